@@ -1,0 +1,375 @@
+// Field descriptions: how a value of each type is read from and written to JSON.
+//
+// Every component class and every record (save records, authored sub-records) lists
+// its fields once, by name and member, in a static Describe function:
+//
+//   struct Active_State_Save_Data {
+//     bool Active = false;
+//     static void Describe(Engine::Record_Builder<Active_State_Save_Data>& r) {
+//       r.Field("Active", &Active_State_Save_Data::Active);
+//     }
+//   };
+//
+// The scene loader, the save records and any tooling read that one list. Values are
+// written in declaration order (nlohmann::ordered_json); floats round-trip exactly;
+// enumerations are written as their integer value and read from an integer or a name;
+// 3-vectors are written as {"x","y","z"}.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/callback.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace Engine {
+
+using Json = nlohmann::ordered_json;
+
+class Scene_Object;
+class Component;
+class Class_Registry;
+
+// Names of an enumeration's values, in value order from 0. A game enumeration
+// specialises it:  template <> struct Enum_Names<e_Item_Type> { static constexpr
+// std::string_view Names[] = {"Wood_Item", ...}; };
+template <class E>
+struct Enum_Names;
+
+// A named template of content/templates/, instantiated with World::Instantiate.
+struct Template_Ref {
+  std::string Name;
+  bool Empty() const { return Name.empty(); }
+  bool operator==(const Template_Ref&) const = default;
+};
+
+// Where reading is and what went wrong; the loader adds reference resolution.
+class Read_Context {
+ public:
+  virtual ~Read_Context() = default;
+
+  // Records a problem at the current place ("file: object: field: message").
+  void Error(std::string_view message);
+  bool Failed() const { return !Errors_.empty(); }
+  const std::vector<std::string>& Errors() const { return Errors_; }
+  // The first error, or empty.
+  std::string First_Error() const { return Errors_.empty() ? std::string() : Errors_.front(); }
+
+  // Unknown keys are errors when strict (content), ignored otherwise (save records).
+  bool Strict = true;
+  std::string File;         // for messages
+  std::string Object_Path;  // for messages
+
+  void Push_Field(std::string_view name) { Field_Path_.emplace_back(name); }
+  void Pop_Field() { Field_Path_.pop_back(); }
+  // "file: object: field: ", the prefix of a message about the current place.
+  std::string Place() const;
+  // Records a problem found later (a reference) at a place noted earlier.
+  void Error_At(std::string_view place, std::string_view message) {
+    Errors_.push_back(std::string(place) + std::string(message));
+  }
+
+  // Asks for `path` (relative to the object being read) to be resolved once the whole
+  // file has been built; `bind` gets the object and returns an empty text or a problem.
+  virtual void Defer_Reference(std::string path, std::function<std::string(Scene_Object*)> bind);
+  // Whether a template of this name exists and is valid; records an error otherwise.
+  virtual bool Check_Template(std::string_view name);
+  // The class registry, for naming classes and resolving authored callbacks.
+  virtual const Class_Registry* Classes() const { return nullptr; }
+
+ private:
+  std::vector<std::string> Field_Path_;
+  std::vector<std::string> Errors_;
+};
+
+// The name of a type for messages: its registered class name when it has one.
+std::string Type_Name_For_Messages(const std::type_info& type, const Read_Context& context);
+
+// Reads and writes one value type. Specialised below for the supported types.
+template <class T, class Enable = void>
+struct Field_Codec;
+
+template <class T>
+concept Describable_Record = requires { &T::Describe; } && !std::is_base_of_v<Component, T>;
+
+// One field: its name and how to read and write it on an owner object.
+struct Field_Info {
+  std::string Name;
+  std::function<void(void* owner, const Json& value, Read_Context& context)> Read;
+  std::function<void(const void* owner, Json& out)> Write;
+};
+
+// Builds the field list of a record type R.
+template <class R>
+class Record_Builder {
+ public:
+  explicit Record_Builder(std::vector<Field_Info>& fields) : Fields_(fields) {}
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, R>
+  Record_Builder& Field(const char* name, V Owner::*member) {
+    Fields_.push_back(Make_Field_Info<R>(name, member));
+    return *this;
+  }
+
+  template <class Of, class V, class Owner>
+  static Field_Info Make_Field_Info(const char* name, V Owner::*member) {
+    Field_Info f;
+    f.Name = name;
+    f.Read = [member](void* owner, const Json& value, Read_Context& context) {
+      Field_Codec<V>::Read(value, static_cast<Of*>(owner)->*member, context);
+    };
+    f.Write = [member](const void* owner, Json& out) {
+      Field_Codec<V>::Write(static_cast<const Of*>(owner)->*member, out);
+    };
+    return f;
+  }
+
+ private:
+  std::vector<Field_Info>& Fields_;
+};
+
+// The field list of a record type, built once from its Describe.
+template <Describable_Record R>
+const std::vector<Field_Info>& Record_Fields() {
+  static const std::vector<Field_Info> fields = [] {
+    std::vector<Field_Info> f;
+    Record_Builder<R> builder(f);
+    R::Describe(builder);
+    return f;
+  }();
+  return fields;
+}
+
+// Reads the fields of `owner` from a JSON object (shared by records and components).
+void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
+                 std::string_view skip_key = {});
+void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json& out);
+
+// --- Records as JSON -------------------------------------------------------------
+
+template <Describable_Record R>
+Json Record_To_Json(const R& record) {
+  Json out = Json::object();
+  Write_Fields(Record_Fields<R>(), &record, out);
+  return out;
+}
+
+// The record's JSON text (its keys in declaration order).
+template <Describable_Record R>
+std::string Record_To_Text(const R& record) {
+  return Record_To_Json(record).dump();
+}
+
+// Reads a record from JSON text. On failure returns false with `error` set, and
+// `record` must be discarded (it may be partly written).
+bool Parse_Record_Text(std::string_view text, Json& out, std::string& error);
+
+template <Describable_Record R>
+bool Record_From_Json(const Json& json, R& record, std::string& error) {
+  Read_Context context;
+  context.Strict = false;
+  if (!json.is_object()) {
+    error = "expected a JSON object";
+    return false;
+  }
+  Read_Fields(Record_Fields<R>(), &record, json, context);
+  error = context.First_Error();
+  return !context.Failed();
+}
+
+template <Describable_Record R>
+bool Record_From_Text(std::string_view text, R& record, std::string& error) {
+  Json json;
+  if (!Parse_Record_Text(text, json, error)) return false;
+  return Record_From_Json(json, record, error);
+}
+
+// --- Codecs ----------------------------------------------------------------------
+
+template <>
+struct Field_Codec<bool> {
+  static void Read(const Json& j, bool& v, Read_Context& c) {
+    if (j.is_boolean()) v = j.get<bool>();
+    else c.Error("expected true or false");
+  }
+  static void Write(bool v, Json& out) { out = v; }
+};
+
+template <>
+struct Field_Codec<int> {
+  static void Read(const Json& j, int& v, Read_Context& c);
+  static void Write(int v, Json& out) { out = v; }
+};
+
+template <>
+struct Field_Codec<float> {
+  static void Read(const Json& j, float& v, Read_Context& c);
+  static void Write(float v, Json& out) { out = v; }
+};
+
+template <>
+struct Field_Codec<double> {
+  static void Read(const Json& j, double& v, Read_Context& c);
+  static void Write(double v, Json& out) { out = v; }
+};
+
+template <>
+struct Field_Codec<std::string> {
+  static void Read(const Json& j, std::string& v, Read_Context& c) {
+    if (j.is_string()) v = j.get<std::string>();
+    else c.Error("expected a string");
+  }
+  static void Write(const std::string& v, Json& out) { out = v; }
+};
+
+template <>
+struct Field_Codec<Vector2> {
+  static void Read(const Json& j, Vector2& v, Read_Context& c);
+  static void Write(Vector2 v, Json& out) { out = Json{{"x", v.x}, {"y", v.y}}; }
+};
+
+template <>
+struct Field_Codec<Vector3> {
+  static void Read(const Json& j, Vector3& v, Read_Context& c);
+  static void Write(Vector3 v, Json& out) { out = Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+};
+
+// Authored as Euler degrees [x, y, z] or as {"x","y","z","w"}; written as the latter.
+template <>
+struct Field_Codec<Quaternion> {
+  static void Read(const Json& j, Quaternion& v, Read_Context& c);
+  static void Write(Quaternion v, Json& out) { out = Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+};
+
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+template <>
+struct Field_Codec<Color> {
+  static void Read(const Json& j, Color& v, Read_Context& c);
+  static void Write(Color v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <class E>
+struct Field_Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const Json& j, E& v, Read_Context& c) {
+    constexpr auto& names = Enum_Names<E>::Names;
+    constexpr int count = static_cast<int>(std::size(names));
+    if (j.is_number_integer()) {
+      long long n = j.get<long long>();
+      if (n >= 0 && n < count) v = static_cast<E>(n);
+      else c.Error("enumeration value " + std::to_string(n) + " is out of range");
+    } else if (j.is_string()) {
+      auto text = j.get<std::string>();
+      for (int i = 0; i < count; ++i)
+        if (names[i] == text) {
+          v = static_cast<E>(i);
+          return;
+        }
+      c.Error("unknown value \"" + text + "\"");
+    } else {
+      c.Error("expected an enumeration name or number");
+    }
+  }
+  static void Write(E v, Json& out) { out = static_cast<int>(v); }
+};
+
+template <class T>
+struct Field_Codec<std::vector<T>> {
+  static void Read(const Json& j, std::vector<T>& v, Read_Context& c) {
+    if (!j.is_array()) {
+      c.Error("expected an array");
+      return;
+    }
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      c.Push_Field("[" + std::to_string(i) + "]");
+      Field_Codec<T>::Read(j[i], v[i], c);
+      c.Pop_Field();
+    }
+  }
+  static void Write(const std::vector<T>& v, Json& out) {
+    out = Json::array();
+    for (const auto& e : v) {
+      Json item;
+      Field_Codec<T>::Write(e, item);
+      out.push_back(std::move(item));
+    }
+  }
+};
+
+template <Describable_Record R>
+struct Field_Codec<R> {
+  static void Read(const Json& j, R& v, Read_Context& c) {
+    if (!j.is_object()) {
+      c.Error("expected an object");
+      return;
+    }
+    Read_Fields(Record_Fields<R>(), &v, j, c);
+  }
+  static void Write(const R& v, Json& out) {
+    out = Json::object();
+    Write_Fields(Record_Fields<R>(), &v, out);
+  }
+};
+
+template <>
+struct Field_Codec<Template_Ref> {
+  static void Read(const Json& j, Template_Ref& v, Read_Context& c);
+  static void Write(const Template_Ref& v, Json& out) { out = v.Name; }
+};
+
+// What a reference of type Ref<T> points at on the object its path names.
+template <class T>
+T* Find_Component_For_Reference(Scene_Object* object) {
+  if constexpr (std::is_same_v<T, Scene_Object>) return object;
+  else return object->Get_Component<T>();
+}
+
+// A reference to an object or component, authored as a path ("Canvas/Game_Screen",
+// "./Child", "../Sibling", "." for the own object) or null for none.
+template <class T>
+struct Field_Codec<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& v, Read_Context& c) {
+    if (j.is_null()) {
+      v.Reset();
+      return;
+    }
+    if (!j.is_string()) {
+      c.Error("expected an object path or null");
+      return;
+    }
+    Ref<T>* target = &v;
+    const Read_Context* context = &c;
+    c.Defer_Reference(j.get<std::string>(), [target, context](Scene_Object* object) -> std::string {
+      T* found = Find_Component_For_Reference<T>(object);
+      if (!found) return "\"" + object->Path() + "\" has no " + Type_Name_For_Messages(typeid(T), *context);
+      target->Reset(found);
+      return {};
+    });
+  }
+  static void Write(const Ref<T>& v, Json& out) {
+    T* t = v.Get();
+    if (!t) out = nullptr;
+    else if constexpr (std::is_same_v<T, Scene_Object>) out = t->Path();
+    else out = t->Object().Path();
+  }
+};
+
+// An authored callback: {"Target": path, "Operation": name} and optionally
+// "Component": class name, naming an operation registered by a component class.
+template <>
+struct Field_Codec<Callback<>> {
+  static void Read(const Json& j, Callback<>& v, Read_Context& c);
+  static void Write(const Callback<>&, Json& out) { out = nullptr; }
+};
+
+}  // namespace Engine

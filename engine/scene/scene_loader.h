@@ -1,0 +1,73 @@
+// Reads scenes and templates from content/ through the class registry.
+//
+// A scene file (content/scenes/<Name>.json) and a template file
+// (content/templates/<Name>.json) hold objects:
+//
+//   { "Objects": [ {                       a scene: any number of roots
+//       "Name": "Player",                  required
+//       "Tag": "Player", "Layer": "Entity", "Active": true,            optional
+//       "Position": [0, 0, 0], "Rotation": [0, 90, 0], "Scale": [1, 1, 1]  (local;
+//                                          rotation in Euler degrees)
+//       "Components": [ { "Class": "Player_Control", "Enabled": true, <fields> } ],
+//       "Children": [ <objects> ],
+//       "Template": "Tree",                optional: the object is a copy of that
+//                                          template, with the keys above applied on top
+//       "Overrides": { "Entity._ID": "x1", "Model/Mesh_Renderer.Color": "#ff0000" }
+//                                          fields of the template's components, by
+//                                          "[relative path/]Class.Field"
+//   } ] }
+//   { "Object": { ... } }                  a template: exactly one root
+//
+// References are object paths: "A/B" starts at a root of the same file; "." is the
+// object itself, "./Child" below it, "../Sibling" beside it. They are resolved after
+// the whole file is built. A bad file is refused whole: nothing of it is added, and the
+// message names the file, the object path and the field.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/fields.h"
+#include "engine/core/scene.h"
+
+namespace Engine {
+
+class World;
+
+class Scene_Loader {
+ public:
+  explicit Scene_Loader(World& world) : World_(world) {}
+
+  // Builds the scene content/scenes/<name>.json, not yet added to the world.
+  std::unique_ptr<Scene> Read_Scene(std::string_view name, std::string& error);
+  // Builds a copy of the template content/templates/<name>.json, not yet attached.
+  std::unique_ptr<Scene_Object> Read_Template(std::string_view name, std::string& error);
+  // Whether the template exists and builds without error.
+  bool Check_Template(std::string_view name, std::string& error);
+  // Drops cached templates that no reader holds.
+  void Release_Unused();
+
+  // A scene or template name: letters, digits, '_' and '-', 1 to 64 characters.
+  static bool Is_Plain_Name(std::string_view name);
+
+ private:
+  struct Template_Asset {
+    std::filesystem::path File;
+    Json Root;                // the template's root object
+    bool Checked = false;     // built once without error
+    bool Checking = false;    // being checked (breaks cycles)
+    std::string Check_Error;  // what the check found
+  };
+  class Builder;
+
+  std::shared_ptr<Template_Asset> Template(std::string_view name, std::string& error);
+  std::filesystem::path Content_File(std::string_view folder, std::string_view name) const;
+
+  World& World_;
+  std::map<std::string, std::shared_ptr<Template_Asset>, std::less<>> Templates_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,7 @@
+#include "engine/tween/tween_manager.h"
+
+namespace Engine {
+
+void Tween_Manager::Update(float) { (void)World_; }
+
+}  // namespace Engine
