@@ -1,0 +1,46 @@
+// One run of the game, shared by the headless runner and the windowed game: the world
+// with every class registered, the services, the key-value store, and the main scene.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+struct Session_Options {
+  std::filesystem::path Content_Dir;  // folder with scenes/ and templates/
+  std::filesystem::path Data_Dir;     // save folder; empty: the user's data directory
+  uint64_t Seed = 1;                  // the world's random seed
+  Engine::Vector2 Screen_Size{1080, 1920};  // pixels, portrait
+  std::string Ads_Mode;               // "" (desktop cards), "success", "fail", "unavailable"
+  std::string Sample;                 // A/B sample name, "" for none
+  bool Windowed = false;              // desktop services (sponsor cards, rumble) when true
+};
+
+class Game_Session {
+ public:
+  explicit Game_Session(Session_Options options);
+  ~Game_Session();
+
+  // Opens the store, builds the world and loads the main scene. On failure returns
+  // false with a message for the player in `error`.
+  bool Start(std::string& error);
+  // Runs one frame of `delta_seconds` of game time.
+  void Step(float delta_seconds);
+  // Writes the whole game to the store now (on quit).
+  void Save_Now();
+  // Tells the UI the window's size in pixels.
+  void Set_Screen_Size(Engine::Vector2 pixels);
+
+  Engine::World& World() { return *World_; }
+  const Session_Options& Options() const { return Options_; }
+
+ private:
+  struct Services;
+  Session_Options Options_;
+  std::unique_ptr<Engine::World> World_;
+  std::unique_ptr<Services> Services_;
+};
