@@ -1,0 +1,15 @@
+// Synthesiser: renders a sound recipe into a clip. The same recipe always yields the same
+// samples: noise comes from a generator seeded per layer inside the render, never from global
+// state, so headless runs and tests hear exactly what the game plays.
+#pragma once
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_recipe.h"
+
+namespace Engine {
+
+/// Renders every layer of `recipe` and mixes them into one clip named after the recipe. The
+/// samples are not clipped: a recipe that peaks above 1 shows it in the clip.
+Audio_Clip Synthesise(const Sound_Recipe& recipe);
+
+}  // namespace Engine
