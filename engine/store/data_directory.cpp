@@ -1,0 +1,58 @@
+#include "engine/store/data_directory.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+constexpr const char* Data_Directory_Name = "kelvar";
+
+// The variable's value when it is set to an absolute path, else empty; the XDG rules
+// say a relative path is to be ignored.
+std::filesystem::path Absolute_Environment_Path(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) {
+    return {};
+  }
+  std::filesystem::path path(value);
+  return path.is_absolute() ? path : std::filesystem::path();
+}
+
+std::filesystem::path Home_Directory() {
+  std::filesystem::path home = Absolute_Environment_Path("HOME");
+  if (!home.empty()) {
+    return home;
+  }
+  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+    std::filesystem::path from_user_database(found->pw_dir);
+    if (from_user_database.is_absolute()) {
+      return from_user_database;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path Default_Data_Directory() {
+  const std::filesystem::path data_home = Absolute_Environment_Path("XDG_DATA_HOME");
+  if (!data_home.empty()) {
+    return data_home / Data_Directory_Name;
+  }
+  const std::filesystem::path home = Home_Directory();
+  return home.empty() ? home : home / ".local" / "share" / Data_Directory_Name;
+}
+
+std::filesystem::path Store_File(const std::filesystem::path& data_directory) {
+  return data_directory / "kelvar.db";
+}
+
+}  // namespace Engine

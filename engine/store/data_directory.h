@@ -1,0 +1,17 @@
+// Where the game keeps its data on this machine, following the XDG base directories.
+// The folder name "kelvar" must never change: saves under another name would be orphaned.
+#pragma once
+
+#include <filesystem>
+
+namespace Engine {
+
+// $XDG_DATA_HOME/kelvar when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/kelvar (the home from the user database if HOME is unset or not
+// absolute); empty when no home directory can be found.
+std::filesystem::path Default_Data_Directory();
+
+// The key-value store's file inside `data_directory`.
+std::filesystem::path Store_File(const std::filesystem::path& data_directory);
+
+}  // namespace Engine

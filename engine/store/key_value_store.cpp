@@ -1,0 +1,543 @@
+#include "engine/store/key_value_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks our files among SQLite files ("KLVR"); the format version below it changes
+// whenever the table changes, so an older build never misreads a newer store.
+constexpr int Application_Id = 0x4B4C5652;
+constexpr int Format_Version = 1;
+
+// Enforced by SQLite on every write: text keys, and only integer or text values, so a
+// value's kind is its SQLite type. Table and marks are written in one transaction.
+std::string Create_Schema_Sql() {
+  const std::string table =
+      "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL,"
+      " value ANY NOT NULL CHECK (typeof(value) IN ('integer', 'text'))) STRICT, WITHOUT ROWID;";
+  const std::string marks = "PRAGMA application_id = " + std::to_string(Application_Id) +
+                            "; PRAGMA user_version = " + std::to_string(Format_Version) + ";";
+  return "BEGIN;" + table + marks + "COMMIT;";
+}
+
+constexpr int Busy_Timeout_Milliseconds = 1000;  // waits this long for another process's lock
+constexpr mode_t File_Mode = 0600;
+constexpr mode_t Directory_Mode = 0700;
+
+// The database file itself (no suffix) and the files SQLite keeps beside it, which belong
+// to it: they move, and are protected, together.
+constexpr const char* Store_File_Suffixes[] = {"", "-wal", "-shm", "-journal"};
+
+std::string Errno_Text() { return std::strerror(errno); }
+
+// Creates every missing directory up to `directory`, each readable by the user only.
+bool Create_Directories(const fs::path& directory, std::string& problem) {
+  std::vector<fs::path> missing;
+  std::error_code status_error;
+  for (fs::path level = directory; !level.empty() && !fs::exists(level, status_error);
+       level = level.parent_path()) {
+    missing.push_back(level);
+    if (level == level.parent_path()) {
+      break;
+    }
+  }
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    if (::mkdir(level->c_str(), Directory_Mode) != 0 && errno != EEXIST) {
+      problem = "cannot create directory " + level->string() + ": " + Errno_Text();
+      return false;
+    }
+    ::chmod(level->c_str(), Directory_Mode);  // mkdir's mode passes through the umask
+  }
+  return true;
+}
+
+// "20240131-235959", local time, for naming a set-aside file.
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool Name_Taken(const std::string& name) {
+  for (const char* suffix : Store_File_Suffixes) {
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(name + suffix, ignored))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Renames `file` and its companions to `<file>.broken-<time>[-n]`, keeping the
+// companions' suffixes so SQLite can still open the set-aside copy; returns its name.
+std::optional<fs::path> Set_Aside(const fs::path& file, std::string& problem) {
+  const std::string base = file.string() + ".broken-" + Timestamp();
+  std::string aside = base;
+  for (int number = 2; Name_Taken(aside); ++number) {
+    aside = base + "-" + std::to_string(number);
+  }
+  for (const std::string suffix : Store_File_Suffixes) {
+    const std::string from = file.string() + suffix;
+    const bool companion = !suffix.empty();
+    if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0 && !(companion && errno == ENOENT)) {
+      problem = "cannot move " + from + " to " + aside + suffix + ": " + Errno_Text();
+      return std::nullopt;
+    }
+  }
+  return fs::path(aside);
+}
+
+// The failure as SQLite words it, preferring the connection's detailed message.
+std::string Describe(sqlite3* database, int result) {
+  return sqlite3_errcode(database) == result ? sqlite3_errmsg(database) : sqlite3_errstr(result);
+}
+
+std::string Column_String(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  const int bytes = sqlite3_column_bytes(statement, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes))
+              : std::string();
+}
+
+// Runs `sql` and hands its first row, if any, to `read`; SQLite's result code.
+template <typename Read>
+int Query(sqlite3* database, const char* sql, Read read) {
+  sqlite3_stmt* statement = nullptr;
+  int result = sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
+  if (result == SQLITE_OK) {
+    result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) {
+      read(statement);
+    }
+    result = result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
+  }
+  sqlite3_finalize(statement);
+  return result;
+}
+
+int Query_Int(sqlite3* database, const char* sql, int64_t& value) {
+  return Query(database, sql, [&](sqlite3_stmt* row) { value = sqlite3_column_int64(row, 0); });
+}
+
+int Query_Text(sqlite3* database, const char* sql, std::string& value) {
+  return Query(database, sql, [&](sqlite3_stmt* row) { value = Column_String(row, 0); });
+}
+
+bool Means_Not_A_Store(int result) { return result == SQLITE_NOTADB || result == SQLITE_CORRUPT; }
+
+int Bind(sqlite3_stmt* statement, int index, std::string_view text) {
+  // An empty view may have no data, and a null pointer would bind SQL NULL. The text
+  // is only read while the statement runs, which the caller's view outlives.
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+int Bind(sqlite3_stmt* statement, int index, int64_t number) {
+  return sqlite3_bind_int64(statement, index, number);
+}
+
+// Binds `values` to parameters 1, 2, ...; SQLITE_OK or the first failure.
+template <typename... Values>
+int Bind_All(sqlite3_stmt* statement, const Values&... values) {
+  int index = 0;
+  int result = SQLITE_OK;
+  ((result = result == SQLITE_OK ? Bind(statement, ++index, values) : result), ...);
+  return result;
+}
+
+// Leaves a statement ready for its next use, with no pointer to the caller's text.
+class Statement_Use {
+ public:
+  explicit Statement_Use(sqlite3_stmt* statement) : Statement(statement) {}
+  Statement_Use(const Statement_Use&) = delete;
+  Statement_Use& operator=(const Statement_Use&) = delete;
+  ~Statement_Use() {
+    sqlite3_reset(Statement);
+    sqlite3_clear_bindings(Statement);
+  }
+
+ private:
+  sqlite3_stmt* Statement;
+};
+
+// Creates `file` if needed and makes it 0600 from its first moment, rather than leaving
+// that to SQLite and the umask; SQLite then gives its log and index the same mode.
+bool Create_File(const fs::path& file, std::string& reason) {
+  const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, File_Mode);
+  if (descriptor < 0) {
+    reason = Errno_Text();
+    return false;
+  }
+  ::fchmod(descriptor, File_Mode);
+  ::close(descriptor);
+  return true;
+}
+
+// True when `file` is empty but its write-ahead log is not.
+bool Empty_Beside_A_Log(const fs::path& file) {
+  std::error_code ignored;
+  const std::uintmax_t log_size = fs::file_size(file.string() + "-wal", ignored);
+  return fs::file_size(file, ignored) == 0 && log_size != 0 && log_size != static_cast<std::uintmax_t>(-1);
+}
+
+// The store and any companions left by an older build or another umask: user only.
+void Restrict_Store_Files(const fs::path& file) {
+  for (const char* suffix : Store_File_Suffixes) {
+    ::chmod((file.string() + suffix).c_str(), File_Mode);
+  }
+}
+
+// Makes the file open on `database` a store of ours: creates the table in an empty file,
+// checks any other, then turns on the write-ahead log. False with `reason`, and `broken`
+// set when the file is not a store at all, if it cannot be used.
+bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
+  const auto failed = [&](int result) {
+    reason = Describe(database, result);
+    broken = Means_Not_A_Store(result);
+    return false;
+  };
+  const auto not_a_store = [&](std::string why) {
+    reason = std::move(why);
+    broken = true;
+    return false;
+  };
+
+  int64_t application_id = 0;
+  int64_t version = 0;
+  int64_t objects = 0;
+  int result = SQLITE_OK;
+  if ((result = Query_Int(database, "PRAGMA application_id", application_id)) != SQLITE_OK ||
+      (result = Query_Int(database, "PRAGMA user_version", version)) != SQLITE_OK ||
+      (result = Query_Int(database, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+    return failed(result);
+  }
+  if (objects == 0 && application_id == 0 && version == 0) {
+    if ((result = sqlite3_exec(database, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr)) !=
+        SQLITE_OK) {
+      failed(result);
+      sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  } else if (application_id != Application_Id) {
+    return not_a_store("an SQLite file of some other program");
+  } else if (version != Format_Version) {
+    return not_a_store("store format " + std::to_string(version) + ", this build reads format " +
+                       std::to_string(Format_Version));
+  }
+
+  std::string verdict;
+  if ((result = Query_Text(database, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK) {
+    return failed(result);
+  }
+  if (verdict != "ok") {
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    return not_a_store("integrity check failed: " + verdict);
+  }
+
+  std::string journal;
+  if ((result = Query_Text(database, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK ||
+      (result = sqlite3_exec(database, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) !=
+          SQLITE_OK) {
+    return failed(result);
+  }
+  if (journal != "wal") {
+    reason = "cannot use a write-ahead log here (journal mode stays " + journal + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Key_Value_Store::Database_Closer::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
+
+void Key_Value_Store::Statement_Finalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+Key_Value_Store::Key_Value_Store(Database database) : Db_(std::move(database)) {}
+
+Key_Value_Store::~Key_Value_Store() = default;
+
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std::string& problem) {
+  problem.clear();
+  if (!Create_Directories(file.parent_path(), problem)) {
+    return nullptr;
+  }
+  std::string reason;
+  bool broken = false;
+  if (std::unique_ptr<Key_Value_Store> store = Try_Open(file, reason, broken)) {
+    return store;
+  }
+  if (!broken) {
+    problem = "cannot open the store " + file.string() + ": " + reason;
+    return nullptr;
+  }
+  const std::optional<fs::path> aside = Set_Aside(file, problem);
+  if (!aside) {
+    problem = file.string() + " is not a readable store (" + reason + ") and " + problem;
+    return nullptr;
+  }
+  problem = file.string() + " was not a readable store (" + reason + "); it was moved to " + aside->string();
+  std::unique_ptr<Key_Value_Store> fresh = Try_Open(file, reason, broken);
+  problem += fresh ? " and a fresh store was started" : ", and a fresh store cannot be created: " + reason;
+  return fresh;
+}
+
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_In_Memory() {
+  sqlite3* raw = nullptr;
+  const int result = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
+  if (result != SQLITE_OK ||
+      sqlite3_exec(raw, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      store->Prepare_Statements() != SQLITE_OK) {
+    return nullptr;
+  }
+  return store;
+}
+
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file, std::string& reason,
+                                                           bool& broken) {
+  broken = false;
+  if (!Create_File(file, reason)) {
+    return nullptr;
+  }
+  if (Empty_Beside_A_Log(file)) {
+    // SQLite would delete that log as stale; it is all that is left of the store.
+    reason = "an empty file beside a write-ahead log";
+    broken = true;
+    return nullptr;
+  }
+  sqlite3* raw = nullptr;
+  int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
+  if (result != SQLITE_OK) {
+    reason = Describe(raw, result);
+    broken = Means_Not_A_Store(result);
+    return nullptr;
+  }
+  // Until the file proves to be a store, closing must not fold its log into it or delete
+  // the log: a file that is set aside keeps the bytes it had.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
+  if (!Adopt_File(raw, reason, broken)) {
+    return nullptr;
+  }
+  if ((result = store->Prepare_Statements()) != SQLITE_OK) {
+    // Our marks on a file whose table does not fit them: not a store we can read.
+    reason = Describe(raw, result);
+    broken = result == SQLITE_ERROR || Means_Not_A_Store(result);
+    return nullptr;
+  }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  Restrict_Store_Files(file);
+  return store;
+}
+
+int Key_Value_Store::Prepare_Statements() {
+  const std::pair<Statement*, const char*> statements[] = {
+      {&Select_Value_, "SELECT value FROM entries WHERE key = ?1"},
+      {&Upsert_Value_,
+       "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+       "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+      {&Delete_Value_, "DELETE FROM entries WHERE key = ?1"},
+      {&Delete_Every_Value_, "DELETE FROM entries"},
+      {&Select_All_, "SELECT key, value FROM entries ORDER BY key"},
+      {&Begin_Statement_, "BEGIN IMMEDIATE"},
+      {&Commit_Statement_, "COMMIT"},
+      {&Rollback_Statement_, "ROLLBACK"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    sqlite3_stmt* raw = nullptr;
+    const int result = sqlite3_prepare_v3(Db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement->reset(raw);
+    if (result != SQLITE_OK) {
+      return result;
+    }
+  }
+  return SQLITE_OK;
+}
+
+int Key_Value_Store::Look_Up(std::string_view key) {
+  Error_.clear();
+  int result = Bind_All(Select_Value_.get(), key);
+  if (result == SQLITE_OK) {
+    result = sqlite3_step(Select_Value_.get());
+  }
+  if (result != SQLITE_ROW && result != SQLITE_DONE) {
+    Fail("cannot read", result);
+  }
+  return result;
+}
+
+bool Key_Value_Store::Has_Key(std::string_view key) {
+  Statement_Use use(Select_Value_.get());
+  return Look_Up(key) == SQLITE_ROW;
+}
+
+int Key_Value_Store::Get_Int(std::string_view key, int fallback) {
+  Statement_Use use(Select_Value_.get());
+  if (Look_Up(key) != SQLITE_ROW || sqlite3_column_type(Select_Value_.get(), 0) != SQLITE_INTEGER) {
+    return fallback;
+  }
+  // Only Set_Int writes integers, but the file may come from elsewhere.
+  const int64_t value = sqlite3_column_int64(Select_Value_.get(), 0);
+  return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : fallback;
+}
+
+std::string Key_Value_Store::Get_String(std::string_view key, std::string_view fallback) {
+  Statement_Use use(Select_Value_.get());
+  if (Look_Up(key) != SQLITE_ROW || sqlite3_column_type(Select_Value_.get(), 0) != SQLITE_TEXT) {
+    return std::string(fallback);
+  }
+  return Column_String(Select_Value_.get(), 0);
+}
+
+std::vector<Key_Value_Store::Entry> Key_Value_Store::All_Entries() {
+  Error_.clear();
+  Statement_Use use(Select_All_.get());
+  std::vector<Entry> entries;
+  int result = SQLITE_OK;
+  while ((result = sqlite3_step(Select_All_.get())) == SQLITE_ROW) {
+    Entry entry{Column_String(Select_All_.get(), 0), int64_t{0}};
+    if (sqlite3_column_type(Select_All_.get(), 1) == SQLITE_INTEGER) {
+      entry.Value = sqlite3_column_int64(Select_All_.get(), 1);
+    } else {
+      entry.Value = Column_String(Select_All_.get(), 1);
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (result != SQLITE_DONE) {
+    Fail("cannot read", result);
+    entries.clear();
+  }
+  return entries;
+}
+
+bool Key_Value_Store::Set_Int(std::string_view key, int value) {
+  Statement_Use use(Upsert_Value_.get());
+  return Write(Upsert_Value_.get(), Bind_All(Upsert_Value_.get(), key, int64_t{value}));
+}
+
+bool Key_Value_Store::Set_String(std::string_view key, std::string_view value) {
+  Statement_Use use(Upsert_Value_.get());
+  return Write(Upsert_Value_.get(), Bind_All(Upsert_Value_.get(), key, value));
+}
+
+bool Key_Value_Store::Delete_Key(std::string_view key) {
+  Statement_Use use(Delete_Value_.get());
+  return Write(Delete_Value_.get(), Bind_All(Delete_Value_.get(), key));
+}
+
+bool Key_Value_Store::Delete_All() {
+  Statement_Use use(Delete_Every_Value_.get());
+  return Write(Delete_Every_Value_.get(), SQLITE_OK);
+}
+
+bool Key_Value_Store::Write(sqlite3_stmt* statement, int bind_result) {
+  Error_.clear();
+  if (In_Transaction_ && Transaction_Failed_) {
+    Error_ = "cannot write: an earlier write in this transaction failed";
+    return false;
+  }
+  const int result = bind_result == SQLITE_OK ? sqlite3_step(statement) : bind_result;
+  if (result == SQLITE_DONE) {
+    return true;
+  }
+  Transaction_Failed_ = In_Transaction_;
+  return Fail("cannot write", result);
+}
+
+bool Key_Value_Store::Run(sqlite3_stmt* statement, std::string_view action) {
+  Statement_Use use(statement);
+  const int result = sqlite3_step(statement);
+  return result == SQLITE_DONE || Fail(action, result);
+}
+
+bool Key_Value_Store::Fail(std::string_view action, int result) {
+  Error_ = std::string(action) + ": " + Describe(Db_.get(), result);
+  return false;
+}
+
+Key_Value_Store::Transaction Key_Value_Store::Begin_Transaction() {
+  Error_.clear();
+  if (In_Transaction_) {
+    Error_ = "cannot begin a transaction: one is already open";
+    return Transaction(this, false);
+  }
+  if (!Run(Begin_Statement_.get(), "cannot begin a transaction")) {
+    return Transaction(this, false);
+  }
+  In_Transaction_ = true;
+  Transaction_Failed_ = false;
+  return Transaction(this, true);
+}
+
+bool Key_Value_Store::End_Transaction(bool commit) {
+  Error_.clear();
+  In_Transaction_ = false;
+  // SQLite may already have rolled back by itself after a failed write (disk full).
+  const bool open = !sqlite3_get_autocommit(Db_.get());
+  if (commit && !Transaction_Failed_ && open) {
+    if (Run(Commit_Statement_.get(), "cannot commit")) {
+      return true;
+    }
+    const std::string reason = Error_;
+    if (!sqlite3_get_autocommit(Db_.get())) {
+      Run(Rollback_Statement_.get(), "cannot roll back");
+    }
+    Error_ = reason;
+    return false;
+  }
+  if (open) {
+    Run(Rollback_Statement_.get(), "cannot roll back");
+  }
+  if (commit) {
+    Error_ = "cannot commit: the transaction failed earlier and was rolled back";
+  }
+  return false;
+}
+
+const std::string& Key_Value_Store::Last_Error() const { return Error_; }
+
+Key_Value_Store::Transaction::Transaction(Key_Value_Store* store, bool active)
+    : Store_(store), Active_(active) {}
+
+Key_Value_Store::Transaction::Transaction(Transaction&& other) noexcept
+    : Store_(other.Store_), Active_(std::exchange(other.Active_, false)) {}
+
+Key_Value_Store::Transaction::~Transaction() {
+  if (Active_) {
+    Store_->End_Transaction(false);
+  }
+}
+
+bool Key_Value_Store::Transaction::Is_Active() const { return Active_; }
+
+bool Key_Value_Store::Transaction::Commit() {
+  if (!Active_) {
+    Store_->Error_ = "cannot commit: the transaction is not open";
+    return false;
+  }
+  Active_ = false;
+  return Store_->End_Transaction(true);
+}
+
+}  // namespace Engine

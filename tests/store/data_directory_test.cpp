@@ -1,0 +1,78 @@
+#include "engine/store/data_directory.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or unsets an environment variable for one scope, then puts it back.
+class Scoped_Environment {
+ public:
+  Scoped_Environment(const char* name, std::optional<std::string> value) : Name(name) {
+    if (const char* old = std::getenv(name)) {
+      Old_Value = old;
+    }
+    Apply(value);
+  }
+  Scoped_Environment(const Scoped_Environment&) = delete;
+  Scoped_Environment& operator=(const Scoped_Environment&) = delete;
+  ~Scoped_Environment() { Apply(Old_Value); }
+
+ private:
+  void Apply(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(Name, value->c_str(), 1);
+    } else {
+      ::unsetenv(Name);
+    }
+  }
+
+  const char* Name;
+  std::optional<std::string> Old_Value;
+};
+
+TEST(Store_Data_Directory_Test, Follows_Xdg_Data_Home_Else_Home) {
+  const struct {
+    const char* Name;
+    std::optional<std::string> Data_Home;
+    fs::path Expected;
+  } cases[] = {
+      {"absolute data home", "/srv/data", "/srv/data/kelvar"},
+      {"unset data home", std::nullopt, "/home/ada/.local/share/kelvar"},
+      {"empty data home", "", "/home/ada/.local/share/kelvar"},
+      {"relative data home is ignored", "data", "/home/ada/.local/share/kelvar"},
+  };
+  const Scoped_Environment home("HOME", "/home/ada");
+  for (const auto& setting : cases) {
+    const Scoped_Environment data_home("XDG_DATA_HOME", setting.Data_Home);
+    EXPECT_EQ(Engine::Default_Data_Directory(), setting.Expected) << setting.Name;
+  }
+}
+
+TEST(Store_Data_Directory_Test, Without_Home_Uses_The_Users_Home_Directory) {
+  const passwd* user = ::getpwuid(::getuid());
+  if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') {
+    GTEST_SKIP() << "this user has no home directory in the user database";
+  }
+  const fs::path expected = fs::path(user->pw_dir) / ".local" / "share" / "kelvar";
+  const Scoped_Environment data_home("XDG_DATA_HOME", std::nullopt);
+  for (const std::optional<std::string>& home :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    const Scoped_Environment home_setting("HOME", home);
+    EXPECT_EQ(Engine::Default_Data_Directory(), expected);
+  }
+}
+
+// Existing saves are found by this name; it must never change.
+TEST(Store_Data_Directory_Test, Store_File_Name_Is_Fixed) {
+  EXPECT_EQ(Engine::Store_File("/srv/data/kelvar"), fs::path("/srv/data/kelvar/kelvar.db"));
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+#include "engine/store/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Key_Value_Store;
+
+std::string Read_Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write_Bytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Overwrites bytes of `file` from `offset` on, leaving the rest as it was.
+void Patch_Bytes(const fs::path& file, std::size_t offset, const std::string& bytes) {
+  std::string content = Read_Bytes(file);
+  ASSERT_LE(offset + bytes.size(), content.size());
+  content.replace(offset, bytes.size(), bytes);
+  Write_Bytes(file, content);
+}
+
+std::string Random_Bytes(std::size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(generator());
+  }
+  return bytes;
+}
+
+mode_t Mode_Of(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// Runs `body` in a child process that ends with _exit, as a crash would: no destructor,
+// no commit. Returns the child's exit code.
+template <typename Body>
+int Run_And_Crash(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Key_Value_Store_Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "kelvar_store_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    Directory = pattern;
+    File = Directory / "kelvar.db";
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(Directory, ignored);
+  }
+
+  // Opens File and expects it to open cleanly.
+  std::unique_ptr<Key_Value_Store> Open_Clean() {
+    std::string problem;
+    std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open(File, problem);
+    EXPECT_TRUE(store) << problem;
+    EXPECT_EQ(problem, "");
+    return store;
+  }
+
+  // A store file with a few entries, closed, so all its pages are in the main file.
+  void Make_Store_File() {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 50; ++i) {
+      ASSERT_TRUE(store->Set_String("key " + std::to_string(i), std::string(40, 'v')));
+    }
+  }
+
+  // The set-aside copies of File in Directory.
+  std::vector<fs::path> Set_Aside_Files() const {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Directory)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("kelvar.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  fs::path Directory;
+  fs::path File;
+};
+
+TEST_F(Key_Value_Store_Test, Values_Survive_Reopening) {
+  const std::string long_text(100000, 'x');
+  const std::string with_nul("a\0b", 3);
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->Set_Int("coins", 1234));
+    EXPECT_TRUE(store->Set_Int("lowest", INT_MIN));
+    EXPECT_TRUE(store->Set_Int("highest", INT_MAX));
+    EXPECT_TRUE(store->Set_String("name", "Ada \xE2\x9C\xA8"));
+    EXPECT_TRUE(store->Set_String("long", long_text));
+    EXPECT_TRUE(store->Set_String("nul", with_nul));
+    EXPECT_TRUE(store->Set_String("", std::string_view()));
+    EXPECT_TRUE(store->Set_Int("coins", 99));
+  }
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("coins"), 99);
+  EXPECT_EQ(store->Get_Int("lowest"), INT_MIN);
+  EXPECT_EQ(store->Get_Int("highest"), INT_MAX);
+  EXPECT_EQ(store->Get_String("name"), "Ada \xE2\x9C\xA8");
+  EXPECT_EQ(store->Get_String("long"), long_text);
+  EXPECT_EQ(store->Get_String("nul"), with_nul);
+  EXPECT_TRUE(store->Has_Key(""));
+  EXPECT_EQ(store->Get_String("", "fallback"), "");
+  EXPECT_EQ(store->Last_Error(), "");
+}
+
+TEST(Key_Value_Store_Kinds_Test, A_Key_Of_The_Other_Kind_Or_None_Gives_The_Fallback) {
+  std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open_In_Memory();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Set_Int("number", 7));
+  ASSERT_TRUE(store->Set_String("text", "7"));
+
+  EXPECT_EQ(store->Get_String("number", "fallback"), "fallback");
+  EXPECT_EQ(store->Get_Int("text", -1), -1);
+  EXPECT_EQ(store->Get_Int("missing", -1), -1);
+  EXPECT_EQ(store->Get_String("missing", "fallback"), "fallback");
+  EXPECT_TRUE(store->Has_Key("number"));
+  EXPECT_TRUE(store->Has_Key("text"));
+  EXPECT_FALSE(store->Has_Key("missing"));
+
+  // Writing the other kind replaces the value and its kind.
+  ASSERT_TRUE(store->Set_String("number", "seven"));
+  EXPECT_EQ(store->Get_Int("number", -1), -1);
+  EXPECT_EQ(store->Get_String("number"), "seven");
+  EXPECT_EQ(store->Last_Error(), "");
+}
+
+TEST(Key_Value_Store_Kinds_Test, Deleting) {
+  std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open_In_Memory();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Set_Int("a", 1));
+  ASSERT_TRUE(store->Set_Int("b", 2));
+
+  EXPECT_TRUE(store->Delete_Key("a"));
+  EXPECT_TRUE(store->Delete_Key("never there"));
+  EXPECT_FALSE(store->Has_Key("a"));
+  EXPECT_EQ(store->Get_Int("b"), 2);
+
+  EXPECT_TRUE(store->Delete_All());
+  EXPECT_TRUE(store->All_Entries().empty());
+}
+
+TEST(Key_Value_Store_Kinds_Test, All_Entries_Come_Sorted_By_Key_Bytes) {
+  std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open_In_Memory();
+  ASSERT_TRUE(store);
+  for (const char* key : {"b", "a.b", "B", "a", "", "\xC3\xA9"}) {
+    ASSERT_TRUE(store->Set_String(key, std::string("is ") + key));
+  }
+  ASSERT_TRUE(store->Set_Int("a", 1));
+
+  const std::vector<Key_Value_Store::Entry> entries = store->All_Entries();
+  std::vector<std::string> keys;
+  for (const Key_Value_Store::Entry& entry : entries) {
+    keys.push_back(entry.Key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"", "B", "a", "a.b", "b", "\xC3\xA9"}));
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[2].Value, (std::variant<int64_t, std::string>(int64_t{1})));
+  EXPECT_EQ(entries[3].Value, (std::variant<int64_t, std::string>(std::string("is a.b"))));
+}
+
+TEST_F(Key_Value_Store_Test, A_Committed_Transaction_Lands_Whole) {
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    Key_Value_Store::Transaction save = store->Begin_Transaction();
+    ASSERT_TRUE(save.Is_Active()) << store->Last_Error();
+    EXPECT_TRUE(store->Set_Int("level", 3));
+    EXPECT_TRUE(store->Set_String("hat", "red"));
+    EXPECT_TRUE(save.Commit()) << store->Last_Error();
+    EXPECT_FALSE(save.Is_Active());
+    EXPECT_FALSE(save.Commit());
+  }
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("level"), 3);
+  EXPECT_EQ(store->Get_String("hat"), "red");
+}
+
+TEST_F(Key_Value_Store_Test, A_Transaction_Destroyed_Before_Commit_Leaves_The_Old_Values) {
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Set_Int("level", 2));
+  {
+    Key_Value_Store::Transaction save = store->Begin_Transaction();
+    ASSERT_TRUE(save.Is_Active());
+    ASSERT_TRUE(store->Set_Int("level", 3));
+    ASSERT_TRUE(store->Set_String("hat", "red"));
+    EXPECT_EQ(store->Get_Int("level"), 3);  // visible to the game while the save is open
+
+    // One transaction at a time: a second one is inactive and its writes join the first.
+    Key_Value_Store::Transaction inner = store->Begin_Transaction();
+    EXPECT_FALSE(inner.Is_Active());
+    EXPECT_NE(store->Last_Error(), "");
+    EXPECT_FALSE(inner.Commit());
+  }
+  EXPECT_EQ(store->Get_Int("level"), 2);
+  EXPECT_FALSE(store->Has_Key("hat"));
+
+  // The store takes a new transaction afterwards.
+  Key_Value_Store::Transaction save = store->Begin_Transaction();
+  EXPECT_TRUE(save.Is_Active()) << store->Last_Error();
+}
+
+TEST_F(Key_Value_Store_Test, A_Crash_In_The_Middle_Of_A_Save_Leaves_The_Old_Save) {
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set_Int("level", 2));
+    ASSERT_TRUE(store->Set_String("hat", "blue"));
+  }
+  const int exit_code = Run_And_Crash([this] {
+    std::string problem;
+    std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open(File, problem);
+    if (!store) {
+      return 2;
+    }
+    Key_Value_Store::Transaction save = store->Begin_Transaction();
+    for (int i = 0; i < 2000; ++i)  // enough to spill pages into the log before the crash
+    {
+      store->Set_String("filler " + std::to_string(i), std::string(200, 'f'));
+    }
+    const bool wrote = store->Set_Int("level", 3) && store->Set_String("hat", "red");
+    return wrote ? 0 : 3;
+  });
+  ASSERT_EQ(exit_code, 0);
+
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("level"), 2);
+  EXPECT_EQ(store->Get_String("hat"), "blue");
+  EXPECT_FALSE(store->Has_Key("filler 0"));
+}
+
+TEST_F(Key_Value_Store_Test, A_Save_That_Runs_Out_Of_Space_Fails_Whole_And_Says_Why) {
+  // A small save fails only when it commits; a large one already when SQLite spills
+  // its cache to the log, and then no later write of it may land on its own.
+  const struct {
+    const char* Name;
+    int Entries;
+    bool Write_Fails;
+  } cases[] = {{"small save", 500, false}, {"large save", 12000, true}};
+  for (const auto& save_case : cases) {
+    SCOPED_TRACE(save_case.Name);
+    TearDown();
+    SetUp();
+    {
+      std::unique_ptr<Key_Value_Store> store = Open_Clean();
+      ASSERT_TRUE(store);
+      ASSERT_TRUE(store->Set_Int("level", 2));
+    }
+    // The child may write files of 64 KiB at most, as if the disk were that full.
+    const int exit_code = Run_And_Crash([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{64 * 1024, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::string problem;
+      std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open(File, problem);
+      if (!store) {
+        return 2;
+      }
+      Key_Value_Store::Transaction save = store->Begin_Transaction();
+      bool write_failed = !store->Set_Int("level", 3);
+      for (int i = 0; i < save_case.Entries; ++i) {
+        write_failed =
+            !store->Set_String("filler " + std::to_string(i), std::string(400, 'f')) || write_failed;
+      }
+      if (write_failed != save_case.Write_Fails) {
+        return 3;
+      }
+      if (write_failed) {
+        // Even once space is free again, the rest of a failed save must not land.
+        limit.rlim_cur = RLIM_INFINITY;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (store->Set_Int("after", 1)) {
+          return 6;
+        }
+      }
+      if (save.Commit() || store->Last_Error().empty()) {
+        return 4;
+      }
+      // The failed save is gone, and the store still answers.
+      return store->Get_Int("level") == 2 && !store->Has_Key("after") && store->Last_Error().empty() ? 0 : 5;
+    });
+    ASSERT_EQ(exit_code, 0);
+
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get_Int("level"), 2);
+    EXPECT_FALSE(store->Has_Key("filler 0"));
+  }
+}
+
+TEST_F(Key_Value_Store_Test, Files_And_Directories_Are_The_Users_Only) {
+  const mode_t old_mask = ::umask(0);  // so that only the store's own modes count
+  File = Directory / "data" / "kelvar" / "kelvar.db";
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set_Int("level", 1));
+    EXPECT_EQ(Mode_Of(Directory / "data"), 0700u);
+    EXPECT_EQ(Mode_Of(Directory / "data" / "kelvar"), 0700u);
+    EXPECT_EQ(Mode_Of(File), 0600u);
+    EXPECT_EQ(Mode_Of(File.string() + "-wal"), 0600u);
+    EXPECT_EQ(Mode_Of(File.string() + "-shm"), 0600u);
+  }
+  // A store left readable by others is closed up again.
+  ASSERT_EQ(::chmod(File.c_str(), 0644), 0);
+  EXPECT_TRUE(Open_Clean());
+  EXPECT_EQ(Mode_Of(File), 0600u);
+  ::umask(old_mask);
+}
+
+TEST_F(Key_Value_Store_Test, A_File_That_Is_Not_A_Store_Is_Set_Aside_And_A_Fresh_Store_Starts) {
+  // Each case leaves File (and perhaps a log beside it) that must not be overwritten.
+  const struct {
+    const char* Name;
+    std::function<void()> Make;
+  } cases[] = {
+      {"random bytes", [this] { Write_Bytes(File, Random_Bytes(8192, 1)); }},
+      {"text", [this] { Write_Bytes(File, "level = 3\nhat = red\n"); }},
+      {"random bytes with a log",
+       [this] {
+         Write_Bytes(File, Random_Bytes(4096, 2));
+         Write_Bytes(File.string() + "-wal", Random_Bytes(4096, 3));
+       }},
+      {"an empty file beside a log",
+       [this] {
+         Write_Bytes(File, "");
+         Write_Bytes(File.string() + "-wal", Random_Bytes(4096, 5));
+       }},
+      {"another program's SQLite file",
+       [this] {
+         Make_Store_File();
+         Patch_Bytes(File, 68, "ABCD");  // the header's application id
+       }},
+      {"a newer store format",
+       [this] {
+         Make_Store_File();
+         Patch_Bytes(File, 60, std::string("\0\0\0\x09", 4));  // the header's user version
+       }},
+      {"a damaged table page",
+       [this] {
+         Make_Store_File();
+         Patch_Bytes(File, 4096 + 8, Random_Bytes(200, 4));
+       }},
+  };
+  for (const auto& broken : cases) {
+    SCOPED_TRACE(broken.Name);
+    TearDown();
+    SetUp();
+    broken.Make();
+    const std::string old_bytes = Read_Bytes(File);
+    const bool had_log = fs::exists(File.string() + "-wal");
+    const std::string old_log = had_log ? Read_Bytes(File.string() + "-wal") : "";
+
+    std::string problem;
+    std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open(File, problem);
+    ASSERT_TRUE(store) << problem;
+    const std::vector<fs::path> aside = Set_Aside_Files();
+    ASSERT_EQ(aside.size(), 1u) << problem;
+    EXPECT_TRUE(Read_Bytes(aside[0]) == old_bytes);
+    if (had_log) {
+      EXPECT_TRUE(Read_Bytes(aside[0].string() + "-wal") == old_log);
+    }
+    EXPECT_NE(problem.find(File.string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find(aside[0].string()), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+
+    EXPECT_TRUE(store->All_Entries().empty());
+    EXPECT_TRUE(store->Set_Int("level", 1));
+    store.reset();
+    store = Open_Clean();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get_Int("level"), 1);
+  }
+}
+
+TEST_F(Key_Value_Store_Test, Each_Broken_File_Gets_Its_Own_Name) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    Write_Bytes(File, Random_Bytes(4096, seed));
+    std::string problem;
+    EXPECT_TRUE(Key_Value_Store::Open(File, problem)) << problem;
+  }
+  std::vector<std::string> contents;
+  for (const fs::path& aside : Set_Aside_Files()) {
+    contents.push_back(Read_Bytes(aside));
+  }
+  std::sort(contents.begin(), contents.end());
+  std::vector<std::string> expected{Random_Bytes(4096, 1), Random_Bytes(4096, 2), Random_Bytes(4096, 3)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(contents == expected);
+}
+
+TEST_F(Key_Value_Store_Test, A_Path_That_Cannot_Hold_A_Store_Gives_Null_And_Moves_Nothing) {
+  Write_Bytes(Directory / "plain file", "keep me");
+  fs::create_directory(Directory / "kelvar.db");
+  for (const fs::path& file : {Directory / "plain file" / "kelvar.db", Directory / "kelvar.db"}) {
+    std::string problem;
+    EXPECT_FALSE(Key_Value_Store::Open(file, problem)) << file;
+    EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
+  }
+  EXPECT_EQ(Read_Bytes(Directory / "plain file"), "keep me");
+  EXPECT_TRUE(fs::is_directory(Directory / "kelvar.db"));
+  EXPECT_TRUE(Set_Aside_Files().empty());
+}
+
+}  // namespace
