@@ -15,147 +15,152 @@ constexpr float Soft_Clip_Knee = 0.75f;
 // with the left ear too, and a fully one-sided sound feels like a fault in the headphones.
 constexpr float Spatial_Pan_Width = 0.75f;
 
-float Soft_Clip(float sample)
-{
-    const float size = std::abs(sample);
-    if (size <= Soft_Clip_Knee) return sample;
-    const float bent = Soft_Clip_Knee + (1 - Soft_Clip_Knee) * std::tanh((size - Soft_Clip_Knee) / (1 - Soft_Clip_Knee));
-    return std::copysign(bent, sample);
+float Soft_Clip(float sample) {
+  const float size = std::abs(sample);
+  if (size <= Soft_Clip_Knee) return sample;
+  const float bent = Soft_Clip_Knee + (1 - Soft_Clip_Knee) *
+                                          std::tanh((size - Soft_Clip_Knee) / (1 - Soft_Clip_Knee));
+  return std::copysign(bent, sample);
 }
 
-float Length(Audio_Point point) { return std::sqrt(point.X * point.X + point.Y * point.Y + point.Z * point.Z); }
+float Length(Audio_Point point) {
+  return std::sqrt(point.X * point.X + point.Y * point.Y + point.Z * point.Z);
+}
 
 }  // namespace
 
 Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, Audio_Point source,
-                             float min_distance, float max_distance)
-{
-    const Audio_Point offset{source.X - listener.X, source.Y - listener.Y, source.Z - listener.Z};
-    const float distance = Length(offset);
-    Spatial_Mix mix;
-    if (distance <= min_distance) {
-        mix.Gain = 1;
-    } else if (distance >= max_distance) {
-        mix.Gain = 0;
-    } else {
-        mix.Gain = 1 - (distance - min_distance) / (max_distance - min_distance);
+                             float min_distance, float max_distance) {
+  const Audio_Point offset{source.X - listener.X, source.Y - listener.Y, source.Z - listener.Z};
+  const float distance = Length(offset);
+  Spatial_Mix mix;
+  if (distance <= min_distance) {
+    mix.Gain = 1;
+  } else if (distance >= max_distance) {
+    mix.Gain = 0;
+  } else {
+    mix.Gain = 1 - (distance - min_distance) / (max_distance - min_distance);
+  }
+  const float right_length = Length(listener_right);
+  if (distance > 0 && right_length > 0) {
+    const float side =
+        (offset.X * listener_right.X + offset.Y * listener_right.Y + offset.Z * listener_right.Z) /
+        (distance * right_length);
+    const float nearness = min_distance > 0 ? std::min(1.0f, distance / min_distance) : 1.0f;
+    mix.Pan = side * nearness * Spatial_Pan_Width;
+  }
+  return mix;
+}
+
+Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume,
+                           bool loop) {
+  if (!clip || clip->Samples.empty() || !(pitch > 0) || !std::isfinite(pitch)) return No_Voice;
+  std::shared_ptr<const Audio_Clip> released;  // freed after the lock, off the audio thread's path
+  Voice_Id id = No_Voice;
+  {
+    const std::lock_guard lock(Voices_Mutex_);
+    auto slot = std::find_if(Voices_.begin(), Voices_.end(),
+                             [](const Voice& voice) { return !voice.Playing; });
+    if (slot == Voices_.end()) {
+      slot = std::min_element(Voices_.begin(), Voices_.end(),
+                              [](const Voice& a, const Voice& b) { return a.Id < b.Id; });
     }
-    const float right_length = Length(listener_right);
-    if (distance > 0 && right_length > 0) {
-        const float side = (offset.X * listener_right.X + offset.Y * listener_right.Y + offset.Z * listener_right.Z) /
-                           (distance * right_length);
-        const float nearness = min_distance > 0 ? std::min(1.0f, distance / min_distance) : 1.0f;
-        mix.Pan = side * nearness * Spatial_Pan_Width;
+    released = std::exchange(slot->Clip, clip);
+    id = ++Last_Id_;
+    slot->Id = id;
+    slot->Position = 0;
+    slot->Step = pitch;
+    slot->Volume = std::max(0.0f, volume);
+    slot->Gain = 1;
+    slot->Pan = 0;
+    slot->Loop = loop;
+    slot->Playing = true;
+  }
+  return id;
+}
+
+void Audio_Mixer::Stop(Voice_Id voice) {
+  std::shared_ptr<const Audio_Clip> released;
+  const std::lock_guard lock(Voices_Mutex_);
+  if (Voice* playing = Find_Playing(voice)) {
+    playing->Playing = false;
+    released = std::move(playing->Clip);
+  }
+}
+
+bool Audio_Mixer::Is_Playing(Voice_Id voice) const {
+  const std::lock_guard lock(Voices_Mutex_);
+  return voice != No_Voice && std::any_of(Voices_.begin(), Voices_.end(), [voice](const Voice& v) {
+           return v.Playing && v.Id == voice;
+         });
+}
+
+void Audio_Mixer::Set_Voice_Gain(Voice_Id voice, float gain) {
+  const std::lock_guard lock(Voices_Mutex_);
+  if (Voice* playing = Find_Playing(voice)) playing->Gain = std::max(0.0f, gain);
+}
+
+void Audio_Mixer::Set_Voice_Pan(Voice_Id voice, float pan) {
+  const std::lock_guard lock(Voices_Mutex_);
+  if (Voice* playing = Find_Playing(voice))
+    playing->Pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+}
+
+void Audio_Mixer::Mix(float* stereo_out, int frames) {
+  if (frames <= 0) return;
+  std::fill(stereo_out, stereo_out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+  {
+    const std::lock_guard lock(Voices_Mutex_);
+    for (Voice& voice : Voices_) {
+      if (voice.Playing) Mix_Voice(voice, stereo_out, frames);
     }
-    return mix;
+  }
+  for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames);
+       ++sample) {
+    *sample = Soft_Clip(*sample);
+  }
 }
 
-Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume, bool loop)
-{
-    if (!clip || clip->Samples.empty() || !(pitch > 0) || !std::isfinite(pitch)) return No_Voice;
-    std::shared_ptr<const Audio_Clip> released;  // freed after the lock, off the audio thread's path
-    Voice_Id id = No_Voice;
-    {
-        const std::lock_guard lock(Voices_Mutex);
-        auto slot = std::find_if(Voices.begin(), Voices.end(), [](const Voice& voice) { return !voice.Playing; });
-        if (slot == Voices.end()) {
-            slot = std::min_element(Voices.begin(), Voices.end(),
-                                    [](const Voice& a, const Voice& b) { return a.Id < b.Id; });
-        }
-        released = std::exchange(slot->Clip, clip);
-        id = ++Last_Id;
-        slot->Id = id;
-        slot->Position = 0;
-        slot->Step = pitch;
-        slot->Volume = std::max(0.0f, volume);
-        slot->Gain = 1;
-        slot->Pan = 0;
-        slot->Loop = loop;
-        slot->Playing = true;
-    }
-    return id;
-}
-
-void Audio_Mixer::Stop(Voice_Id voice)
-{
-    std::shared_ptr<const Audio_Clip> released;
-    const std::lock_guard lock(Voices_Mutex);
-    if (Voice* playing = Find_Playing(voice)) {
-        playing->Playing = false;
-        released = std::move(playing->Clip);
-    }
-}
-
-bool Audio_Mixer::Is_Playing(Voice_Id voice) const
-{
-    const std::lock_guard lock(Voices_Mutex);
-    return voice != No_Voice &&
-           std::any_of(Voices.begin(), Voices.end(), [voice](const Voice& v) { return v.Playing && v.Id == voice; });
-}
-
-void Audio_Mixer::Set_Voice_Gain(Voice_Id voice, float gain)
-{
-    const std::lock_guard lock(Voices_Mutex);
-    if (Voice* playing = Find_Playing(voice)) playing->Gain = std::max(0.0f, gain);
-}
-
-void Audio_Mixer::Set_Voice_Pan(Voice_Id voice, float pan)
-{
-    const std::lock_guard lock(Voices_Mutex);
-    if (Voice* playing = Find_Playing(voice)) playing->Pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
-}
-
-void Audio_Mixer::Mix(float* stereo_out, int frames)
-{
-    if (frames <= 0) return;
-    std::fill(stereo_out, stereo_out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
-    {
-        const std::lock_guard lock(Voices_Mutex);
-        for (Voice& voice : Voices) {
-            if (voice.Playing) Mix_Voice(voice, stereo_out, frames);
-        }
-    }
-    for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames); ++sample) {
-        *sample = Soft_Clip(*sample);
-    }
-}
-
-Audio_Mixer::Voice* Audio_Mixer::Find_Playing(Voice_Id voice)
-{
-    const auto found = std::find_if(Voices.begin(), Voices.end(),
-                                    [voice](const Voice& v) { return v.Playing && v.Id == voice; });
-    return found == Voices.end() ? nullptr : &*found;
+Audio_Mixer::Voice* Audio_Mixer::Find_Playing(Voice_Id voice) {
+  const auto found = std::find_if(Voices_.begin(), Voices_.end(),
+                                  [voice](const Voice& v) { return v.Playing && v.Id == voice; });
+  return found == Voices_.end() ? nullptr : &*found;
 }
 
 // Balance pan: the near side keeps the clip's level, the far side fades, so a centred voice is
 // heard exactly as authored.
-void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames)
-{
-    const std::vector<float>& samples = voice.Clip->Samples;
-    const std::size_t count = samples.size();
-    const double end = static_cast<double>(count);
-    const float level = voice.Volume * voice.Gain;
-    const float left = level * std::min(1.0f, 1 - voice.Pan);
-    const float right = level * std::min(1.0f, 1 + voice.Pan);
-    for (int frame = 0; frame < frames; ++frame) {
-        // Linear interpolation between the two clip samples around the position; past the last
-        // sample a one-shot glides to silence and a loop to its first sample.
-        const auto index = static_cast<std::size_t>(voice.Position);
-        const float fraction = static_cast<float>(voice.Position - static_cast<double>(index));
-        const float from = samples[index];
-        const float to = index + 1 < count ? samples[index + 1] : (voice.Loop ? samples[0] : 0.0f);
-        const float sample = from + (to - from) * fraction;
-        stereo_out[2 * frame] += sample * left;
-        stereo_out[2 * frame + 1] += sample * right;
-        voice.Position += voice.Step;
-        if (voice.Position >= end) {
-            if (!voice.Loop) {
-                voice.Playing = false;
-                return;
-            }
-            voice.Position = std::fmod(voice.Position, end);
-        }
+void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
+  // Locals, not the voice's fields, in the loop: the compiler cannot tell that the output
+  // floats do not alias them, and would store the position back on every frame.
+  const float* samples = voice.Clip->Samples.data();
+  const std::size_t count = voice.Clip->Samples.size();
+  const double end = static_cast<double>(count);
+  const double step = voice.Step;
+  const bool loop = voice.Loop;
+  const float level = voice.Volume * voice.Gain;
+  const float left = level * std::min(1.0f, 1 - voice.Pan);
+  const float right = level * std::min(1.0f, 1 + voice.Pan);
+  double position = voice.Position;
+  for (int frame = 0; frame < frames; ++frame) {
+    // Linear interpolation between the two clip samples around the position; past the last
+    // sample a one-shot glides to silence and a loop to its first sample.
+    const auto index = static_cast<std::size_t>(position);
+    const float fraction = static_cast<float>(position - static_cast<double>(index));
+    const float from = samples[index];
+    const float to = index + 1 < count ? samples[index + 1] : (loop ? samples[0] : 0.0f);
+    const float sample = from + (to - from) * fraction;
+    stereo_out[2 * frame] += sample * left;
+    stereo_out[2 * frame + 1] += sample * right;
+    position += step;
+    if (position >= end) {
+      if (!loop) {
+        voice.Playing = false;
+        return;
+      }
+      position = std::fmod(position, end);
     }
+  }
+  voice.Position = position;
 }
 
 }  // namespace Engine

@@ -21,87 +21,88 @@
 // No output device is needed: a headless run may call Mix itself to let voices run their time.
 #pragma once
 
-#include "engine/audio/audio_clip.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
+#include "engine/audio/audio_clip.h"
+
 namespace Engine {
 
-/// Names one play of a clip; never reused. No_Voice names nothing.
+// Names one play of a clip; never reused. No_Voice names nothing.
 using Voice_Id = std::uint64_t;
 
-/// The Voice_Id that no voice has.
+// The Voice_Id that no voice has.
 inline constexpr Voice_Id No_Voice = 0;
 
-/// A position or direction in world units, for positional sound.
+// A position or direction in world units, for positional sound.
 struct Audio_Point {
-    float X = 0;
-    float Y = 0;
-    float Z = 0;
+  float X = 0;
+  float Y = 0;
+  float Z = 0;
 };
 
-/// How loud and where a positional sound is heard.
+// How loud and where a positional sound is heard.
 struct Spatial_Mix {
-    float Gain = 1;  // 0..1, for Set_Voice_Gain
-    float Pan = 0;   // -1 left .. 1 right, for Set_Voice_Pan
+  float Gain = 1;  // 0..1, for Set_Voice_Gain
+  float Pan = 0;   // -1 left .. 1 right, for Set_Voice_Pan
 };
 
-/// Gain and pan of a sound at `source` for a listener at `listener` whose right-hand side points
-/// along `listener_right`. The gain is 1 up to `min_distance`, falls linearly and reaches 0 at
-/// `max_distance`. Pan never goes fully to one side (both ears hear a sound), and narrows to
-/// centre for a source within `min_distance`, so a sound at the listener does not flip sides.
+// Gain and pan of a sound at `source` for a listener at `listener` whose right-hand side points
+// along `listener_right`. The gain is 1 up to `min_distance`, falls linearly and reaches 0 at
+// `max_distance`. Pan never goes fully to one side (both ears hear a sound), and narrows to
+// centre for a source within `min_distance`, so a sound at the listener does not flip sides.
 Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, Audio_Point source,
                              float min_distance, float max_distance);
 
-/// Mixes up to Voice_Capacity clips into stereo; see the note at the top of this file.
+// Mixes up to Voice_Capacity clips into stereo; see the note at the top of this file.
 class Audio_Mixer {
-public:
-    /// Voices that can sound at once.
-    static constexpr int Voice_Capacity = 64;
+ public:
+  // Voices_ that can sound at once.
+  static constexpr int Voice_Capacity = 64;
 
-    /// Starts `clip` at `pitch` (playback speed, above 0) and `volume` (0..), once or looping.
-    /// Returns No_Voice, playing nothing, for an empty clip or a pitch that is not above 0.
-    Voice_Id Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume, bool loop);
+  // Starts `clip` at `pitch` (playback speed, above 0) and `volume` (0..), once or looping.
+  // Returns No_Voice, playing nothing, for an empty clip or a pitch that is not above 0.
+  Voice_Id Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume,
+                bool loop);
 
-    /// Silences a voice at once; a finished or unknown voice is ignored.
-    void Stop(Voice_Id voice);
+  // Silences a voice at once; a finished or unknown voice is ignored.
+  void Stop(Voice_Id voice);
 
-    /// True while the voice sounds: not stopped, not taken over and, unless looping, not finished.
-    bool Is_Playing(Voice_Id voice) const;
+  // True while the voice sounds: not stopped, not taken over and, unless looping, not finished.
+  bool Is_Playing(Voice_Id voice) const;
 
-    /// Sets the positional gain (0..) of a voice, multiplied with its volume; starts at 1.
-    void Set_Voice_Gain(Voice_Id voice, float gain);
+  // Sets the positional gain (0..) of a voice, multiplied with its volume; starts at 1.
+  void Set_Voice_Gain(Voice_Id voice, float gain);
 
-    /// Sets the pan of a voice, -1 left .. 1 right; starts at 0, which plays the clip as
-    /// authored in both channels.
-    void Set_Voice_Pan(Voice_Id voice, float pan);
+  // Sets the pan of a voice, -1 left .. 1 right; starts at 0, which plays the clip as
+  // authored in both channels.
+  void Set_Voice_Pan(Voice_Id voice, float pan);
 
-    /// Writes `frames` interleaved stereo frames (left, right) into `stereo_out`, advancing every
-    /// voice. The sum is soft-clipped: it stays within -1..1 and quiet material passes unchanged.
-    void Mix(float* stereo_out, int frames);
+  // Writes `frames` interleaved stereo frames (left, right) into `stereo_out`, advancing every
+  // voice. The sum is soft-clipped: it stays within -1..1 and quiet material passes unchanged.
+  void Mix(float* stereo_out, int frames);
 
-private:
-    struct Voice {
-        std::shared_ptr<const Audio_Clip> Clip;  // kept after the voice finishes; see top note
-        Voice_Id Id = No_Voice;
-        double Position = 0;  // in clip samples
-        double Step = 1;      // clip samples per output frame: the pitch
-        float Volume = 1;
-        float Gain = 1;
-        float Pan = 0;
-        bool Loop = false;
-        bool Playing = false;
-    };
+ private:
+  struct Voice {
+    std::shared_ptr<const Audio_Clip> Clip;  // kept after the voice finishes; see top note
+    Voice_Id Id = No_Voice;
+    double Position = 0;  // in clip samples
+    double Step = 1;      // clip samples per output frame: the pitch
+    float Volume = 1;
+    float Gain = 1;
+    float Pan = 0;
+    bool Loop = false;
+    bool Playing = false;
+  };
 
-    Voice* Find_Playing(Voice_Id voice);
-    static void Mix_Voice(Voice& voice, float* stereo_out, int frames);
+  Voice* Find_Playing(Voice_Id voice);
+  static void Mix_Voice(Voice& voice, float* stereo_out, int frames);
 
-    mutable std::mutex Voices_Mutex;
-    std::array<Voice, Voice_Capacity> Voices;
-    Voice_Id Last_Id = No_Voice;
+  mutable std::mutex Voices_Mutex_;
+  std::array<Voice, Voice_Capacity> Voices_;
+  Voice_Id Last_Id_ = No_Voice;
 };
 
 }  // namespace Engine

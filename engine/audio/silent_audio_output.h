@@ -7,17 +7,17 @@
 
 namespace Engine {
 
-/// An Audio_Output that always starts and never sounds.
+// An Audio_Output that always starts and never sounds.
 class Silent_Audio_Output final : public Audio_Output {
-public:
-    /// Always succeeds; the mixer is not kept.
-    bool Start(Audio_Mixer& mixer) override;
+ public:
+  // Always succeeds; the mixer is not kept.
+  bool Start(Audio_Mixer& mixer) override;
 
-    /// Does nothing.
-    void Stop() override;
+  // Does nothing.
+  void Stop() override;
 
-    /// Audio_Sample_Rate, the mixer's own rate.
-    int Sample_Rate() const override;
+  // Audio_Sample_Rate, the mixer's own rate.
+  int Sample_Rate() const override;
 };
 
 }  // namespace Engine

@@ -33,68 +33,68 @@
 
 namespace Engine {
 
-/// The shape of one layer's oscillator.
+// The shape of one layer's oscillator.
 enum class e_Sound_Wave { Sine, Square, Triangle, Saw, Noise };
 
-/// Loudness over a layer's life: rise, fall to a level, hold it, fade out. No note-off: the
-/// sound is as long as its stages.
+// Loudness over a layer's life: rise, fall to a level, hold it, fade out. No note-off: the
+// sound is as long as its stages.
 struct Sound_Envelope {
-    float Attack = 0;         // seconds from silence to full level
-    float Decay = 0;          // seconds from full level down to Sustain_Level
-    float Sustain_Level = 1;  // 0..1, the level held after the decay
-    float Hold = 0;           // seconds spent at Sustain_Level
-    float Release = 0;        // seconds from Sustain_Level to silence
+  float Attack = 0;         // seconds from silence to full level
+  float Decay = 0;          // seconds from full level down to Sustain_Level
+  float Sustain_Level = 1;  // 0..1, the level held after the decay
+  float Hold = 0;           // seconds spent at Sustain_Level
+  float Release = 0;        // seconds from Sustain_Level to silence
 
-    /// Seconds from the start of the attack to the end of the release.
-    float Length() const { return Attack + Decay + Hold + Release; }
+  // Seconds from the start of the attack to the end of the release.
+  float Length() const { return Attack + Decay + Hold + Release; }
 };
 
-/// A periodic wobble of a layer's pitch.
+// A periodic wobble of a layer's pitch.
 struct Sound_Vibrato {
-    float Rate = 0;   // wobbles a second, Hz
-    float Depth = 0;  // semitones above and below the swept pitch
+  float Rate = 0;   // wobbles a second, Hz
+  float Depth = 0;  // semitones above and below the swept pitch
 };
 
-/// One voice of a recipe.
+// One voice of a recipe.
 struct Sound_Layer {
-    e_Sound_Wave Wave = e_Sound_Wave::Sine;
-    float Start_Frequency = 440;  // Hz at the layer's start; for noise, random values a second
-    float End_Frequency = 440;    // Hz at the layer's end, reached along an exponential sweep
-    Sound_Envelope Envelope;
-    float Gain = 1;                        // 0..1
-    float Start = 0;                       // seconds from the start of the sound
-    std::optional<float> Low_Pass_Cutoff;  // Hz of a one-pole low-pass, none when empty
-    std::optional<Sound_Vibrato> Vibrato;
+  e_Sound_Wave Wave = e_Sound_Wave::Sine;
+  float Start_Frequency = 440;  // Hz at the layer's start; for noise, random values a second
+  float End_Frequency = 440;    // Hz at the layer's end, reached along an exponential sweep
+  Sound_Envelope Envelope;
+  float Gain = 1;                        // 0..1
+  float Start = 0;                       // seconds from the start of the sound
+  std::optional<float> Low_Pass_Cutoff;  // Hz of a one-pole low-pass, none when empty
+  std::optional<Sound_Vibrato> Vibrato;
 };
 
-/// A whole sound: its layers mixed and scaled by Gain.
+// A whole sound: its layers mixed and scaled by Gain.
 struct Sound_Recipe {
-    std::string Name;  // the sound's name, the file name without ".json"
-    float Gain = 1;    // 0..1, applied to the sum of the layers
-    std::vector<Sound_Layer> Layers;
+  std::string Name;  // the sound's name, the file name without ".json"
+  float Gain = 1;    // 0..1, applied to the sum of the layers
+  std::vector<Sound_Layer> Layers;
 
-    /// Seconds until the last layer has faded out.
-    float Length() const;
+  // Seconds until the last layer has faded out.
+  float Length() const;
 };
 
-/// The longest sound a recipe may describe, in seconds; bounds the work of a typo'd field.
+// The longest sound a recipe may describe, in seconds; bounds the work of a typo'd field.
 inline constexpr float Longest_Sound_Seconds = 10;
 
-/// Outcome of reading a recipe: the recipe, or why it was refused.
+// Outcome of reading a recipe: the recipe, or why it was refused.
 struct Sound_Recipe_Result {
-    std::optional<Sound_Recipe> Recipe;  // empty when refused
-    std::string Error;                   // "<file>: <field>: <problem>" when refused, else empty
+  std::optional<Sound_Recipe> Recipe;  // empty when refused
+  std::string Error;                   // "<file>: <field>: <problem>" when refused, else empty
 };
 
-/// Reads and validates recipe text; `file` names the source in errors, `name` becomes the
-/// recipe's name.
+// Reads and validates recipe text; `file` names the source in errors, `name` becomes the
+// recipe's name.
 Sound_Recipe_Result Parse_Sound_Recipe(std::string_view text, std::string_view file,
                                        std::string_view name);
 
-/// Reads and validates one recipe file; the recipe is named after the file.
+// Reads and validates one recipe file; the recipe is named after the file.
 Sound_Recipe_Result Read_Sound_Recipe_File(const std::filesystem::path& path);
 
-/// Reads every "*.json" recipe of a folder, in name order; a missing folder yields one error.
+// Reads every "*.json" recipe of a folder, in name order; a missing folder yields one error.
 std::vector<Sound_Recipe_Result> Read_Sound_Recipe_Folder(const std::filesystem::path& folder);
 
 }  // namespace Engine

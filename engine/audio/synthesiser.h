@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-/// Renders every layer of `recipe` and mixes them into one clip named after the recipe. The
-/// samples are not clipped: a recipe that peaks above 1 shows it in the clip.
+// Renders every layer of `recipe` and mixes them into one clip named after the recipe. The
+// samples are not clipped: a recipe that peaks above 1 shows it in the clip.
 Audio_Clip Synthesise(const Sound_Recipe& recipe);
 
 }  // namespace Engine

@@ -10,16 +10,14 @@ namespace {
 using Engine::Parse_Sound_Recipe;
 
 // A valid recipe with one field swapped in, so each refusal case shows only its fault.
-std::string Recipe_With_Layer(const std::string& layer)
-{
-    return R"({"Layers": [{"Wave": "sine", "Start_Frequency": 440,
+std::string Recipe_With_Layer(const std::string& layer) {
+  return R"({"Layers": [{"Wave": "sine", "Start_Frequency": 440,
                            "Envelope": {"Attack": 0.01, "Decay": 0.1, "Release": 0.05}}, )" +
-           layer + "]}";
+         layer + "]}";
 }
 
-TEST(Sound_Recipe, Reads_Every_Field_And_Fills_Defaults)
-{
-    const auto result = Parse_Sound_Recipe(R"({
+TEST(Sound_Recipe, Reads_Every_Field_And_Fills_Defaults) {
+  const auto result = Parse_Sound_Recipe(R"({
         "Gain": 0.8,
         "Layers": [
           {"Wave": "noise", "Start_Frequency": 900, "End_Frequency": 300,
@@ -27,63 +25,62 @@ TEST(Sound_Recipe, Reads_Every_Field_And_Fills_Defaults)
            "Gain": 0.4, "Start": 0.25, "Low_Pass_Cutoff": 1200, "Vibrato": {"Rate": 6, "Depth": 0.5}},
           {"Wave": "saw", "Start_Frequency": 220, "Envelope": {"Attack": 0, "Decay": 0.2, "Release": 0}}
         ]})",
-                                           "Whoosh.json", "Whoosh");
-    ASSERT_TRUE(result.Recipe) << result.Error;
-    const Engine::Sound_Recipe& recipe = *result.Recipe;
-    EXPECT_EQ(recipe.Name, "Whoosh");
-    EXPECT_FLOAT_EQ(recipe.Gain, 0.8f);
-    ASSERT_EQ(recipe.Layers.size(), 2u);
+                                         "Whoosh.json", "Whoosh");
+  ASSERT_TRUE(result.Recipe) << result.Error;
+  const Engine::Sound_Recipe& recipe = *result.Recipe;
+  EXPECT_EQ(recipe.Name, "Whoosh");
+  EXPECT_FLOAT_EQ(recipe.Gain, 0.8f);
+  ASSERT_EQ(recipe.Layers.size(), 2u);
 
-    const Engine::Sound_Layer& full = recipe.Layers[0];
-    EXPECT_EQ(full.Wave, Engine::e_Sound_Wave::Noise);
-    EXPECT_FLOAT_EQ(full.Start_Frequency, 900);
-    EXPECT_FLOAT_EQ(full.End_Frequency, 300);
-    EXPECT_FLOAT_EQ(full.Envelope.Sustain_Level, 0.5f);
-    EXPECT_FLOAT_EQ(full.Envelope.Hold, 0.2f);
-    EXPECT_FLOAT_EQ(full.Envelope.Length(), 0.61f);
-    EXPECT_FLOAT_EQ(full.Gain, 0.4f);
-    EXPECT_FLOAT_EQ(full.Start, 0.25f);
-    EXPECT_EQ(full.Low_Pass_Cutoff, 1200.0f);
-    ASSERT_TRUE(full.Vibrato);
-    EXPECT_FLOAT_EQ(full.Vibrato->Rate, 6);
-    EXPECT_FLOAT_EQ(full.Vibrato->Depth, 0.5f);
+  const Engine::Sound_Layer& full = recipe.Layers[0];
+  EXPECT_EQ(full.Wave, Engine::e_Sound_Wave::Noise);
+  EXPECT_FLOAT_EQ(full.Start_Frequency, 900);
+  EXPECT_FLOAT_EQ(full.End_Frequency, 300);
+  EXPECT_FLOAT_EQ(full.Envelope.Sustain_Level, 0.5f);
+  EXPECT_FLOAT_EQ(full.Envelope.Hold, 0.2f);
+  EXPECT_FLOAT_EQ(full.Envelope.Length(), 0.61f);
+  EXPECT_FLOAT_EQ(full.Gain, 0.4f);
+  EXPECT_FLOAT_EQ(full.Start, 0.25f);
+  EXPECT_EQ(full.Low_Pass_Cutoff, 1200.0f);
+  ASSERT_TRUE(full.Vibrato);
+  EXPECT_FLOAT_EQ(full.Vibrato->Rate, 6);
+  EXPECT_FLOAT_EQ(full.Vibrato->Depth, 0.5f);
 
-    const Engine::Sound_Layer& plain = recipe.Layers[1];
-    EXPECT_EQ(plain.Wave, Engine::e_Sound_Wave::Saw);
-    EXPECT_FLOAT_EQ(plain.End_Frequency, 220) << "no sweep unless asked";
-    EXPECT_FLOAT_EQ(plain.Gain, 1);
-    EXPECT_FLOAT_EQ(plain.Start, 0);
-    EXPECT_FLOAT_EQ(plain.Envelope.Sustain_Level, 0);
-    EXPECT_FLOAT_EQ(plain.Envelope.Hold, 0);
-    EXPECT_FALSE(plain.Low_Pass_Cutoff);
-    EXPECT_FALSE(plain.Vibrato);
+  const Engine::Sound_Layer& plain = recipe.Layers[1];
+  EXPECT_EQ(plain.Wave, Engine::e_Sound_Wave::Saw);
+  EXPECT_FLOAT_EQ(plain.End_Frequency, 220) << "no sweep unless asked";
+  EXPECT_FLOAT_EQ(plain.Gain, 1);
+  EXPECT_FLOAT_EQ(plain.Start, 0);
+  EXPECT_FLOAT_EQ(plain.Envelope.Sustain_Level, 0);
+  EXPECT_FLOAT_EQ(plain.Envelope.Hold, 0);
+  EXPECT_FALSE(plain.Low_Pass_Cutoff);
+  EXPECT_FALSE(plain.Vibrato);
 
-    EXPECT_FLOAT_EQ(recipe.Length(), 0.86f) << "the delayed first layer ends last";
+  EXPECT_FLOAT_EQ(recipe.Length(), 0.86f) << "the delayed first layer ends last";
 }
 
 struct Refusal_Case {
-    std::string Label;
-    std::string Text;
-    std::string Field;    // what the message must name
-    std::string Problem;  // and the fault it must describe
+  std::string Label;
+  std::string Text;
+  std::string Field;    // what the message must name
+  std::string Problem;  // and the fault it must describe
 };
 
 class Sound_Recipe_Refusal : public testing::TestWithParam<Refusal_Case> {};
 
-TEST_P(Sound_Recipe_Refusal, Names_File_And_Field)
-{
-    const Refusal_Case& fault = GetParam();
-    const auto result = Parse_Sound_Recipe(fault.Text, "content/sounds/Bad.json", "Bad");
-    EXPECT_FALSE(result.Recipe);
-    EXPECT_EQ(result.Error.rfind("content/sounds/Bad.json: " + fault.Field + ": ", 0), 0u) << result.Error;
-    EXPECT_NE(result.Error.find(fault.Problem), std::string::npos) << result.Error;
+TEST_P(Sound_Recipe_Refusal, Names_File_And_Field) {
+  const Refusal_Case& fault = GetParam();
+  const auto result = Parse_Sound_Recipe(fault.Text, "content/sounds/Bad.json", "Bad");
+  EXPECT_FALSE(result.Recipe);
+  EXPECT_EQ(result.Error.rfind("content/sounds/Bad.json: " + fault.Field + ": ", 0), 0u)
+      << result.Error;
+  EXPECT_NE(result.Error.find(fault.Problem), std::string::npos) << result.Error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, Sound_Recipe_Refusal,
     testing::Values(
-        Refusal_Case{"Unknown_Wave",
-                     Recipe_With_Layer(R"({"Wave": "sinus", "Start_Frequency": 440,
+        Refusal_Case{"Unknown_Wave", Recipe_With_Layer(R"({"Wave": "sinus", "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Wave", "unknown wave \"sinus\""},
         Refusal_Case{"Negative_Duration",
@@ -98,19 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                      Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Gain": true,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Gain", "must be a number"},
-        Refusal_Case{"Number_For_Wave",
-                     Recipe_With_Layer(R"({"Wave": 2, "Start_Frequency": 440,
+        Refusal_Case{"Number_For_Wave", Recipe_With_Layer(R"({"Wave": 2, "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Wave", "must be a text"},
-        Refusal_Case{"Frequency_Above_Nyquist",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "End_Frequency": 30000,
+        Refusal_Case{
+            "Frequency_Above_Nyquist",
+            Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "End_Frequency": 30000,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
-                     "Layers[1].End_Frequency", "between 1 and 24000"},
-        Refusal_Case{"Misspelt_Field",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
+            "Layers[1].End_Frequency", "between 1 and 24000"},
+        Refusal_Case{"Misspelt_Field", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
                                            "Envelope": {"Atack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Envelope.Atack", "unknown field"},
-        Refusal_Case{"Missing_Envelope", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440})"),
+        Refusal_Case{"Missing_Envelope",
+                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440})"),
                      "Layers[1].Envelope", "is required"},
         Refusal_Case{"Silent_Envelope",
                      Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
@@ -126,58 +123,57 @@ INSTANTIATE_TEST_SUITE_P(
                      "Layers[1].Vibrato", "must be an object"},
         Refusal_Case{"No_Layers", R"({"Gain": 0.5, "Layers": []})", "Layers", "at least one layer"},
         Refusal_Case{"Missing_Layers", R"({"Gain": 0.5})", "Layers", "is required"},
-        Refusal_Case{"Unknown_Top_Field", R"({"Gian": 0.5, "Layers": []})", "Gian", "unknown field"},
+        Refusal_Case{"Unknown_Top_Field", R"({"Gian": 0.5, "Layers": []})", "Gian",
+                     "unknown field"},
         Refusal_Case{"Not_An_Object", R"([1, 2])", "(top level)", "must be an object"},
         Refusal_Case{"Trailing_Garbage", R"({"Layers": []} x)", "(text)", "parse error"},
-        Refusal_Case{"Number_Overflow", R"({"Gain": 1e999, "Layers": []})", "(text)", "out_of_range"},
+        Refusal_Case{"Number_Overflow", R"({"Gain": 1e999, "Layers": []})", "(text)",
+                     "out_of_range"},
         Refusal_Case{"Nested_Too_Deep", std::string(5000, '[') + std::string(5000, ']'), "(text)",
                      "nested more than"}),
     [](const testing::TestParamInfo<Refusal_Case>& info) { return info.param.Label; });
 
 class Sound_Recipe_Files : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Folder = std::filesystem::path(testing::TempDir()) / "kelvar_sound_recipes";
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
-    }
+ protected:
+  void SetUp() override {
+    Folder = std::filesystem::path(testing::TempDir()) / "kelvar_sound_recipes";
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+  }
 
-    void TearDown() override { std::filesystem::remove_all(Folder); }
+  void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    void Write(const std::string& file_name, const std::string& text)
-    {
-        std::ofstream(Folder / file_name) << text;
-    }
+  void Write(const std::string& file_name, const std::string& text) {
+    std::ofstream(Folder / file_name) << text;
+  }
 
-    std::filesystem::path Folder;
+  std::filesystem::path Folder;
 };
 
-TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_Them)
-{
-    Write("Pop.json", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 300,
+TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_Them) {
+  Write("Pop.json", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 300,
                                              "Envelope": {"Attack": 0, "Decay": 0.05, "Release": 0}})"));
-    Write("Broken.json", R"({"Layers": )");
-    Write("Notes.txt", "not a recipe");
+  Write("Broken.json", R"({"Layers": )");
+  Write("Notes.txt", "not a recipe");
 
-    const auto results = Engine::Read_Sound_Recipe_Folder(Folder);
-    ASSERT_EQ(results.size(), 2u);
-    EXPECT_FALSE(results[0].Recipe);
-    EXPECT_EQ(results[0].Error.rfind((Folder / "Broken.json").string() + ": (text): ", 0), 0u) << results[0].Error;
-    ASSERT_TRUE(results[1].Recipe) << results[1].Error;
-    EXPECT_EQ(results[1].Recipe->Name, "Pop");
+  const auto results = Engine::Read_Sound_Recipe_Folder(Folder);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_FALSE(results[0].Recipe);
+  EXPECT_EQ(results[0].Error.rfind((Folder / "Broken.json").string() + ": (text): ", 0), 0u)
+      << results[0].Error;
+  ASSERT_TRUE(results[1].Recipe) << results[1].Error;
+  EXPECT_EQ(results[1].Recipe->Name, "Pop");
 }
 
-TEST_F(Sound_Recipe_Files, Missing_File_And_Folder_Are_Reported_Not_Thrown)
-{
-    const auto file = Engine::Read_Sound_Recipe_File(Folder / "Absent.json");
-    EXPECT_FALSE(file.Recipe);
-    EXPECT_EQ(file.Error, (Folder / "Absent.json").string() + ": cannot be read");
+TEST_F(Sound_Recipe_Files, Missing_File_And_Folder_Are_Reported_Not_Thrown) {
+  const auto file = Engine::Read_Sound_Recipe_File(Folder / "Absent.json");
+  EXPECT_FALSE(file.Recipe);
+  EXPECT_EQ(file.Error, (Folder / "Absent.json").string() + ": cannot be read");
 
-    const auto folder = Engine::Read_Sound_Recipe_Folder(Folder / "absent");
-    ASSERT_EQ(folder.size(), 1u);
-    EXPECT_FALSE(folder[0].Recipe);
-    EXPECT_NE(folder[0].Error.find("cannot be listed"), std::string::npos) << folder[0].Error;
+  const auto folder = Engine::Read_Sound_Recipe_Folder(Folder / "absent");
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_FALSE(folder[0].Recipe);
+  EXPECT_NE(folder[0].Error.find("cannot be listed"), std::string::npos) << folder[0].Error;
 }
 
 }  // namespace

@@ -14,126 +14,123 @@ using Engine::e_Sound_Wave;
 using Engine::Sound_Layer;
 using Engine::Sound_Recipe;
 
-Sound_Recipe One_Layer(const Sound_Layer& layer)
-{
-    Sound_Recipe recipe;
-    recipe.Name = "Test";
-    recipe.Layers.push_back(layer);
-    return recipe;
+Sound_Recipe One_Layer(const Sound_Layer& layer) {
+  Sound_Recipe recipe;
+  recipe.Name = "Test";
+  recipe.Layers.push_back(layer);
+  return recipe;
 }
 
 // A layer that holds full level for `seconds`.
-Sound_Layer Steady(e_Sound_Wave wave, float start_frequency, float end_frequency, float seconds)
-{
-    Sound_Layer layer;
-    layer.Wave = wave;
-    layer.Start_Frequency = start_frequency;
-    layer.End_Frequency = end_frequency;
-    layer.Envelope.Sustain_Level = 1;
-    layer.Envelope.Hold = seconds;
-    return layer;
+Sound_Layer Steady(e_Sound_Wave wave, float start_frequency, float end_frequency, float seconds) {
+  Sound_Layer layer;
+  layer.Wave = wave;
+  layer.Start_Frequency = start_frequency;
+  layer.End_Frequency = end_frequency;
+  layer.Envelope.Sustain_Level = 1;
+  layer.Envelope.Hold = seconds;
+  return layer;
 }
 
-std::size_t Sample_At(double seconds) { return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate)); }
+std::size_t Sample_At(double seconds) {
+  return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate));
+}
 
 // Rising zero crossings between two times: the number of cycles played there.
-int Cycles_Between(const std::vector<float>& samples, double from, double to)
-{
-    int cycles = 0;
-    for (std::size_t index = Sample_At(from) + 1; index < Sample_At(to); ++index) {
-        if (samples[index - 1] < 0 && samples[index] >= 0) ++cycles;
-    }
-    return cycles;
+int Cycles_Between(const std::vector<float>& samples, double from, double to) {
+  int cycles = 0;
+  for (std::size_t index = Sample_At(from) + 1; index < Sample_At(to); ++index) {
+    if (samples[index - 1] < 0 && samples[index] >= 0) ++cycles;
+  }
+  return cycles;
 }
 
-float Peak(const std::vector<float>& samples)
-{
-    float peak = 0;
-    for (float sample : samples) peak = std::max(peak, std::abs(sample));
-    return peak;
+float Peak(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float sample : samples) peak = std::max(peak, std::abs(sample));
+  return peak;
 }
 
 // Mean size of the step from one sample to the next: a rough measure of brightness.
-double Roughness(const std::vector<float>& samples)
-{
-    double total = 0;
-    for (std::size_t index = 1; index < samples.size(); ++index) total += std::abs(samples[index] - samples[index - 1]);
-    return total / static_cast<double>(samples.size() - 1);
+double Roughness(const std::vector<float>& samples) {
+  double total = 0;
+  for (std::size_t index = 1; index < samples.size(); ++index)
+    total += std::abs(samples[index] - samples[index - 1]);
+  return total / static_cast<double>(samples.size() - 1);
 }
 
-TEST(Synthesiser, Envelope_Shapes_Level_And_Gains_Multiply)
-{
-    // A 1 Hz square sits at +1 for its first half second, so the samples trace the envelope.
-    Sound_Layer layer = Steady(e_Sound_Wave::Square, 1, 1, 0.1f);
-    layer.Envelope = {.Attack = 0.1f, .Decay = 0.1f, .Sustain_Level = 0.5f, .Hold = 0.1f, .Release = 0.1f};
-    layer.Gain = 0.8f;
-    Sound_Recipe recipe = One_Layer(layer);
-    recipe.Gain = 0.5f;
-    const Engine::Audio_Clip clip = Engine::Synthesise(recipe);
+TEST(Synthesiser, Envelope_Shapes_Level_And_Gains_Multiply) {
+  // A 1 Hz square sits at +1 for its first half second, so the samples trace the envelope.
+  Sound_Layer layer = Steady(e_Sound_Wave::Square, 1, 1, 0.1f);
+  layer.Envelope = {
+      .Attack = 0.1f, .Decay = 0.1f, .Sustain_Level = 0.5f, .Hold = 0.1f, .Release = 0.1f};
+  layer.Gain = 0.8f;
+  Sound_Recipe recipe = One_Layer(layer);
+  recipe.Gain = 0.5f;
+  const Engine::Audio_Clip clip = Engine::Synthesise(recipe);
 
-    EXPECT_EQ(clip.Name, "Test");
-    EXPECT_EQ(clip.Samples.size(), Sample_At(0.4));
-    EXPECT_NEAR(clip.Length_Seconds(), 0.4f, 1e-6f);
-    const float gain = 0.8f * 0.5f;
-    const struct {
-        double Time;
-        float Level;
-    } checkpoints[] = {
-        {0.05, 0.5f},     // half-way up the attack
-        {0.1, 1.0f},      // top of the attack
-        {0.15, 0.625f},   // half-way down the decay: 0.5 + 0.5 * 0.5^2
-        {0.25, 0.5f},     // holding the sustain level
-        {0.35, 0.125f},   // half-way through the release: 0.5 * 0.5^2
-        {0.3999, 0.0f}};  // faded out
-    for (const auto& checkpoint : checkpoints) {
-        EXPECT_NEAR(clip.Samples[Sample_At(checkpoint.Time)], checkpoint.Level * gain, 0.002f) << checkpoint.Time;
-    }
+  EXPECT_EQ(clip.Name, "Test");
+  EXPECT_EQ(clip.Samples.size(), Sample_At(0.4));
+  EXPECT_NEAR(clip.Length_Seconds(), 0.4f, 1e-6f);
+  const float gain = 0.8f * 0.5f;
+  const struct {
+    double Time;
+    float Level;
+  } checkpoints[] = {{0.05, 0.5f},     // half-way up the attack
+                     {0.1, 1.0f},      // top of the attack
+                     {0.15, 0.625f},   // half-way down the decay: 0.5 + 0.5 * 0.5^2
+                     {0.25, 0.5f},     // holding the sustain level
+                     {0.35, 0.125f},   // half-way through the release: 0.5 * 0.5^2
+                     {0.3999, 0.0f}};  // faded out
+  for (const auto& checkpoint : checkpoints) {
+    EXPECT_NEAR(clip.Samples[Sample_At(checkpoint.Time)], checkpoint.Level * gain, 0.002f)
+        << checkpoint.Time;
+  }
 }
 
-TEST(Synthesiser, Starts_A_Layer_At_Its_Offset_And_Sums_Layers)
-{
-    Sound_Recipe recipe = One_Layer(Steady(e_Sound_Wave::Sine, 1000, 1000, 0.1f));
-    Sound_Layer late = recipe.Layers[0];
-    late.Start = 0.2f;
-    recipe.Layers.push_back(late);
-    recipe.Layers.push_back(late);
-    const auto samples = Engine::Synthesise(recipe).Samples;
+TEST(Synthesiser, Starts_A_Layer_At_Its_Offset_And_Sums_Layers) {
+  Sound_Recipe recipe = One_Layer(Steady(e_Sound_Wave::Sine, 1000, 1000, 0.1f));
+  Sound_Layer late = recipe.Layers[0];
+  late.Start = 0.2f;
+  recipe.Layers.push_back(late);
+  recipe.Layers.push_back(late);
+  const auto samples = Engine::Synthesise(recipe).Samples;
 
-    ASSERT_EQ(samples.size(), Sample_At(0.3));
-    EXPECT_EQ(Peak({samples.begin() + Sample_At(0.1), samples.begin() + Sample_At(0.2)}), 0.0f) << "gap is silent";
-    EXPECT_NEAR(Peak({samples.begin(), samples.begin() + Sample_At(0.1)}), 1.0f, 0.01f);
-    EXPECT_NEAR(Peak({samples.begin() + Sample_At(0.2), samples.end()}), 2.0f, 0.02f) << "two layers add up";
+  ASSERT_EQ(samples.size(), Sample_At(0.3));
+  EXPECT_EQ(Peak({samples.begin() + Sample_At(0.1), samples.begin() + Sample_At(0.2)}), 0.0f)
+      << "gap is silent";
+  EXPECT_NEAR(Peak({samples.begin(), samples.begin() + Sample_At(0.1)}), 1.0f, 0.01f);
+  EXPECT_NEAR(Peak({samples.begin() + Sample_At(0.2), samples.end()}), 2.0f, 0.02f)
+      << "two layers add up";
 }
 
 struct Pitch_Case {
-    std::string Label;
-    Sound_Layer Layer;
-    double From;  // seconds
-    double To;
-    double Hz;  // expected mean frequency in the window
+  std::string Label;
+  Sound_Layer Layer;
+  double From;  // seconds
+  double To;
+  double Hz;  // expected mean frequency in the window
 };
 
 class Synthesiser_Pitch : public testing::TestWithParam<Pitch_Case> {};
 
-TEST_P(Synthesiser_Pitch, Plays_The_Frequency_Asked_For)
-{
-    const Pitch_Case& pitch = GetParam();
-    const auto samples = Engine::Synthesise(One_Layer(pitch.Layer)).Samples;
-    const double expected_cycles = pitch.Hz * (pitch.To - pitch.From);
-    EXPECT_NEAR(Cycles_Between(samples, pitch.From, pitch.To), expected_cycles, expected_cycles * 0.03 + 1);
+TEST_P(Synthesiser_Pitch, Plays_The_Frequency_Asked_For) {
+  const Pitch_Case& pitch = GetParam();
+  const auto samples = Engine::Synthesise(One_Layer(pitch.Layer)).Samples;
+  const double expected_cycles = pitch.Hz * (pitch.To - pitch.From);
+  EXPECT_NEAR(Cycles_Between(samples, pitch.From, pitch.To), expected_cycles,
+              expected_cycles * 0.03 + 1);
 }
 
-Sound_Layer With_Vibrato(Sound_Layer layer, float rate, float depth)
-{
-    layer.Vibrato = Engine::Sound_Vibrato{.Rate = rate, .Depth = depth};
-    return layer;
+Sound_Layer With_Vibrato(Sound_Layer layer, float rate, float depth) {
+  layer.Vibrato = Engine::Sound_Vibrato{.Rate = rate, .Depth = depth};
+  return layer;
 }
 
 // The sweep is exponential: 500 Hz to 2000 Hz over a second is 1000 Hz half-way, and the mean
 // over a window is the integral of 500 * 4^t.
-double Mean_Sweep_Hz(double from, double to)
-{
-    return 500 * (std::pow(4.0, to) - std::pow(4.0, from)) / ((to - from) * std::log(4.0));
+double Mean_Sweep_Hz(double from, double to) {
+  return 500 * (std::pow(4.0, to) - std::pow(4.0, from)) / ((to - from) * std::log(4.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,72 +140,101 @@ INSTANTIATE_TEST_SUITE_P(
         Pitch_Case{"Square", Steady(e_Sound_Wave::Square, 1000, 1000, 0.5f), 0, 0.5, 1000},
         Pitch_Case{"Triangle", Steady(e_Sound_Wave::Triangle, 300, 300, 0.5f), 0, 0.5, 300},
         Pitch_Case{"Saw", Steady(e_Sound_Wave::Saw, 250, 250, 0.5f), 0, 0.5, 250},
-        Pitch_Case{"Sweep_Start", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0, 0.1, Mean_Sweep_Hz(0, 0.1)},
-        Pitch_Case{"Sweep_Middle", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.45, 0.55, Mean_Sweep_Hz(0.45, 0.55)},
-        Pitch_Case{"Sweep_End", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.9, 1, Mean_Sweep_Hz(0.9, 1)},
+        Pitch_Case{"Sweep_Start", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0, 0.1,
+                   Mean_Sweep_Hz(0, 0.1)},
+        Pitch_Case{"Sweep_Middle", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.45, 0.55,
+                   Mean_Sweep_Hz(0.45, 0.55)},
+        Pitch_Case{"Sweep_End", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.9, 1,
+                   Mean_Sweep_Hz(0.9, 1)},
         // An octave of vibrato at 1 Hz: double pitch around its crest, half around its trough.
-        Pitch_Case{"Vibrato_Crest", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12), 0.23, 0.27,
-                   1990},
-        Pitch_Case{"Vibrato_Trough", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12), 0.73, 0.77,
-                   502}),
+        Pitch_Case{"Vibrato_Crest", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12),
+                   0.23, 0.27, 1990},
+        Pitch_Case{"Vibrato_Trough", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12),
+                   0.73, 0.77, 502}),
     [](const testing::TestParamInfo<Pitch_Case>& info) { return info.param.Label; });
 
-TEST(Synthesiser, Noise_Is_Repeatable_And_Its_Brightness_Follows_Frequency_And_Filter)
-{
-    const Sound_Recipe hiss = One_Layer(Steady(e_Sound_Wave::Noise, 12000, 12000, 0.2f));
-    const auto first = Engine::Synthesise(hiss).Samples;
-    EXPECT_EQ(first, Engine::Synthesise(hiss).Samples) << "same recipe, same samples";
+TEST(Synthesiser, Noise_Is_Repeatable_And_Its_Brightness_Follows_Frequency_And_Filter) {
+  const Sound_Recipe hiss = One_Layer(Steady(e_Sound_Wave::Noise, 12000, 12000, 0.2f));
+  const auto first = Engine::Synthesise(hiss).Samples;
+  EXPECT_EQ(first, Engine::Synthesise(hiss).Samples) << "same recipe, same samples";
 
-    Sound_Recipe two_layers = hiss;
-    two_layers.Layers.push_back(hiss.Layers[0]);
-    const auto doubled = Engine::Synthesise(two_layers).Samples;
-    float most_apart = 0;
-    for (std::size_t index = 0; index < first.size(); ++index) {
-        most_apart = std::max(most_apart, std::abs(doubled[index] - 2 * first[index]));
-    }
-    EXPECT_GT(most_apart, 0.1f) << "each layer has noise of its own, not a copy of the first";
+  Sound_Recipe two_layers = hiss;
+  two_layers.Layers.push_back(hiss.Layers[0]);
+  const auto doubled = Engine::Synthesise(two_layers).Samples;
+  float most_apart = 0;
+  for (std::size_t index = 0; index < first.size(); ++index) {
+    most_apart = std::max(most_apart, std::abs(doubled[index] - 2 * first[index]));
+  }
+  EXPECT_GT(most_apart, 0.1f) << "each layer has noise of its own, not a copy of the first";
 
-    const auto rumble = Engine::Synthesise(One_Layer(Steady(e_Sound_Wave::Noise, 300, 300, 0.2f))).Samples;
-    Sound_Recipe filtered = hiss;
-    filtered.Layers[0].Low_Pass_Cutoff = 300;
-    const auto muffled = Engine::Synthesise(filtered).Samples;
-    EXPECT_LT(Roughness(rumble), Roughness(first) * 0.2);
-    EXPECT_LT(Roughness(muffled), Roughness(first) * 0.2);
+  const auto rumble =
+      Engine::Synthesise(One_Layer(Steady(e_Sound_Wave::Noise, 300, 300, 0.2f))).Samples;
+  Sound_Recipe filtered = hiss;
+  filtered.Layers[0].Low_Pass_Cutoff = 300;
+  const auto muffled = Engine::Synthesise(filtered).Samples;
+  EXPECT_LT(Roughness(rumble), Roughness(first) * 0.2);
+  EXPECT_LT(Roughness(muffled), Roughness(first) * 0.2);
 
-    // The level is evened out across frequencies, and peaks stay near those of the other waves.
-    for (const auto* samples : {&first, &rumble}) {
-        EXPECT_GT(Peak(*samples), 0.5f);
-        EXPECT_LT(Peak(*samples), 1.6f);
-    }
+  // The level is evened out across frequencies, and peaks stay near those of the other waves.
+  for (const auto* samples : {&first, &rumble}) {
+    EXPECT_GT(Peak(*samples), 0.5f);
+    EXPECT_LT(Peak(*samples), 1.6f);
+  }
 }
 
 // Every sound the game plays by name, each a recipe in content/sounds/.
-const std::set<std::string> Game_Sound_Names{
-    "Cheers", "Fail", "Sprinkle", "Collect_Item", "Foot_Step", "Coin_Earn", "Button_Click", "Requirement_Complete",
-    "Pop", "Quest_Complete", "Build", "Add_Item", "Craft_Station_Out_Item", "Item_Box_Open", "Item_Box_Collect",
-    "Axe_Attack", "Pickaxe_Attack", "Sickle_Attack", "Spear_Attack", "Water_Attack", "Hand_Attack", "Tree_Hit",
-    "Tree_Die", "Rock_Hit", "Rock_Die", "Animal_Hit", "Animal_Die", "Water_Hit", "Plant_Hit", "Plant_Die",
-    "Water_Sprinkle"};
+const std::set<std::string> Game_Sound_Names{"Cheers",
+                                             "Fail",
+                                             "Sprinkle",
+                                             "Collect_Item",
+                                             "Foot_Step",
+                                             "Coin_Earn",
+                                             "Button_Click",
+                                             "Requirement_Complete",
+                                             "Pop",
+                                             "Quest_Complete",
+                                             "Build",
+                                             "Add_Item",
+                                             "Craft_Station_Out_Item",
+                                             "Item_Box_Open",
+                                             "Item_Box_Collect",
+                                             "Axe_Attack",
+                                             "Pickaxe_Attack",
+                                             "Sickle_Attack",
+                                             "Spear_Attack",
+                                             "Water_Attack",
+                                             "Hand_Attack",
+                                             "Tree_Hit",
+                                             "Tree_Die",
+                                             "Rock_Hit",
+                                             "Rock_Die",
+                                             "Animal_Hit",
+                                             "Animal_Die",
+                                             "Water_Hit",
+                                             "Plant_Hit",
+                                             "Plant_Die",
+                                             "Water_Sprinkle"};
 
-TEST(Sound_Content, Every_Recipe_Renders_Audible_Short_And_Unclipped)
-{
-    const auto results = Engine::Read_Sound_Recipe_Folder(std::filesystem::path(KELVAR_SOURCE_DIR) / "content/sounds");
-    ASSERT_FALSE(results.empty());
-    std::set<std::string> found;
-    for (const auto& result : results) {
-        ASSERT_TRUE(result.Recipe) << result.Error;
-        const Engine::Audio_Clip clip = Engine::Synthesise(*result.Recipe);
-        found.insert(clip.Name);
-        SCOPED_TRACE(clip.Name);
-        const float peak = Peak(clip.Samples);
-        EXPECT_LT(clip.Length_Seconds(), 2.0f);
-        EXPECT_LT(peak, 1.0f) << "clips";
-        // Levels stay alike across sounds, so none drowns the others or goes unheard.
-        EXPECT_GE(peak, 0.4f) << "too quiet beside the other sounds";
-        EXPECT_LE(peak, 0.85f) << "too loud beside the other sounds";
-        EXPECT_LT(std::abs(clip.Samples.back()), 0.01f) << "ends with a click";
-    }
-    for (const std::string& name : Game_Sound_Names) EXPECT_TRUE(found.count(name)) << name << " has no recipe";
+TEST(Sound_Content, Every_Recipe_Renders_Audible_Short_And_Unclipped) {
+  const auto results =
+      Engine::Read_Sound_Recipe_Folder(std::filesystem::path(KELVAR_SOURCE_DIR) / "content/sounds");
+  ASSERT_FALSE(results.empty());
+  std::set<std::string> found;
+  for (const auto& result : results) {
+    ASSERT_TRUE(result.Recipe) << result.Error;
+    const Engine::Audio_Clip clip = Engine::Synthesise(*result.Recipe);
+    found.insert(clip.Name);
+    SCOPED_TRACE(clip.Name);
+    const float peak = Peak(clip.Samples);
+    EXPECT_LT(clip.Length_Seconds(), 2.0f);
+    EXPECT_LT(peak, 1.0f) << "clips";
+    // Levels stay alike across sounds, so none drowns the others or goes unheard.
+    EXPECT_GE(peak, 0.4f) << "too quiet beside the other sounds";
+    EXPECT_LE(peak, 0.85f) << "too loud beside the other sounds";
+    EXPECT_LT(std::abs(clip.Samples.back()), 0.01f) << "ends with a click";
+  }
+  for (const std::string& name : Game_Sound_Names)
+    EXPECT_TRUE(found.count(name)) << name << " has no recipe";
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Cost of the audio: one device buffer (512 frames) mixed from 32 voices, with the heap
+// allocations made during Mix counted (there must be none on the audio thread), and the
+// rendering of every sound recipe of the game, as done once at launch.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_recipe.h"
+#include "engine/audio/synthesiser.h"
+
+namespace {
+
+// Every heap allocation of the program, counted by the operator new below.
+std::atomic<std::int64_t> Allocation_Count{0};
+
+constexpr int Device_Buffer_Frames = 512;
+constexpr int Mixed_Voices = 32;
+
+std::filesystem::path Sound_Folder() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "sounds";
+}
+
+std::vector<Engine::Sound_Recipe> Game_Recipes() {
+  std::vector<Engine::Sound_Recipe> recipes;
+  for (auto& result : Engine::Read_Sound_Recipe_Folder(Sound_Folder())) {
+    if (result.Recipe) recipes.push_back(std::move(*result.Recipe));
+  }
+  return recipes;
+}
+
+void Audio_Mix_32_Voices(benchmark::State& state) {
+  std::vector<std::shared_ptr<const Engine::Audio_Clip>> clips;
+  for (const auto& recipe : Game_Recipes()) {
+    clips.push_back(std::make_shared<const Engine::Audio_Clip>(Engine::Synthesise(recipe)));
+  }
+  if (clips.empty()) {
+    state.SkipWithError("no sound recipes found");
+    return;
+  }
+  Engine::Audio_Mixer mixer;
+  for (int voice = 0; voice < Mixed_Voices; ++voice) {
+    // Looping keeps all 32 sounding; pitches off 1 exercise the interpolation.
+    const float pitch = 0.9f + 0.2f * static_cast<float>(voice) / Mixed_Voices;
+    const Engine::Voice_Id id = mixer.Play(clips[voice % clips.size()], pitch, 0.3f, true);
+    mixer.Set_Voice_Pan(id, static_cast<float>(voice % 5) / 2 - 1);
+  }
+  std::vector<float> stereo(2 * Device_Buffer_Frames);
+  const std::int64_t allocations_before = Allocation_Count.load();
+  for (auto _ : state) {
+    mixer.Mix(stereo.data(), Device_Buffer_Frames);
+    benchmark::DoNotOptimize(stereo.data());
+  }
+  state.counters["allocations_per_mix"] =
+      benchmark::Counter(static_cast<double>(Allocation_Count.load() - allocations_before),
+                         benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(state.iterations() * Device_Buffer_Frames);
+}
+BENCHMARK(Audio_Mix_32_Voices);
+
+void Audio_Render_All_Recipes(benchmark::State& state) {
+  const std::vector<Engine::Sound_Recipe> recipes = Game_Recipes();
+  if (recipes.empty()) {
+    state.SkipWithError("no sound recipes found");
+    return;
+  }
+  double seconds = 0;
+  const std::int64_t allocations_before = Allocation_Count.load();
+  for (auto _ : state) {
+    seconds = 0;
+    for (const auto& recipe : recipes) {
+      const Engine::Audio_Clip clip = Engine::Synthesise(recipe);
+      seconds += clip.Length_Seconds();
+      benchmark::DoNotOptimize(clip.Samples.data());
+    }
+  }
+  state.counters["allocations_per_render"] =
+      benchmark::Counter(static_cast<double>(Allocation_Count.load() - allocations_before),
+                         benchmark::Counter::kAvgIterations);
+  state.counters["recipes"] = static_cast<double>(recipes.size());
+  state.counters["audio_seconds"] = seconds;
+}
+BENCHMARK(Audio_Render_All_Recipes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Counting replacements of the global allocation functions; the array and nothrow forms
+// forward to these by default. Kept out of line: inlined into the benchmark registrations,
+// g++ 12 mistakes the free() below for a mismatch with this operator new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  Allocation_Count.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
