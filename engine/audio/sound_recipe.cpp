@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,15 +9,12 @@
 #include <utility>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/json_read.h"
 
 namespace Engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Recipes nest four deep (top level, Layers, a layer, its Envelope). Far deeper text is broken;
-// refusing it while parsing keeps it from being built, and from recursing when destroyed.
-constexpr int Deepest_Nesting = 8;
 
 constexpr float Highest_Frequency = Audio_Sample_Rate / 2.0f;
 
@@ -219,6 +215,19 @@ class Recipe_Reader {
   std::string Error_;
 };
 
+Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file,
+                                     std::string_view name) {
+  Recipe_Reader reader(file);
+  Sound_Recipe recipe;
+  recipe.Name = name;
+  try {
+    if (reader.Read_Recipe(root, recipe)) return {std::move(recipe), {}};
+  } catch (const Json::exception& failure) {
+    reader.Fail("", failure.what());
+  }
+  return {std::nullopt, reader.Error()};
+}
+
 }  // namespace
 
 float Sound_Recipe::Length() const {
@@ -230,33 +239,17 @@ float Sound_Recipe::Length() const {
 
 Sound_Recipe_Result Parse_Sound_Recipe(std::string_view text, std::string_view file,
                                        std::string_view name) {
-  Recipe_Reader reader(file);
-  Sound_Recipe recipe;
-  recipe.Name = name;
-  try {
-    bool too_deep = false;
-    const Json::parser_callback_t limit_depth = [&too_deep](int depth, Json::parse_event_t, Json&) {
-      too_deep = too_deep || depth > Deepest_Nesting;
-      return !too_deep;
-    };
-    const Json root = Json::parse(text, limit_depth);
-    if (too_deep) {
-      reader.Fail("(text)", "nested more than " + std::to_string(Deepest_Nesting) + " deep");
-    } else if (reader.Read_Recipe(root, recipe)) {
-      return {std::move(recipe), {}};
-    }
-  } catch (const Json::exception& error) {
-    reader.Fail("(text)", error.what());
-  }
-  return {std::nullopt, reader.Error()};
+  std::string error;
+  const std::optional<Json> root = Parse_Json(text, error);
+  if (!root) return {std::nullopt, std::string(file) + ": " + error};
+  return Recipe_From_Json(*root, file, name);
 }
 
 Sound_Recipe_Result Read_Sound_Recipe_File(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file) return {std::nullopt, path.string() + ": cannot be read"};
-  return Parse_Sound_Recipe(text.str(), path.string(), path.stem().string());
+  std::string error;
+  const std::optional<Json> root = Read_Json_File(path, error);
+  if (!root) return {std::nullopt, error};
+  return Recipe_From_Json(*root, path.string(), path.stem().string());
 }
 
 std::vector<Sound_Recipe_Result> Read_Sound_Recipe_Folder(const std::filesystem::path& folder) {

@@ -21,8 +21,10 @@
 //     ]
 //   }
 //
-// Reading never throws: a refused file yields a message naming the file and the field, e.g.
-// "content/sounds/Pop.json: Layers[1].Envelope.Decay: must be at least 0, got -0.1".
+// Reading never throws: a refused file yields one line naming the file and the field, e.g.
+// "content/sounds/Pop.json: Layers[1].Envelope.Decay: must be between 0 and 10, got -0.1".
+// Text that is not JSON is refused by Engine::Parse_Json, whose reason follows the file name.
+// Unknown fields are refused too, so a misspelt one is not silently ignored.
 #pragma once
 
 #include <filesystem>

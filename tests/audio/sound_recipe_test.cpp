@@ -62,7 +62,7 @@ TEST(Sound_Recipe, Reads_Every_Field_And_Fills_Defaults) {
 struct Refusal_Case {
   std::string Label;
   std::string Text;
-  std::string Field;    // what the message must name
+  std::string Field;    // what the message must name; empty for text that is not JSON
   std::string Problem;  // and the fault it must describe
 };
 
@@ -72,8 +72,9 @@ TEST_P(Sound_Recipe_Refusal, Names_File_And_Field) {
   const Refusal_Case& fault = GetParam();
   const auto result = Parse_Sound_Recipe(fault.Text, "content/sounds/Bad.json", "Bad");
   EXPECT_FALSE(result.Recipe);
-  EXPECT_EQ(result.Error.rfind("content/sounds/Bad.json: " + fault.Field + ": ", 0), 0u)
-      << result.Error;
+  const std::string opening =
+      "content/sounds/Bad.json: " + (fault.Field.empty() ? "" : fault.Field + ": ");
+  EXPECT_EQ(result.Error.rfind(opening, 0), 0u) << result.Error;
   EXPECT_NE(result.Error.find(fault.Problem), std::string::npos) << result.Error;
 }
 
@@ -126,11 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{"Unknown_Top_Field", R"({"Gian": 0.5, "Layers": []})", "Gian",
                      "unknown field"},
         Refusal_Case{"Not_An_Object", R"([1, 2])", "(top level)", "must be an object"},
-        Refusal_Case{"Trailing_Garbage", R"({"Layers": []} x)", "(text)", "parse error"},
-        Refusal_Case{"Number_Overflow", R"({"Gain": 1e999, "Layers": []})", "(text)",
-                     "out_of_range"},
-        Refusal_Case{"Nested_Too_Deep", std::string(5000, '[') + std::string(5000, ']'), "(text)",
-                     "nested more than"}),
+        Refusal_Case{"Trailing_Garbage", R"({"Layers": []} x)", "", "syntax error"},
+        Refusal_Case{"Number_Overflow", R"({"Gain": 1e999, "Layers": []})", "", "overflow"},
+        Refusal_Case{"Nested_Too_Deep", std::string(5000, '[') + std::string(5000, ']'), "",
+                     "nesting deeper than"}),
     [](const testing::TestParamInfo<Refusal_Case>& info) { return info.param.Label; });
 
 class Sound_Recipe_Files : public testing::Test {
@@ -159,7 +159,7 @@ TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_The
   const auto results = Engine::Read_Sound_Recipe_Folder(Folder);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_FALSE(results[0].Recipe);
-  EXPECT_EQ(results[0].Error.rfind((Folder / "Broken.json").string() + ": (text): ", 0), 0u)
+  EXPECT_EQ(results[0].Error.rfind((Folder / "Broken.json").string() + ": parse error", 0), 0u)
       << results[0].Error;
   ASSERT_TRUE(results[1].Recipe) << results[1].Error;
   EXPECT_EQ(results[1].Recipe->Name, "Pop");
@@ -168,7 +168,8 @@ TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_The
 TEST_F(Sound_Recipe_Files, Missing_File_And_Folder_Are_Reported_Not_Thrown) {
   const auto file = Engine::Read_Sound_Recipe_File(Folder / "Absent.json");
   EXPECT_FALSE(file.Recipe);
-  EXPECT_EQ(file.Error, (Folder / "Absent.json").string() + ": cannot be read");
+  EXPECT_EQ(file.Error.rfind((Folder / "Absent.json").string() + ": cannot open", 0), 0u)
+      << file.Error;
 
   const auto folder = Engine::Read_Sound_Recipe_Folder(Folder / "absent");
   ASSERT_EQ(folder.size(), 1u);
