@@ -1,0 +1,55 @@
+# Kelvar's entry points. Every target first installs what is missing, then configures a
+# CMake preset the first time (build/<preset>), builds with all cores and runs.
+JOBS := $(shell nproc)
+SOURCES = $(shell find engine game app tests bench -name '*.h' -o -name '*.cpp')
+
+# Configures preset $(1) unless it already has a cache, then builds all of it.
+define Build
+	test -f build/$(1)/CMakeCache.txt || cmake --preset $(1)
+	cmake --build build/$(1) -j$(JOBS)
+endef
+
+# Runs every test of preset $(1), in parallel.
+define Test
+	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
+endef
+
+.PHONY: deps play test bench asan headless format clean
+
+# Installs the missing Debian packages (silent when nothing is missing).
+deps:
+	@scripts/install-deps
+
+# Builds the optimised game and starts it in a window: make play ARGS="--data-dir /tmp/k".
+play: deps
+	$(call Build,release)
+	build/release/app/kelvar $(ARGS)
+
+# Builds the debug tree (assertions on) once and runs every test.
+test: deps
+	$(call Build,dev)
+	$(call Test,dev)
+
+# Builds the optimised tree and runs the benchmarks: make bench ARGS=--benchmark_filter=Store.
+bench: deps
+	$(call Build,release)
+	build/release/bench/kelvar_bench $(ARGS)
+
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+asan: deps
+	$(call Build,asan)
+	$(call Test,asan)
+
+# Runs the game with no window: make headless ARGS="--seconds 25".
+headless: deps
+	$(call Build,release)
+	build/release/app/kelvar --headless $(ARGS)
+
+# Formats our sources in place (clang-format 16 reads C++20 requires-clauses right).
+format:
+	@scripts/install-deps clang-format-16
+	clang-format-16 -i $(SOURCES)
+
+# Removes every build tree.
+clean:
+	rm -rf build
