@@ -80,7 +80,7 @@ Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float 
 }
 
 void Audio_Mixer::Stop(Voice_Id voice) {
-  std::shared_ptr<const Audio_Clip> released;
+  std::shared_ptr<const Audio_Clip> released;  // declared first: freed after the lock is let go
   const std::lock_guard lock(Voices_Mutex_);
   if (Voice* playing = Find_Playing(voice)) {
     playing->Playing = false;

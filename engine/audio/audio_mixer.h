@@ -59,7 +59,7 @@ Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, A
 // Mixes up to Voice_Capacity clips into stereo; see the note at the top of this file.
 class Audio_Mixer {
  public:
-  // Voices_ that can sound at once.
+  // Voices that can sound at once.
   static constexpr int Voice_Capacity = 64;
 
   // Starts `clip` at `pitch` (playback speed, above 0) and `volume` (0..), once or looping.

@@ -165,8 +165,12 @@ class Recipe_Reader {
         return true;
       }
     }
-    return Fail(field,
-                "unknown wave \"" + name + "\"; expected sine, square, triangle, saw or noise");
+    std::string known(Wave_Names.front().first);
+    for (std::size_t index = 1; index < Wave_Names.size(); ++index) {
+      known += (index + 1 == Wave_Names.size() ? " or " : ", ");
+      known += Wave_Names[index].first;
+    }
+    return Fail(field, "unknown wave \"" + name + "\"; expected " + known);
   }
 
   bool Check_Object(const Json& value, const std::string& field,

@@ -9,10 +9,11 @@
 //     "Layers": [
 //       {
 //         "Wave": "square",                          sine, square, triangle, saw or noise
-//         "Start_Frequency": 988,                    Hz; for noise, new random values a second
+//         "Start_Frequency": 988,                    Hz; for noise, where its brightness rolls off
 //         "End_Frequency": 1319,                     optional, Hz (Start_Frequency)
 //         "Envelope": { "Attack": 0.002, "Decay": 0.08, "Sustain_Level": 0.4,
-//                       "Hold": 0.05, "Release": 0.2 },   seconds, level 0..1
+//                       "Hold": 0.05, "Release": 0.2 },   seconds; level 0..1; level and Hold
+//                                                    optional (0)
 //         "Gain": 0.3,                               optional, 0..1 (1)
 //         "Start": 0.08,                             optional, seconds from the sound's start (0)
 //         "Low_Pass_Cutoff": 2000,                   optional, Hz, one-pole filter
@@ -43,7 +44,7 @@ enum class e_Sound_Wave { Sine, Square, Triangle, Saw, Noise };
 struct Sound_Envelope {
   float Attack = 0;         // seconds from silence to full level
   float Decay = 0;          // seconds from full level down to Sustain_Level
-  float Sustain_Level = 1;  // 0..1, the level held after the decay
+  float Sustain_Level = 0;  // 0..1, the level held after the decay; 0 makes a pluck
   float Hold = 0;           // seconds spent at Sustain_Level
   float Release = 0;        // seconds from Sustain_Level to silence
 
@@ -57,10 +58,10 @@ struct Sound_Vibrato {
   float Depth = 0;  // semitones above and below the swept pitch
 };
 
-// One voice of a recipe.
+// One sounding part of a recipe, mixed with the others.
 struct Sound_Layer {
   e_Sound_Wave Wave = e_Sound_Wave::Sine;
-  float Start_Frequency = 440;  // Hz at the layer's start; for noise, random values a second
+  float Start_Frequency = 440;  // Hz at the layer's start; for noise, where brightness rolls off
   float End_Frequency = 440;    // Hz at the layer's end, reached along an exponential sweep
   Sound_Envelope Envelope;
   float Gain = 1;                        // 0..1
