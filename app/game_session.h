@@ -39,8 +39,6 @@ class Game_Session {
   const Session_Options& Options() const { return Options_; }
 
  private:
-  struct Services;
   Session_Options Options_;
   std::unique_ptr<Engine::World> World_;
-  std::unique_ptr<Services> Services_;
 };

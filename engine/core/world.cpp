@@ -6,6 +6,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/store/key_value_store.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/pointer_dispatch.h"
 
@@ -28,6 +29,11 @@ World::World(std::filesystem::path content_root, uint64_t seed)
   Tweens_ = std::make_unique<Tween_Manager>(*this);
   Pointers_ = std::make_unique<Pointer_Dispatch>(*this);
   Animations_ = std::make_unique<Animation_Library>(*this);
+  Store_ = Key_Value_Store::Open_In_Memory();
+}
+
+void World::Set_Store(std::unique_ptr<Key_Value_Store> store) {
+  if (store) Store_ = std::move(store);
 }
 
 World::~World() {
@@ -42,6 +48,7 @@ World::~World() {
     while (!scene.Roots_.empty()) Destroy_Now(*scene.Roots_.back());
     Scenes_.pop_back();
   }
+  Services_.clear();
 }
 
 // ---------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/callback.h"
@@ -29,6 +31,7 @@ class Physics_World;
 class Tween_Manager;
 class Pointer_Dispatch;
 class Animation_Library;
+class Key_Value_Store;
 
 // The physics step, in seconds.
 inline constexpr float Fixed_Step_Seconds = 0.02f;
@@ -63,6 +66,22 @@ class World {
   Pointer_Dispatch& Pointers() { return *Pointers_; }
   Animation_Library& Animations() { return *Animations_; }
   const std::filesystem::path& Content_Root() const { return Content_Root_; }
+  // The persistent key-value store (an in-memory one until the app sets the real one).
+  Key_Value_Store& Store() { return *Store_; }
+  void Set_Store(std::unique_ptr<Key_Value_Store> store);
+
+  // Services of the platform that the game provides (ads, analytics, haptics): one
+  // instance per type, set by the app or a test and owned by the world.
+  template <class T>
+  void Set_Service(std::unique_ptr<T> service) {
+    Services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+  }
+  // The service of type T, or null when none was set.
+  template <class T>
+  T* Service() const {
+    auto it = Services_.find(std::type_index(typeid(T)));
+    return it == Services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   // --- Scenes ---
   // A new empty scene (tests and tools build scenes in code with it).
@@ -179,6 +198,8 @@ class World {
   std::unique_ptr<Tween_Manager> Tweens_;
   std::unique_ptr<Pointer_Dispatch> Pointers_;
   std::unique_ptr<Animation_Library> Animations_;
+  std::unique_ptr<Key_Value_Store> Store_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> Services_;
 
   std::vector<std::unique_ptr<Engine::Scene>> Scenes_;
   std::vector<std::string> Pending_Loads_;

@@ -32,7 +32,7 @@ class Scene_Loader::Builder {
     std::vector<std::unique_ptr<Scene_Object>> roots;
     for (size_t i = 0; i < roots_json.size(); ++i) {
       auto root = Build_Object(roots_json[i], scope, "");
-      if (root) scope.Roots.push_back(root.get());
+      if (root) scope.Roots.push_back({root->Name(), root.get()});
       roots.push_back(std::move(root));
     }
     return roots;
@@ -62,8 +62,12 @@ class Scene_Loader::Builder {
   }
 
  private:
+  struct Scope_Root {
+    std::string Name;  // as authored: a template instance may rename its root
+    Scene_Object* Object = nullptr;
+  };
   struct Scope {
-    std::vector<Scene_Object*> Roots;  // where absolute paths start
+    std::vector<Scope_Root> Roots;  // where absolute paths start
   };
   struct Pending {
     Scene_Object* Origin = nullptr;
@@ -99,9 +103,9 @@ class Scene_Loader::Builder {
     } else {
       size_t slash = path.find('/');
       std::string_view first = path.substr(0, slash);
-      for (Scene_Object* r : scope.Roots)
-        if (r->Name() == first) {
-          at = r;
+      for (const Scope_Root& r : scope.Roots)
+        if (r.Name == first) {
+          at = r.Object;
           break;
         }
       path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -253,7 +257,7 @@ class Scene_Loader::Builder {
     Context_.File = asset->File.string();
     Scope& scope = Scopes_.emplace_back();
     auto root = Build_Object(asset->Root, scope, "");
-    if (root) scope.Roots.push_back(root.get());
+    if (root) scope.Roots.push_back({root->Name(), root.get()});
     Context_.File = file;
     Context_.Object_Path = parent_path;
     Template_Stack_.pop_back();

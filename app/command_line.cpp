@@ -1,0 +1,196 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_session.h"
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "app/window/windowed_game.h"
+#include "engine/store/data_directory.h"
+#include "engine/store/key_value_store.h"
+
+namespace {
+
+constexpr const char* Usage_Text = R"(Usage: kelvar [options]
+
+Plays Kelvar, a one-finger 3D crafting game, in a window (the default), or runs the
+same game headless.
+
+Options:
+  --headless            run without a window, as fast as the machine allows, at a
+                        fixed 1/60 s frame step; the game's log goes to standard output
+  --seconds S           game time to run (headless: default 10; windowed: until closed)
+  --input FILE          scripted input, one event a line:
+                          <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
+                        (screen pixels, x right, y up)
+  --screen WxH          headless screen size in pixels (default 1080x1920)
+  --seed N              random seed, so that a run can be repeated (default 1)
+  --data-dir D          where the save lives (default $XDG_DATA_HOME/kelvar,
+                        else ~/.local/share/kelvar)
+  --content DIR         the content folder (default: the game's own content/)
+  --save-on-exit        write the whole game when the run ends (headless)
+  --print-store         print the saved store as one JSON object and exit
+  --ads MODE            advertisement outcome: success, fail or unavailable
+                        (default: the desktop sponsor cards in the window; success headless)
+  --sample NAME         take part in the A/B sample NAME
+  --screenshot FILE     windowed: run --seconds (default 3) at a fixed step and write a PNG
+                        of the last frame
+  --fullscreen          windowed: start in fullscreen (F11 toggles)
+  --stats               windowed: print frames per second, frame time and draw calls
+  --help                show this text
+  --version             show the version
+)";
+
+struct Parsed {
+  bool Headless = false, Print_Store = false, Save_On_Exit = false, Fullscreen = false, Stats = false;
+  std::optional<double> Seconds;
+  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
+  Engine::Vector2 Screen{1080, 1920};
+  uint64_t Seed = 1;
+};
+
+int Usage_Error(const std::string& message) {
+  std::cerr << "kelvar: " << message << "\n" << "Try 'kelvar --help'.\n";
+  return 2;
+}
+
+bool Parse_Unsigned(std::string_view text, uint64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool Parse_Screen(std::string_view text, Engine::Vector2& out) {
+  size_t x = text.find('x');
+  uint64_t w = 0, h = 0;
+  if (x == std::string_view::npos || !Parse_Unsigned(text.substr(0, x), w) || !Parse_Unsigned(text.substr(x + 1), h) ||
+      w == 0 || h == 0 || w > 16384 || h > 16384)
+    return false;
+  out = {static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+// Prints the whole store as one JSON object, key to value.
+int Print_Store(const Parsed& p) {
+  std::filesystem::path dir = p.Data_Dir.empty() ? Engine::Default_Data_Directory() : std::filesystem::path(p.Data_Dir);
+  std::filesystem::path file = Engine::Store_File(dir);
+  if (!std::filesystem::exists(file)) {
+    std::cout << "{}\n";
+    return 0;
+  }
+  std::string problem;
+  auto store = Engine::Key_Value_Store::Open(file, problem);
+  if (!problem.empty()) std::cerr << "kelvar: " << problem << "\n";
+  if (!store) return 1;
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const auto& entry : store->All_Entries()) {
+    if (const auto* n = std::get_if<int64_t>(&entry.Value)) out[entry.Key] = *n;
+    else out[entry.Key] = std::get<std::string>(entry.Value);
+  }
+  std::cout << out.dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int Run_Command_Line(int argc, char** argv) {
+  Parsed p;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << Usage_Text;
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "kelvar " << KELVAR_VERSION << "\n";
+      return 0;
+    } else if (a == "--headless") {
+      p.Headless = true;
+    } else if (a == "--print-store") {
+      p.Print_Store = true;
+    } else if (a == "--save-on-exit") {
+      p.Save_On_Exit = true;
+    } else if (a == "--fullscreen") {
+      p.Fullscreen = true;
+    } else if (a == "--stats") {
+      p.Stats = true;
+    } else if (a == "--seconds") {
+      char* end = nullptr;
+      if (!value(v)) return Usage_Error("--seconds needs a value");
+      double s = std::strtod(v.c_str(), &end);
+      if (end != v.c_str() + v.size() || !(s >= 0) || s > 1e7) return Usage_Error("--seconds takes seconds, e.g. 25");
+      p.Seconds = s;
+    } else if (a == "--seed") {
+      if (!value(v) || !Parse_Unsigned(v, p.Seed)) return Usage_Error("--seed takes a whole number");
+    } else if (a == "--screen") {
+      if (!value(v) || !Parse_Screen(v, p.Screen)) return Usage_Error("--screen takes WxH, e.g. 1080x1920");
+    } else if (a == "--ads") {
+      if (!value(p.Ads) || (p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
+        return Usage_Error("--ads takes success, fail or unavailable");
+    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content") {
+      std::string& out = a == "--input"        ? p.Input_File
+                         : a == "--screenshot" ? p.Screenshot
+                         : a == "--sample"     ? p.Sample
+                         : a == "--data-dir"   ? p.Data_Dir
+                                               : p.Content_Dir;
+      if (!value(out) || out.empty()) return Usage_Error(std::string(a) + " needs a value");
+    } else {
+      return Usage_Error("unknown option '" + std::string(a) + "'");
+    }
+  }
+  if (p.Print_Store) return Print_Store(p);
+
+  std::vector<Input_Event> input;
+  if (!p.Input_File.empty()) {
+    std::string error;
+    if (!Read_Input_Script(p.Input_File, input, error)) {
+      std::cerr << "kelvar: " << error << "\n";
+      return 2;
+    }
+  }
+
+  Session_Options options;
+  options.Content_Dir = p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : p.Content_Dir;
+  options.Data_Dir = p.Data_Dir;
+  options.Seed = p.Seed;
+  options.Screen_Size = p.Screen;
+  options.Sample = p.Sample;
+  options.Windowed = !p.Headless;
+  // Headless runs need an outcome without a person to watch the card.
+  options.Ads_Mode = !p.Ads.empty() ? p.Ads : (p.Headless ? "success" : "");
+  Game_Session session(options);
+  if (p.Headless)
+    session.World().Log().Set_Sink([](const Engine::Log_Line& line) {
+      std::fputs((Engine::Log::Format(line) + "\n").c_str(), stdout);
+    });
+  else
+    session.World().Log().Set_Sink([](const Engine::Log_Line& line) {
+      if (line.Level >= Engine::e_Log_Level::Warning) std::fputs((Engine::Log::Format(line) + "\n").c_str(), stderr);
+    });
+  std::string error;
+  if (!session.Start(error)) {
+    std::cerr << "kelvar: " << error << "\n";
+    return 1;
+  }
+  if (p.Headless) return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit});
+
+  Window_Options window;
+  window.Fullscreen = p.Fullscreen;
+  window.Stats = p.Stats;
+  window.Screenshot_Path = p.Screenshot;
+  window.Seconds = p.Seconds.value_or(p.Screenshot.empty() ? 0.0 : 3.0);
+  window.Input = std::move(input);
+  window.Fixed_Step = !p.Screenshot.empty() || !window.Input.empty();
+  return Run_Windowed_Game(session, window);
+}

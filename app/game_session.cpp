@@ -1,0 +1,59 @@
+#include "app/game_session.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/engine_classes.h"
+#include "engine/store/data_directory.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/pointer_dispatch.h"
+#include "game/game_classes.h"
+#include "game/services/install_services.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+
+namespace {
+// The scene that holds every long-lived component of the game.
+constexpr const char* Main_Scene = "Main";
+}  // namespace
+
+Game_Session::Game_Session(Session_Options options)
+    : Options_(std::move(options)), World_(std::make_unique<Engine::World>(Options_.Content_Dir, Options_.Seed)) {}
+
+Game_Session::~Game_Session() = default;
+
+bool Game_Session::Start(std::string& error) {
+  Engine::World& world = *World_;
+  std::filesystem::path data_dir = Options_.Data_Dir.empty() ? Engine::Default_Data_Directory() : Options_.Data_Dir;
+  if (data_dir.empty()) {
+    error = "No data directory: set XDG_DATA_HOME or HOME, or pass --data-dir.";
+    return false;
+  }
+  Options_.Data_Dir = data_dir;
+  std::string problem;
+  auto store = Engine::Key_Value_Store::Open(Engine::Store_File(data_dir), problem);
+  if (!store) {
+    error = "The save store cannot be opened: " + problem;
+    return false;
+  }
+  if (!problem.empty()) world.Log().Warning(problem);
+  world.Set_Store(std::move(store));
+
+  Engine::Register_Engine_Classes(world.Classes());
+  Register_Game_Classes(world.Classes());
+  world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
+  Install_Services(world, {Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr});
+  Set_Screen_Size(Options_.Screen_Size);
+
+  if (!world.Load_Scene(Main_Scene, error)) return false;
+  return true;
+}
+
+void Game_Session::Step(float delta_seconds) { World_->Step_Frame(delta_seconds); }
+
+void Game_Session::Save_Now() {
+  if (Game_Control* game = Kelvar::Game_Control.Get()) game->Save_Game_Data();
+}
+
+void Game_Session::Set_Screen_Size(Engine::Vector2 pixels) {
+  Options_.Screen_Size = pixels;
+  World_->Pointers().Set_Screen_Size(pixels);
+}

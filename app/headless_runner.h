@@ -1,0 +1,20 @@
+// The headless runner: the very same game at a fixed frame step, as fast as the
+// machine allows, with the log on standard output.
+#pragma once
+
+#include <vector>
+
+#include "app/game_session.h"
+#include "app/input_script.h"
+
+// The fixed frame step of scripted runs, seconds of game time.
+inline constexpr float Scripted_Frame_Seconds = 1.0f / 60.0f;
+
+struct Headless_Options {
+  double Seconds = 10;            // game time to run
+  std::vector<Input_Event> Input;  // scripted input
+  bool Save_On_Exit = false;       // write the whole game at the end
+};
+
+// Runs a started session; returns the exit code.
+int Run_Headless(Game_Session& session, const Headless_Options& options);

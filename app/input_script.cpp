@@ -1,0 +1,119 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/ui/button.h"
+
+namespace {
+bool Parse_Number(std::string_view text, double& out) {
+  std::string s(text);
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::vector<std::string_view> Split_Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+}  // namespace
+
+bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events, std::string& error) {
+  events.clear();
+  size_t line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+    auto words = Split_Words(line);
+    if (words.empty() || words[0].front() == '#') continue;
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(line_number) + ": " + why;
+      return false;
+    };
+    Input_Event event;
+    if (!Parse_Number(words[0], event.Time) || event.Time < 0) return fail("expected a time in seconds first");
+    if (words.size() < 2) return fail("expected down, drag, up or click after the time");
+    std::string_view kind = words[1];
+    if (kind == "click") {
+      if (words.size() != 3) return fail("click takes one object path");
+      event.Kind = e_Input_Kind::Click;
+      event.Path = std::string(words[2]);
+    } else {
+      if (kind == "down") event.Kind = e_Input_Kind::Down;
+      else if (kind == "drag") event.Kind = e_Input_Kind::Drag;
+      else if (kind == "up") event.Kind = e_Input_Kind::Up;
+      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up or click)");
+      double x, y;
+      if (words.size() != 4 || !Parse_Number(words[2], x) || !Parse_Number(words[3], y))
+        return fail(std::string(kind) + " takes two numbers");
+      event.Value = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    events.push_back(std::move(event));
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Input_Event& a, const Input_Event& b) { return a.Time < b.Time; });
+  return true;
+}
+
+bool Read_Input_Script(const std::string& file, std::vector<Input_Event>& events, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!Parse_Input_Script(text.str(), events, error)) {
+    error = file + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+void Input_Player::Deliver_Until(double time, Engine::World& world) {
+  while (Next_ < Events_.size() && Events_[Next_].Time <= time) {
+    const Input_Event& e = Events_[Next_++];
+    switch (e.Kind) {
+      case e_Input_Kind::Down:
+        Pointer_ = e.Value;
+        world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Down, e.Value, {}});
+        break;
+      case e_Input_Kind::Up:
+        Pointer_ = e.Value;
+        world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Up, e.Value, {}});
+        break;
+      case e_Input_Kind::Drag:
+        Pointer_ += e.Value;
+        world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Drag, Pointer_, e.Value});
+        break;
+      case e_Input_Kind::Click: Click_Button_At(world, e.Path); break;
+    }
+  }
+}
+
+bool Click_Button_At(Engine::World& world, const std::string& path) {
+  Engine::Scene_Object* object = nullptr;
+  for (size_t i = 0; i < world.Scene_Count() && !object; ++i) object = world.Scene_At(i)->Find(path);
+  Engine::Button* button = object ? object->Get_Component<Engine::Button>() : nullptr;
+  if (!button) {
+    world.Log().Warning("Scripted click: no button at \"" + path + "\"");
+    return false;
+  }
+  if (!object->Active_In_Hierarchy() || !button->Interactable) {
+    world.Log().Warning("Scripted click: the button at \"" + path + "\" is not interactable now");
+    return false;
+  }
+  button->Click();
+  return true;
+}

@@ -1,0 +1,46 @@
+// The input file of a scripted run: one event a line,
+//   <seconds> down <x> <y>      pointer goes down at screen pixels (x right, y up)
+//   <seconds> drag <dx> <dy>    pointer moves by a delta
+//   <seconds> up <x> <y>        pointer goes up
+//   <seconds> click <path>      the button at a UI object path is clicked
+// Blank lines and lines starting with '#' are ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+enum class e_Input_Kind { Down, Drag, Up, Click };
+
+struct Input_Event {
+  double Time = 0;  // seconds of game time at which it happens
+  e_Input_Kind Kind = e_Input_Kind::Down;
+  Engine::Vector2 Value;  // position (down, up) or delta (drag), pixels
+  std::string Path;       // object path (click)
+};
+
+// Parses a whole script; on a malformed line returns false with "line N: reason".
+bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events, std::string& error);
+// Reads and parses a script file.
+bool Read_Input_Script(const std::string& file, std::vector<Input_Event>& events, std::string& error);
+
+// Feeds the events of a script to a world as their times come.
+class Input_Player {
+ public:
+  explicit Input_Player(std::vector<Input_Event> events) : Events_(std::move(events)) {}
+  // Delivers every event whose time is at or before `time` and not yet delivered.
+  void Deliver_Until(double time, Engine::World& world);
+  bool Done() const { return Next_ >= Events_.size(); }
+
+ private:
+  std::vector<Input_Event> Events_;
+  size_t Next_ = 0;
+  Engine::Vector2 Pointer_;  // where the scripted pointer is, pixels
+};
+
+// Clicks the button at `path` (a root's name, then children's names, in any scene).
+// Returns false, and logs why, when there is no interactable button there.
+bool Click_Button_At(Engine::World& world, const std::string& path);

@@ -1,0 +1,64 @@
+#include "game/player/character_control.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/scene_object.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/main_game_control.h"
+
+void Character_Control::Init_Character(Engine::Callback<Action_Info> action_performed) {
+  Action_Performed_Callback = std::move(action_performed);
+  Reset_Animation();
+}
+
+void Character_Control::Set_Movement_Vector(Engine::Vector3 v) {
+  float w = v.Magnitude();
+  if (w < 0.2f) w = 0;
+  Walk_Speed = w;
+  Engine::Animator* animator = Character_Animator.Get();
+  if (!animator) return;
+  if (w > 0) {
+    animator->Set_Bool("Walk", true);
+    animator->Set_Float("Walk_Speed", w);
+  } else {
+    animator->Set_Bool("Walk", false);
+  }
+}
+
+void Character_Control::Reset_Animation() {
+  if (Engine::Animator* animator = Character_Animator.Get()) animator->Play("Idle");
+}
+
+void Character_Control::Play_Cheer_Animation() { Play_Animation(e_Character_Animation::Cheer); }
+
+void Character_Control::Play_Intro_Animation(Engine::Callback<> animation_completed_callback) {
+  Play_Animation(e_Character_Animation::Intro);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) mgc->Call_Delay(std::move(animation_completed_callback), 5);
+}
+
+void Character_Control::Play_Animation(e_Character_Animation anim) {
+  if (Engine::Animator* animator = Character_Animator.Get())
+    animator->Play(std::string(Engine::Enum_Names<e_Character_Animation>::Names[static_cast<int>(anim)]));
+}
+
+void Character_Control::Activate_Skin_Element(const std::string& element) { Set_Skin_Element(element, true); }
+
+void Character_Control::Deactivate_Skin_Element(const std::string& element) { Set_Skin_Element(element, false); }
+
+void Character_Control::Set_Skin_Element(const std::string& element, bool shown) {
+  Engine::Animator* animator = Character_Animator.Get();
+  if (!animator) return;
+  if (Engine::Scene_Object* part = animator->Object().Find_Child(element)) part->Set_Active(shown);
+}
+
+void Character_Control::Action_Performed(Action_Info info) {
+  Play_Attack_Animation(info);
+  if (Action_Performed_Callback) Action_Performed_Callback(info);
+}
+
+void Character_Control::Play_Attack_Animation(const Action_Info& info) {
+  if (info.Trigger_Animation.empty()) return;
+  Engine::Animator* animator = Character_Animator.Get();
+  if (!animator) return;
+  animator->Set_Float("Attack_Speed", info.Animation_Speed);
+  animator->Set_Trigger(info.Trigger_Animation);
+}

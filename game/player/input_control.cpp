@@ -1,0 +1,51 @@
+#include "game/player/input_control.h"
+
+#include "engine/core/scene_object.h"
+#include "game/player/joystick_control.h"
+
+namespace {
+auto Down_Callback(Pointer_Down_Listener* l) { return Engine::Bind<&Pointer_Down_Listener::On_Pointer_Down>(l); }
+auto Up_Callback(Pointer_Up_Listener* l) { return Engine::Bind<&Pointer_Up_Listener::On_Pointer_Up>(l); }
+auto Drag_Callback(Drag_Listener* l) { return Engine::Bind<&Drag_Listener::On_Drag>(l); }
+}  // namespace
+
+void Input_Control::On_Create() {
+  Pointer_Down_Listeners.clear();
+  Pointer_Up_Listeners.clear();
+  Drag_Listeners.clear();
+  Joystick_Control = Object().Get_Component<::Joystick_Control>();
+  if (::Joystick_Control* joystick = Joystick_Control.Get()) {
+    Add_Pointer_Down_Listener(joystick);
+    Add_Pointer_Up_Listener(joystick);
+    Add_Drag_Listener(joystick);
+  }
+}
+
+void Input_Control::Disable_Input() {
+  On_Pointer_Up(Pointer_Position);
+  Input_Enabled = false;
+}
+
+void Input_Control::Add_Pointer_Down_Listener(Pointer_Down_Listener* l) { Pointer_Down_Listeners.push_back(Down_Callback(l)); }
+void Input_Control::Add_Pointer_Up_Listener(Pointer_Up_Listener* l) { Pointer_Up_Listeners.push_back(Up_Callback(l)); }
+void Input_Control::Add_Drag_Listener(Drag_Listener* l) { Drag_Listeners.push_back(Drag_Callback(l)); }
+void Input_Control::Remove_Pointer_Down_Listener(Pointer_Down_Listener* l) { Remove_First(Pointer_Down_Listeners, Down_Callback(l)); }
+void Input_Control::Remove_Pointer_Up_Listener(Pointer_Up_Listener* l) { Remove_First(Pointer_Up_Listeners, Up_Callback(l)); }
+void Input_Control::Remove_Drag_Listener(Drag_Listener* l) { Remove_First(Drag_Listeners, Drag_Callback(l)); }
+
+void Input_Control::On_Pointer_Down(Engine::Vector2 pos) {
+  if (!Input_Enabled) return;
+  Pointer_Position = pos;
+  Engine::Invoke_Listeners(Pointer_Down_Listeners, pos);
+}
+
+void Input_Control::On_Pointer_Up(Engine::Vector2 pos) {
+  if (!Input_Enabled) return;
+  Engine::Invoke_Listeners(Pointer_Up_Listeners, pos);
+}
+
+void Input_Control::On_Drag(Engine::Vector2 delta) {
+  if (!Input_Enabled) return;
+  Pointer_Position += delta;
+  Engine::Invoke_Listeners(Drag_Listeners, delta);
+}

@@ -1,0 +1,120 @@
+#include "game/player/player_control.h"
+
+#include "engine/core/scene_object.h"
+#include "game/player/input_control.h"
+#include "game/player/movement_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+
+namespace {
+// Seconds of walking before the running-boots offer appears.
+constexpr float Running_Boots_Offer_Delay = 2;
+}  // namespace
+
+void Player_Control::On_Create() {
+  Movement_Control = Object().Get_Component<::Movement_Control>();
+  Character_Control = Object().Get_Component<::Character_Control>();
+  if (::Game_Control* game = Kelvar::Game_Control.Get()) {
+    game->Add_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
+    game->Add_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
+  }
+}
+
+void Player_Control::On_Destroy() {
+  if (::Game_Control* game = Kelvar::Game_Control.Get()) {
+    game->Remove_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
+    game->Remove_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
+  }
+}
+
+void Player_Control::Add_Action_Listener(const Engine::Callback<Action_Info>& callback) {
+  Engine::Add_Listener(Action_Listeners, callback);
+}
+
+void Player_Control::Remove_Action_Listener(const Engine::Callback<Action_Info>& callback) {
+  Engine::Remove_Listener(Action_Listeners, callback);
+}
+
+void Player_Control::On_Joystick(Engine::Vector2 vector) {
+  if (::Movement_Control* movement = Movement_Control.Get()) movement->Set_Movement_Vector(vector);
+  if (Character_Control && Character_Control->Walk_Speed > 0)
+    Start_Routine(Delay_Show_Running_Boots());
+  else
+    Waiting_For_Delay_Show_Running_Boots = false;
+}
+
+Engine::Routine Player_Control::Delay_Show_Running_Boots() {
+  if (Waiting_For_Delay_Show_Running_Boots) co_return;
+  Waiting_For_Delay_Show_Running_Boots = true;
+  co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay);
+  if (!Waiting_For_Delay_Show_Running_Boots) co_return;
+  // The running-boots button of the power-up HUD takes the offer from here; the flag
+  // stays set until the player stops.
+}
+
+void Player_Control::Update_Player_Control() {
+  if (::Movement_Control* movement = Movement_Control.Get()) movement->Update_Movement_Control();
+}
+
+void Player_Control::Fixed_Update_Player_Control() {
+  if (::Movement_Control* movement = Movement_Control.Get()) movement->Fixed_Update_Movement_Control();
+}
+
+void Player_Control::Play_Animation(Character_Control::e_Character_Animation anim) {
+  if (Character_Control) Character_Control->Play_Animation(anim);
+}
+
+void Player_Control::Play_Cheer_Animation() {
+  if (Character_Control) Character_Control->Play_Cheer_Animation();
+}
+
+void Player_Control::Play_Intro_Animation(Engine::Callback<> animation_completed_callback) {
+  if (Character_Control) Character_Control->Play_Intro_Animation(std::move(animation_completed_callback));
+}
+
+void Player_Control::Activate_Powerup(e_Powerup_Type powerup) {
+  if (powerup == e_Powerup_Type::Running_Boots) Activate_Running_Boots_Powerup(false);
+}
+
+void Player_Control::Activate_Running_Boots_Powerup(bool keep_countdown) {
+  Powerup_Config& p = Running_Boots_Powerup;
+  p.Active = true;
+  if (!keep_countdown) p.Countdown = p.Timeout;
+  if (p.Move_Speed_Multiplier != 1 && Movement_Control) Movement_Control->Activate_Speed_Powerup(p.Move_Speed_Multiplier);
+  if (!p.Skin_Element.empty() && Character_Control) Character_Control->Activate_Skin_Element(p.Skin_Element);
+  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(3, true);
+}
+
+void Player_Control::Powerup_Slow_Update(float delta) {
+  Powerup_Config& p = Running_Boots_Powerup;
+  if (!p.Active) return;
+  p.Countdown -= delta;
+  if (p.Countdown > 0) return;
+  if (p.Move_Speed_Multiplier != 1 && Movement_Control) Movement_Control->Deactivate_Speed_Powerup();
+  if (!p.Skin_Element.empty() && Character_Control) Character_Control->Deactivate_Skin_Element(p.Skin_Element);
+  p.Active = false;
+}
+
+void Player_Control::Init_Player() {
+  if (Character_Control) Character_Control->Init_Character(Engine::Bind<&Player_Control::Action_Performed>(this));
+  if (::Input_Control* input = Kelvar::Input_Control.Get()) input->Input_Enabled = true;
+}
+
+void Player_Control::Action_Performed(Action_Info info) { Engine::Invoke_Listeners(Action_Listeners, info); }
+
+std::string Player_Control::Get_Save_Data() {
+  const Engine::Transform& t = Object().Transform();
+  return Engine::Record_To_Text(Player_Save_Data(t.Position(), t.Euler_Angles(), Running_Boots_Powerup));
+}
+
+void Player_Control::Set_Save_Data(const std::string& data_str) {
+  Player_Save_Data data;
+  if (!Read_Save_Record(data_str, data)) return;
+  Powerup_Config powerup;
+  if (!Read_Save_Record(data.Running_Boots_Powerup, powerup)) return;
+  Engine::Transform& t = Object().Transform();
+  t.Set_Position(data.Position);
+  t.Set_Euler_Angles(data.Rotation);
+  Running_Boots_Powerup = powerup;
+  if (Running_Boots_Powerup.Active) Activate_Running_Boots_Powerup(true);
+}

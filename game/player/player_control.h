@@ -1,0 +1,81 @@
+// The player's one entry point: forwards joystick input and ticks to the movement
+// component, broadcasts every player action to its listeners, runs the running-boots
+// power-up, and saves the player's position, rotation and power-up state.
+#pragma once
+
+#include "engine/core/callback.h"
+#include "game/player/action_info.h"
+#include "game/player/character_control.h"
+#include "game/player/powerup_config.h"
+#include "game/save/saveable.h"
+
+class Movement_Control;
+
+// The player controller's save record.
+struct Player_Save_Data {
+  Engine::Vector3 Position;          // world position
+  Engine::Vector3 Rotation;          // world rotation, Euler degrees
+  std::string Running_Boots_Powerup;  // the Powerup_Config as its own JSON text
+
+  Player_Save_Data() = default;
+  Player_Save_Data(Engine::Vector3 position, Engine::Vector3 rotation, const Powerup_Config& powerup)
+      : Position(position), Rotation(rotation), Running_Boots_Powerup(Engine::Record_To_Text(powerup)) {}
+
+  static void Describe(Engine::Record_Builder<Player_Save_Data>& r) {
+    r.Field("Position", &Player_Save_Data::Position)
+        .Field("Rotation", &Player_Save_Data::Rotation)
+        .Field("Running_Boots_Powerup", &Player_Save_Data::Running_Boots_Powerup);
+  }
+};
+
+class Player_Control : public Saveable {
+ public:
+  Engine::Listener_List<Action_Info> Action_Listeners;  // who hears player actions
+  Engine::Ref<::Movement_Control> Movement_Control;     // same object
+  Engine::Ref<::Character_Control> Character_Control;   // same object
+  Powerup_Config Running_Boots_Powerup;                 // authored per level; replaced on restore
+  bool Waiting_For_Delay_Show_Running_Boots = false;    // an offer wait is running
+
+  void On_Create() override;
+  void On_Destroy() override;
+
+  void Add_Action_Listener(const Engine::Callback<Action_Info>& callback);
+  void Remove_Action_Listener(const Engine::Callback<Action_Info>& callback);
+
+  // Joystick and ticks, while a level plays.
+  void On_Joystick(Engine::Vector2 vector);
+  void Update_Player_Control();
+  void Fixed_Update_Player_Control();
+  void On_Pointer_Down(Engine::Vector2) {}
+  void On_Drag(Engine::Vector2) {}
+  void On_Pointer_Up(Engine::Vector2) {}
+
+  void Play_Animation(Character_Control::e_Character_Animation anim);
+  void Play_Cheer_Animation();
+  void Play_Intro_Animation(Engine::Callback<> animation_completed_callback);
+
+  // Running_Boots activates the running boots; other kinds do nothing here.
+  void Activate_Powerup(e_Powerup_Type powerup);
+  // The reward of the running-boots offer.
+  void Activate_Running_Boots_Powerup() { Activate_Running_Boots_Powerup(false); }
+  void Activate_Running_Boots_Powerup(bool keep_countdown);
+  // The countdown, on every slow tick.
+  void Powerup_Slow_Update(float delta);
+
+  // Wires the character when the level starts playing, and enables input.
+  void Init_Player();
+  // The broadcast of every action report.
+  void Action_Performed(Action_Info info);
+
+  std::string Get_Save_Data() override;
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Player_Control>& c) {
+    Saveable::Describe(c);
+    c.Field("Running_Boots_Powerup", &Player_Control::Running_Boots_Powerup)
+        .Operation<&Player_Control::Init_Player>("Init_Player");
+  }
+
+ private:
+  Engine::Routine Delay_Show_Running_Boots();
+};

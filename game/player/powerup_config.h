@@ -1,0 +1,30 @@
+// A power-up's configuration and live state (the running boots).
+#pragma once
+
+#include <string>
+
+#include "engine/core/fields.h"
+
+// The power-up kinds.
+enum class e_Powerup_Type { Running_Boots = 0, Golden_Axe = 1 };
+
+template <>
+struct Engine::Enum_Names<e_Powerup_Type> {
+  static constexpr std::string_view Names[] = {"Running_Boots", "Golden_Axe"};
+};
+
+struct Powerup_Config {
+  float Move_Speed_Multiplier = 1;             // factor on movement speed while active; 1: no change
+  float Timeout = 120;                         // seconds one activation lasts
+  std::string Skin_Element = "Running_Boots";  // model child shown while active; empty for none
+  float Countdown = 0;                         // seconds left while active
+  bool Active = false;                         // running now
+
+  static void Describe(Engine::Record_Builder<Powerup_Config>& r) {
+    r.Field("Move_Speed_Multiplier", &Powerup_Config::Move_Speed_Multiplier)
+        .Field("Timeout", &Powerup_Config::Timeout)
+        .Field("Skin_Element", &Powerup_Config::Skin_Element)
+        .Field("Countdown", &Powerup_Config::Countdown)
+        .Field("Active", &Powerup_Config::Active);
+  }
+};

@@ -1,0 +1,37 @@
+#include "game/save/saveable.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+namespace {
+constexpr char Base64_Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(const std::array<uint8_t, 16>& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = uint32_t(bytes[i]) << 16;
+    size_t left = bytes.size() - i;
+    if (left > 1) n |= uint32_t(bytes[i + 1]) << 8;
+    if (left > 2) n |= bytes[i + 2];
+    out += Base64_Alphabet[(n >> 18) & 63];
+    out += Base64_Alphabet[(n >> 12) & 63];
+    out += left > 1 ? Base64_Alphabet[(n >> 6) & 63] : '=';
+    out += left > 2 ? Base64_Alphabet[n & 63] : '=';
+  }
+  return out;
+}
+}  // namespace
+
+std::string Saveable::Generate_New_ID() {
+  // A version 4 GUID from the operating system's entropy: identifiers are made by the
+  // authoring tools, never during play, so they do not use the world's seeded generator.
+  std::random_device device;
+  std::array<uint8_t, 16> guid{};
+  for (auto& b : guid) b = static_cast<uint8_t>(device());
+  guid[7] = static_cast<uint8_t>((guid[7] & 0x0F) | 0x40);  // version 4 (byte 7 in the GUID's layout)
+  guid[8] = static_cast<uint8_t>((guid[8] & 0x3F) | 0x80);  // variant
+  std::string id = Base64(guid);
+  std::erase_if(id, [](char c) { return c == '/' || c == '+' || c == '='; });
+  return id;
+}

@@ -1,0 +1,253 @@
+#include "game/shell/game_control.h"
+
+#include "engine/core/world.h"
+#include "engine/store/key_value_store.h"
+#include "game/player/input_control.h"
+#include "game/player/joystick_control.h"
+#include "game/player/player_control.h"
+#include "game/save/save_envelope.h"
+#include "game/services/monetization_control.h"
+#include "game/shell/game_elements.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/level_control.h"
+#include "game/shell/screens.h"
+
+namespace {
+// The store's keys.
+constexpr const char* Coins_Key = "Coins";
+constexpr const char* Level_Index_Key = "Current_Level_Index";
+constexpr const char* Version_Key = "Save_Data_Version";
+constexpr const char* Scene_Data_Key = "Scene_Save_Data";
+// The main scene's root object that every level scene carries.
+constexpr const char* Level_Control_Object = "Level_Control";
+}  // namespace
+
+void Game_Control::Describe(Engine::Class_Builder<Game_Control>& c) {
+  c.Field("Save_Data_Version", &Game_Control::Save_Data_Version)
+      .Field("Coins", &Game_Control::Coins)
+      .Field("Current_Level_Index", &Game_Control::Current_Level_Index)
+      .Field("Player_Control", &Game_Control::Player_Control)
+      .Field("Levels", &Game_Control::Levels)
+      .Field("Level_Icons", &Game_Control::Level_Icons)
+      .Field("Slow_Update_Interval", &Game_Control::Slow_Update_Interval)
+      .Field("Autosave_Interval", &Game_Control::Autosave_Interval)
+      .Operation<&Game_Control::Level_Completed>("Level_Completed")
+      .Operation<&Game_Control::Level_Failed>("Level_Failed");
+}
+
+void Game_Control::On_Create() {
+  Engine::Add_Listener(World().Scene_Loaded_Listeners, Engine::Bind<&Game_Control::On_Scene_Loaded>(this));
+  if (::Input_Control* input = Kelvar::Input_Control.Get()) {
+    input->Add_Pointer_Down_Listener(this);
+    input->Add_Pointer_Up_Listener(this);
+    input->Add_Drag_Listener(this);
+    if (::Joystick_Control* joystick = input->Joystick_Control.Get()) joystick->Add_Joystick_Listener(this);
+  }
+  Kelvar::Player_Control = Player_Control;
+  Start_Routine(Slow_Update());
+  Start_Routine(Autosave_Loop());
+}
+
+void Game_Control::On_Destroy() {
+  Engine::Remove_Listener(World().Scene_Loaded_Listeners, Engine::Bind<&Game_Control::On_Scene_Loaded>(this));
+}
+
+// --- Level life cycle ------------------------------------------------------------
+
+void Game_Control::Start_Level(Engine::Callback<> ready, Engine::Callback<> completed, Engine::Callback<> failed) {
+  Level_Ready_Callback = std::move(ready);
+  Level_Completed_Callback = std::move(completed);
+  Level_Failed_Callback = std::move(failed);
+  // The new load does not wait for the old scene's unload.
+  if (Current_Level_Scene) Start_Routine(Unload_Scene_Completely(Current_Level_Scene));
+  Load_Level();
+}
+
+Engine::Routine Game_Control::Unload_Scene_Completely(Engine::Ref<Engine::Scene> scene) {
+  Engine::World& world = World();
+  if (Engine::Scene* s = scene.Get()) world.Unload_Scene(*s);
+  co_await Engine::Wait_Until([scene] { return !scene; });
+  world.Release_Unused_Assets();
+}
+
+void Game_Control::Load_Level() {
+  Unset_Links();
+  Current_Level_Coins = 0;
+  if (Levels.empty()) {
+    World().Log().Error("Game_Control has no level scenes to load.");
+    return;
+  }
+  Current_Scene_Name = Get_Current_Level_Scene_Name();
+  World().Load_Scene_Additive(Current_Scene_Name);
+}
+
+void Game_Control::Unset_Links() {
+  Level_Control.Reset();
+  Kelvar::Level_Control.Reset();
+}
+
+bool Game_Control::Set_Links(Engine::Scene& scene) {
+  Current_Level_Scene = &scene;
+  Engine::Scene_Object* root = scene.Find_Root(Level_Control_Object);
+  ::Level_Control* control = root ? root->Get_Component<::Level_Control>() : nullptr;
+  Level_Control = control;
+  Kelvar::Level_Control = control;
+  return root != nullptr && control != nullptr;
+}
+
+void Game_Control::On_Scene_Loaded(Engine::Scene* scene) {
+  if (!scene || (Object().Scene() && scene->Name() == Object().Scene()->Name())) return;
+  if (!Set_Links(*scene)) {
+    World().Log().Warning("Cannot link to level scene!");
+    return;
+  }
+  Level_Control->Init_Level(Engine::Bind<&Game_Control::Level_Completed>(this),
+                            Engine::Bind<&Game_Control::Level_Failed>(this));
+  if (Level_Ready_Callback) Level_Ready_Callback();
+}
+
+void Game_Control::Load_Game_State() {
+  Load_Game_Data();
+  Update_Game_Screen();
+}
+
+void Game_Control::Play_Level() {
+  Playing = true;
+  Engine::Invoke_Listeners(Level_Play_Listeners);
+}
+
+void Game_Control::Level_Completed() {
+  Playing = false;
+  if (Level_Completed_Callback) Level_Completed_Callback();
+}
+
+void Game_Control::Level_Failed() {
+  Playing = false;
+  if (Level_Failed_Callback) Level_Failed_Callback();
+}
+
+int Game_Control::Get_Real_Level_Index(int level) const {
+  if (Levels.empty()) return 0;
+  return level % static_cast<int>(Levels.size());
+}
+
+std::string Game_Control::Get_Current_Level_Scene_Name() const {
+  if (Levels.empty()) return {};
+  // C++ keeps the remainder's sign, so a negative index is folded back into range.
+  int index = Get_Real_Level_Index(Current_Level_Index);
+  if (index < 0) index += static_cast<int>(Levels.size());
+  return Levels[index];
+}
+
+void Game_Control::Add_Level_Play_Listener(const Engine::Callback<>& callback) {
+  Engine::Add_Listener(Level_Play_Listeners, callback);
+}
+
+void Game_Control::Remove_Level_Play_Listener(const Engine::Callback<>& callback) {
+  Engine::Remove_Listener(Level_Play_Listeners, callback);
+}
+
+// --- Coins -----------------------------------------------------------------------
+
+void Game_Control::Earn_Coins(int amount) {
+  Coins += amount;
+  Current_Level_Coins += amount;
+  Update_Game_Screen();
+}
+
+bool Game_Control::Spend_Coins(int amount) {
+  if (Coins < amount) return false;
+  Coins -= amount;
+  Update_Game_Screen();
+  return true;
+}
+
+void Game_Control::Update_Game_Screen() {
+  if (::UI_Control* ui = Kelvar::UI_Control.Get())
+    if (::Game_Screen* screen = ui->Game_Screen.Get()) screen->Update_Screen();
+}
+
+// --- Save store and cycle --------------------------------------------------------
+
+bool Game_Control::Is_Save_Data_Valid() {
+  bool valid = World().Store().Get_Int(Version_Key, 0) == Save_Data_Version;
+  if (!valid) World().Log().Info("Game data invalid!");
+  return valid;
+}
+
+void Game_Control::Load_Game_Data() {
+  if (!Is_Save_Data_Valid()) return;
+  Engine::Key_Value_Store& store = World().Store();
+  Coins = store.Get_Int(Coins_Key, 0);
+  if (Current_Level_Index == 0) Current_Level_Index = store.Get_Int(Level_Index_Key, 0);
+  if (::Game_Elements* elements = Kelvar::Game_Elements.Get())
+    Apply_Envelope(store.Get_String(Scene_Data_Key, ""), Collect_Saveables(elements->Object()), World().Log());
+  World().Log().Info("Game Data Loaded!");
+}
+
+void Game_Control::Save_Game_Data() {
+  Engine::Key_Value_Store& store = World().Store();
+  std::string envelope =
+      Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object())) : std::string();
+  // One transaction: a crash leaves the old save or the new one, never a mix.
+  auto transaction = store.Begin_Transaction();
+  store.Set_Int(Coins_Key, Coins);
+  store.Set_Int(Level_Index_Key, Current_Level_Index);
+  store.Set_Int(Version_Key, Save_Data_Version);
+  store.Set_String(Scene_Data_Key, envelope);
+  if (!transaction.Commit()) {
+    World().Log().Error("Game data could not be saved: " + store.Last_Error());
+    return;
+  }
+  World().Log().Info("Game Data Saved!");
+}
+
+void Game_Control::Delay_Save_Game(float delay, bool show_interstitial) {
+  if (Delay_Saving) return;
+  Delay_Saving = true;
+  Start_Routine(Delay_Save(delay, show_interstitial));
+}
+
+Engine::Routine Game_Control::Delay_Save(float delay, bool show_interstitial) {
+  co_await Engine::Wait_Seconds(delay);
+  Save_Game_Data();
+  if (show_interstitial)
+    if (::Monetization_Control* ads = Kelvar::Monetization_Control.Get()) ads->Show_Interstitial();
+  Delay_Saving = false;
+}
+
+Engine::Routine Game_Control::Autosave_Loop() {
+  for (;;) {
+    co_await Engine::Wait_Seconds(Autosave_Interval);
+    Delay_Save_Game(3, true);
+  }
+}
+
+// --- Ticks and input -------------------------------------------------------------
+
+void Game_Control::Add_Slow_Update_Listener(const Engine::Callback<float>& callback) {
+  Engine::Add_Listener(Slow_Update_Listeners, callback);
+}
+
+void Game_Control::Remove_Slow_Update_Listener(const Engine::Callback<float>& callback) {
+  Engine::Remove_Listener(Slow_Update_Listeners, callback);
+}
+
+Engine::Routine Game_Control::Slow_Update() {
+  for (;;) {
+    if (Playing) Engine::Invoke_Listeners(Slow_Update_Listeners, Slow_Update_Interval);
+    co_await Engine::Wait_Seconds(Slow_Update_Interval);
+  }
+}
+
+void Game_Control::On_Joystick(Engine::Vector2 vector) {
+  if (Playing && Player_Control) Player_Control->On_Joystick(vector);
+}
+
+void Game_Control::On_Update(float) {
+  if (Playing && Player_Control) Player_Control->Update_Player_Control();
+}
+
+void Game_Control::On_Fixed_Update(float) {
+  if (Playing && Player_Control) Player_Control->Fixed_Update_Player_Control();
+}

@@ -1,0 +1,100 @@
+// The game control: the level's life cycle, the coin balance, the ticks that reach the
+// player while a level plays, the slow tick, and the save store with its save cycle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/callback.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "game/player/input_listeners.h"
+
+class Player_Control;
+class Level_Control;
+
+class Game_Control : public Engine::Component,
+                     public Pointer_Down_Listener,
+                     public Pointer_Up_Listener,
+                     public Drag_Listener,
+                     public Joystick_Listener {
+ public:
+  int Save_Data_Version = 5;                     // version of the save layout
+  int Coins = 0;                                 // coin balance, saved
+  int Current_Level_Coins = 0;                   // coins earned since the level loaded
+  Engine::Ref<Engine::Scene> Current_Level_Scene;  // the level scene linked last
+  std::string Current_Scene_Name;                // the level scene requested last
+  int Current_Level_Index = 0;                   // grows without bound; saved
+  Engine::Ref<::Player_Control> Player_Control;  // the player
+  Engine::Ref<::Level_Control> Level_Control;    // the linked level scene's control
+  bool Playing = false;                          // a level is being played
+  std::vector<std::string> Levels;               // level scene names, in play order
+  std::vector<std::string> Level_Icons;          // pictures; nothing reads them
+  Engine::Callback<> Level_Ready_Callback;
+  Engine::Callback<> Level_Completed_Callback;
+  Engine::Callback<> Level_Failed_Callback;
+  Engine::Listener_List<> Level_Play_Listeners;        // run when playing begins
+  Engine::Listener_List<float> Slow_Update_Listeners;  // run on each slow tick
+  float Slow_Update_Interval = 1;                      // seconds between slow ticks
+  float Autosave_Interval = 20;                        // seconds between autosaves
+  bool Delay_Saving = false;                           // a delayed save is pending
+
+  void On_Create() override;
+  void On_Destroy() override;
+  void On_Update(float delta_seconds) override;
+  void On_Fixed_Update(float step_seconds) override;
+
+  // --- Level life cycle ---
+  void Start_Level(Engine::Callback<> level_ready_callback, Engine::Callback<> level_completed_callback,
+                   Engine::Callback<> level_failed_callback);
+  // Restores the saved game and refreshes the coin display (once, at launch).
+  void Load_Game_State();
+  // Sets Playing and runs the level-play listeners.
+  void Play_Level();
+  void Level_Completed();
+  void Level_Failed();
+  void Finish_Current_Level() { ++Current_Level_Index; }
+  // The scene name of the current level index (wrapping past the last level).
+  std::string Get_Current_Level_Scene_Name() const;
+  // `level` modulo the number of levels, with the sign of `level`.
+  int Get_Real_Level_Index(int level) const;
+  void Add_Level_Play_Listener(const Engine::Callback<>& callback);
+  void Remove_Level_Play_Listener(const Engine::Callback<>& callback);
+
+  // --- Coins ---
+  void Earn_Coins(int amount);
+  // Spends when the balance suffices; returns whether it did.
+  bool Spend_Coins(int amount);
+
+  // --- Save store and cycle ---
+  void Load_Game_Data();
+  bool Is_Save_Data_Valid();
+  void Save_Game_Data();
+  // Saves after `delay` seconds, then offers an interstitial when asked; dropped while
+  // another delayed save is pending.
+  void Delay_Save_Game(float delay, bool show_interstitial);
+
+  // --- Ticks and input ---
+  void Add_Slow_Update_Listener(const Engine::Callback<float>& callback);
+  void Remove_Slow_Update_Listener(const Engine::Callback<float>& callback);
+  void On_Joystick(Engine::Vector2 vector) override;
+  void On_Pointer_Down(Engine::Vector2) override {}
+  void On_Pointer_Up(Engine::Vector2) override {}
+  void On_Drag(Engine::Vector2) override {}
+
+  // The scene-loaded notification.
+  void On_Scene_Loaded(Engine::Scene* scene);
+
+  static void Describe(Engine::Class_Builder<Game_Control>& c);
+
+ private:
+  void Load_Level();
+  void Unset_Links();
+  bool Set_Links(Engine::Scene& scene);
+  void Update_Game_Screen();
+  Engine::Routine Unload_Scene_Completely(Engine::Ref<Engine::Scene> scene);
+  Engine::Routine Slow_Update();
+  Engine::Routine Autosave_Loop();
+  Engine::Routine Delay_Save(float delay, bool show_interstitial);
+};

@@ -1,0 +1,47 @@
+// The service registry: one weak reference to each long-lived singleton component.
+//
+// The entry component fills it in its creation hook, which runs before any other
+// (Main_Game_Control); the game control sets Player_Control, and Level_Control follows
+// the linked level scene. Components read it from their creation hooks on. Entries read
+// empty once their component is destroyed (a test's world, for example).
+#pragma once
+
+#include "engine/core/ref.h"
+
+class Main_Game_Control;
+class UI_Control;
+class Input_Control;
+class Section_Control;
+class Game_Control;
+class Level_Control;
+class Player_Control;
+class Camera_Control;
+class Audio_Control;
+class Analytics_Control;
+class Monetization_Control;
+class Settings;
+class Game_Elements;
+class Quest_Control;
+class Craft_Station_Control;
+
+class Kelvar {
+ public:
+  Kelvar() = delete;
+
+  static inline Engine::Ref<::Main_Game_Control> MGC;                // the entry component
+  static inline Engine::Ref<::Main_Game_Control> Main_Game_Control;  // the same, a second name
+  static inline Engine::Ref<::UI_Control> UI_Control;
+  static inline Engine::Ref<::Input_Control> Input_Control;
+  static inline Engine::Ref<::Section_Control> Section_Control;
+  static inline Engine::Ref<::Game_Control> Game_Control;
+  static inline Engine::Ref<::Level_Control> Level_Control;  // of the linked level scene
+  static inline Engine::Ref<::Player_Control> Player_Control;
+  static inline Engine::Ref<::Camera_Control> Camera_Control;
+  static inline Engine::Ref<::Audio_Control> Audio_Control;
+  static inline Engine::Ref<::Analytics_Control> Analytics_Control;
+  static inline Engine::Ref<::Monetization_Control> Monetization_Control;
+  static inline Engine::Ref<::Settings> Settings;
+  static inline Engine::Ref<::Game_Elements> Game_Elements;
+  static inline Engine::Ref<::Quest_Control> Quest_Control;
+  static inline Engine::Ref<::Craft_Station_Control> Craft_Station_Control;
+};

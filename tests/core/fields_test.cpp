@@ -1,0 +1,81 @@
+// Records as JSON: declaration order, exact floats, enumerations as numbers, and
+// hostile texts refused without a crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/fields.h"
+
+namespace {
+
+enum class e_Kind { Zero, One, Two };
+
+}  // namespace
+
+template <>
+struct Engine::Enum_Names<e_Kind> {
+  static constexpr std::string_view Names[] = {"Zero", "One", "Two"};
+};
+
+namespace {
+
+struct Inner {
+  int Count = 0;
+  static void Describe(Engine::Record_Builder<Inner>& r) { r.Field("Count", &Inner::Count); }
+};
+
+struct Sample_Record {
+  float Zeta = 0;
+  std::string Alpha;
+  e_Kind Kind = e_Kind::Zero;
+  Engine::Vector3 Where;
+  std::vector<Inner> Items;
+  bool Flag = false;
+  static void Describe(Engine::Record_Builder<Sample_Record>& r) {
+    r.Field("Zeta", &Sample_Record::Zeta)
+        .Field("Alpha", &Sample_Record::Alpha)
+        .Field("Kind", &Sample_Record::Kind)
+        .Field("Where", &Sample_Record::Where)
+        .Field("Items", &Sample_Record::Items)
+        .Field("Flag", &Sample_Record::Flag);
+  }
+};
+
+TEST(Record_Json, Writes_Fields_In_Declaration_Order_With_Layout_Rules) {
+  Sample_Record r{0.5f, "a\"b", e_Kind::Two, {1, 2, 3}, {{4}}, true};
+  EXPECT_EQ(Engine::Record_To_Text(r),
+            R"({"Zeta":0.5,"Alpha":"a\"b","Kind":2,"Where":{"x":1.0,"y":2.0,"z":3.0},"Items":[{"Count":4}],"Flag":true})");
+}
+
+TEST(Record_Json, Floats_Round_Trip_Exactly) {
+  for (float f : {0.1f, 1.0f / 3.0f, 123456.789f, -1e-30f, std::numeric_limits<float>::max(),
+                  std::numeric_limits<float>::denorm_min()}) {
+    Sample_Record out{f}, in;
+    std::string error;
+    ASSERT_TRUE(Engine::Record_From_Text(Engine::Record_To_Text(out), in, error)) << error;
+    EXPECT_EQ(std::memcmp(&in.Zeta, &f, sizeof f), 0) << f;
+  }
+}
+
+TEST(Record_Json, Reads_Leniently_But_Refuses_Wrong_Types) {
+  Sample_Record r;
+  std::string error;
+  EXPECT_TRUE(Engine::Record_From_Text(R"({"Alpha":"x","Unknown":1})", r, error)) << "unknown keys are ignored";
+  EXPECT_EQ(r.Alpha, "x");
+  for (const char* bad : {R"({"Zeta":"fast"})", R"({"Kind":9})", R"({"Where":[1,2]})", R"({"Zeta":1e999})",
+                          R"({"Items":[{"Count":1.5}]})", "[", "", "null", R"({"Zeta":1} trailing)"}) {
+    Sample_Record s;
+    EXPECT_FALSE(Engine::Record_From_Text(bad, s, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(Record_Json, Refuses_Hostile_Nesting_Without_Crashing) {
+  std::string deep(200000, '[');
+  Sample_Record r;
+  std::string error;
+  EXPECT_FALSE(Engine::Record_From_Text(deep, r, error));
+}
+
+}  // namespace

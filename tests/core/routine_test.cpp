@@ -1,0 +1,97 @@
+// Timed routines: waits for game time, frames and physics steps; ownership by the
+// scene object that started them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace {
+
+class Host : public Engine::Component {
+ public:
+  std::vector<double> Times;
+  int Steps = 0;
+  Engine::Routine Wait_Then_Note(float seconds) {
+    co_await Engine::Wait_Seconds(seconds);
+    Times.push_back(World().Time());
+  }
+  Engine::Routine Count_Steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await Engine::Next_Physics_Step();
+      ++Steps;
+    }
+  }
+  Engine::Routine Deactivate_Self_Then_Note() {
+    co_await Engine::Next_Frame();
+    Object().Set_Active(false);
+    Times.push_back(-1);  // runs on to the next wait, then the routine is ended
+    co_await Engine::Next_Frame();
+    Times.push_back(-2);
+  }
+};
+
+constexpr float Frame = 1.0f / 60.0f;
+
+TEST(Routine, Waits_Resume_In_Time_Order_And_Never_In_The_Same_Frame) {
+  Engine::World world;
+  auto& host = world.Create_Object("Host").Add_Component<Host>();
+  world.Step_Frame(Frame);
+  host.Start_Routine(host.Wait_Then_Note(2));
+  host.Start_Routine(host.Wait_Then_Note(1));
+  host.Start_Routine(host.Wait_Then_Note(0));
+  EXPECT_TRUE(host.Times.empty()) << "a wait of 0 never resumes inside the call";
+  for (int i = 0; i < 200; ++i) world.Step_Frame(Frame);
+  ASSERT_EQ(host.Times.size(), 3u);
+  EXPECT_LT(host.Times[0], host.Times[1]);
+  EXPECT_LT(host.Times[1], host.Times[2]);
+  EXPECT_NEAR(host.Times[1], Frame + 1.0, Frame + 1e-6);
+}
+
+TEST(Routine, A_Wait_Of_A_Tenth_Ends_After_Six_Frames_At_Sixty) {
+  Engine::World world;
+  auto& host = world.Create_Object("Host").Add_Component<Host>();
+  host.Start_Routine(host.Wait_Then_Note(0.1f));
+  for (int i = 0; i < 6; ++i) world.Step_Frame(Frame);
+  EXPECT_EQ(host.Times.size(), 1u);
+}
+
+TEST(Routine, Physics_Step_Waits_Follow_The_Fixed_Step) {
+  Engine::World world;
+  auto& host = world.Create_Object("Host").Add_Component<Host>();
+  host.Start_Routine(host.Count_Steps(1000));
+  for (int i = 0; i < 60; ++i) world.Step_Frame(Frame);  // one second
+  EXPECT_EQ(host.Steps, 50);
+  world.Step_Frame(1.0f);  // a long frame catches up at most eight steps
+  EXPECT_EQ(host.Steps, 58);
+}
+
+TEST(Routine, Deactivating_The_Owner_Ends_Its_Routines) {
+  Engine::World world;
+  auto& o = world.Create_Object("Host");
+  auto& host = o.Add_Component<Host>();
+  host.Start_Routine(host.Wait_Then_Note(0.5f));
+  o.Set_Active(false);
+  o.Set_Active(true);
+  for (int i = 0; i < 60; ++i) world.Step_Frame(Frame);
+  EXPECT_TRUE(host.Times.empty());
+}
+
+TEST(Routine, A_Routine_That_Deactivates_Its_Own_Object_Ends_Safely) {
+  Engine::World world;
+  auto& host = world.Create_Object("Host").Add_Component<Host>();
+  host.Start_Routine(host.Deactivate_Self_Then_Note());
+  for (int i = 0; i < 5; ++i) world.Step_Frame(Frame);
+  EXPECT_EQ(host.Times, (std::vector<double>{-1}));
+}
+
+TEST(Routine, Refused_On_An_Inactive_Object) {
+  Engine::World world;
+  auto& o = world.Create_Object("Host");
+  auto& host = o.Add_Component<Host>();
+  o.Set_Active(false);
+  EXPECT_FALSE(host.Start_Routine(host.Wait_Then_Note(0)));
+  EXPECT_TRUE(world.Log().Contains("inactive"));
+}
+
+}  // namespace
