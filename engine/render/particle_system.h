@@ -1,0 +1,96 @@
+// A particle effect (chips of wood, dust, sparkles), simulated by the engine in its
+// frame tick so that a headless run sees the same particles as the window. Randomness
+// comes from the world's generator, so a seeded run repeats exactly.
+//
+// A cycle lasts Duration seconds: it starts with a burst of Count particles and emits
+// Rate more a second while it runs. A looping system starts the next cycle at once;
+// another stops emitting, and its particles live out their lifetime. Particles live in
+// world space: moving the object later does not drag those already emitted.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/math.h"
+#include "engine/render/render_component.h"
+
+namespace Engine {
+
+// One live particle.
+struct Particle {
+  Vector3 Position;
+  Vector3 Velocity;  // metres a second
+  float Age = 0;     // seconds since it was emitted
+  float Lifetime = 1;
+  // How far through its life, 0..1.
+  float Progress() const { return Lifetime > 0 ? Clamp01(Age / Lifetime) : 1.0f; }
+};
+
+class Particle_System : public Render_Component<Particle_System, &Render_Registry::Particles> {
+ public:
+  static void Describe(Class_Builder<Particle_System>& c) {
+    c.Field("Duration", &Particle_System::Duration)
+        .Field("Looping", &Particle_System::Looping)
+        .Field("Play_On_Awake", &Particle_System::Play_On_Awake)
+        .Field("Count", &Particle_System::Count)
+        .Field("Rate", &Particle_System::Rate)
+        .Field("Lifetime", &Particle_System::Lifetime)
+        .Field("Start_Speed", &Particle_System::Start_Speed)
+        .Field("Start_Size", &Particle_System::Start_Size)
+        .Field("End_Size", &Particle_System::End_Size)
+        .Field("Start_Color", &Particle_System::Start_Color)
+        .Field("End_Color", &Particle_System::End_Color)
+        .Field("Gravity", &Particle_System::Gravity)
+        .Field("Shape_Radius", &Particle_System::Shape_Radius)
+        .Operation<&Particle_System::Play>("Play")
+        .Operation<&Particle_System::Stop>("Stop")
+        .Operation<&Particle_System::Clear>("Clear");
+  }
+
+  float Duration = 1;         // seconds of one cycle
+  bool Looping = false;
+  bool Play_On_Awake = true;  // starts playing whenever it becomes live
+  int Count = 10;             // burst at the start of each cycle
+  float Rate = 0;             // particles a second during a cycle
+  float Lifetime = 1;         // seconds each particle lives
+  float Start_Speed = 3;      // metres a second, outwards and upwards
+  float Start_Size = 0.2f;    // metres across when emitted
+  float End_Size = 0.05f;     // metres across when it dies
+  Color Start_Color = Color::White();
+  Color End_Color{1, 1, 1, 0};
+  float Gravity = 9.81f;      // downward pull, metres a second squared
+  float Shape_Radius = 0.2f;  // particles start inside a ball of this radius
+
+  // Starts a new cycle, with its burst, from the object's current place.
+  void Play();
+  // Stops emitting; live particles live out their lifetime.
+  void Stop();
+  // Removes every live particle at once.
+  void Clear();
+  // Whether a cycle is emitting.
+  bool Is_Playing() const { return Playing_; }
+  // The live particles, for the renderer.
+  const std::vector<Particle>& Particles() const { return Particles_; }
+  // A particle's size and colour, from its progress between start and end.
+  float Size_Of(const Particle& p) const { return Lerp(Start_Size, End_Size, p.Progress()); }
+  Color Color_Of(const Particle& p) const;
+
+  // Starts playing when authored to.
+  void On_Enable() override;
+  // Emits, moves and ages the particles.
+  void On_Update(float delta_seconds) override;
+
+  // At most this many particles live at once per system; beyond it, emission waits.
+  static constexpr size_t Max_Particles = 1000;
+
+ private:
+  void Emit(int count);
+
+  std::vector<Particle> Particles_;
+  bool Playing_ = false;
+  bool Burst_Pending_ = false;
+  float Cycle_Time_ = 0;
+  float Rate_Carry_ = 0;  // fraction of a particle owed by the rate
+};
+
+}  // namespace Engine
