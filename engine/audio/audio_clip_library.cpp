@@ -1,0 +1,49 @@
+#include "engine/audio/audio_clip_library.h"
+
+#include <algorithm>
+
+#include "engine/audio/sound_recipe.h"
+#include "engine/audio/synthesiser.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace Engine {
+namespace {
+
+// Sound names are plain file names: a name with a separator or a dot could reach files
+// outside the sounds folder.
+bool Is_Plain_Name(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+}  // namespace
+
+Audio_Clip_Library::Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log)
+    : Folder_(std::move(sounds_folder)), Log_(log) {}
+
+std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name) {
+  if (name.empty()) return nullptr;
+  auto it = Clips_.find(std::string(name));
+  if (it != Clips_.end()) return it->second;
+
+  std::shared_ptr<const Audio_Clip> clip;
+  if (!Is_Plain_Name(name)) {
+    Log_.Error("Sound \"" + std::string(name) + "\": not a plain sound name");
+  } else {
+    Sound_Recipe_Result read = Read_Sound_Recipe_File(Folder_ / (std::string(name) + ".json"));
+    if (read.Recipe) clip = std::make_shared<const Audio_Clip>(Synthesise(*read.Recipe));
+    else Log_.Error("Sound \"" + std::string(name) + "\" cannot be played: " + read.Error);
+  }
+  Clips_.emplace(std::string(name), clip);
+  return clip;
+}
+
+Audio_Clip_Library& Audio_Clip_Library::Of(World& world) {
+  if (Audio_Clip_Library* library = world.Service<Audio_Clip_Library>()) return *library;
+  world.Set_Service(std::make_unique<Audio_Clip_Library>(world.Content_Root() / "sounds", world.Log()));
+  return *world.Service<Audio_Clip_Library>();
+}
+
+}  // namespace Engine

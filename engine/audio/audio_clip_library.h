@@ -1,0 +1,41 @@
+// Audio clip library: the world's clips by sound name. A clip is rendered once, on first
+// request, from the recipe content/sounds/<Name>.json through the synthesiser, and then
+// shared by every voice that plays it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip.h"
+
+namespace Engine {
+
+class Log;
+class World;
+
+// Clips rendered from the recipes of one folder, cached by name.
+class Audio_Clip_Library {
+ public:
+  // Serves the recipes of `sounds_folder`; problems are written to `log`, which must
+  // outlive the library (the world's log does).
+  Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log);
+
+  // The clip of the sound `name`, or null when there is no readable recipe of that name
+  // (logged once per name). An empty name is no sound and is not logged.
+  std::shared_ptr<const Audio_Clip> Get(std::string_view name);
+
+  // The world's library; installed as a world service, serving <content root>/sounds,
+  // on first use when the world has none.
+  static Audio_Clip_Library& Of(World& world);
+
+ private:
+  std::filesystem::path Folder_;
+  Engine::Log& Log_;
+  // Null entries are names already found missing or refused.
+  std::unordered_map<std::string, std::shared_ptr<const Audio_Clip>> Clips_;
+};
+
+}  // namespace Engine

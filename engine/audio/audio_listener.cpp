@@ -1,0 +1,40 @@
+#include "engine/audio/audio_listener.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace Engine {
+namespace {
+
+// The live listeners of a world, oldest enabled first; a world service so that a source
+// finds its listener without walking the scene graph.
+struct Live_Audio_Listeners {
+  std::vector<Ref<Audio_Listener>> Listeners;
+};
+
+Live_Audio_Listeners& Live_Of(World& world) {
+  if (auto* live = world.Service<Live_Audio_Listeners>()) return *live;
+  world.Set_Service(std::make_unique<Live_Audio_Listeners>());
+  return *world.Service<Live_Audio_Listeners>();
+}
+
+}  // namespace
+
+void Audio_Listener::On_Enable() { Live_Of(World()).Listeners.emplace_back(this); }
+
+void Audio_Listener::On_Disable() {
+  std::erase_if(Live_Of(World()).Listeners, [this](const Ref<Audio_Listener>& l) { return !l || l == this; });
+}
+
+Audio_Listener* Audio_Listener::Current(Engine::World& world) {
+  auto* live = world.Service<Live_Audio_Listeners>();
+  if (!live) return nullptr;
+  Audio_Listener* best = nullptr;
+  for (const auto& ref : live->Listeners)
+    if (Audio_Listener* l = ref.Get(); l && (!best || l->Priority >= best->Priority)) best = l;
+  return best;
+}
+
+}  // namespace Engine

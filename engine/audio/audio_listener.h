@@ -1,0 +1,25 @@
+// Audio listener: the ears of positional sound, usually on the camera's object. When
+// several listeners are live, the one of highest Priority hears (the latest enabled among
+// equals); with none, positional sounds play as flat 2D sound.
+#pragma once
+
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+
+namespace Engine {
+
+class Audio_Listener : public Component {
+ public:
+  // Higher wins when several listeners are live.
+  int Priority = 0;
+
+  void On_Enable() override;
+  void On_Disable() override;
+
+  // The listener that hears in `world`, or null when none is live.
+  static Audio_Listener* Current(Engine::World& world);
+
+  static void Describe(Class_Builder<Audio_Listener>& c) { c.Field("Priority", &Audio_Listener::Priority); }
+};
+
+}  // namespace Engine
