@@ -19,6 +19,7 @@
 namespace Engine {
 class Audio_Source;
 }
+struct Haptic_Options;
 
 class Audio_Control : public Engine::Component {
  public:
@@ -71,7 +72,11 @@ class Audio_Control : public Engine::Component {
   Engine::Audio_Source* Admit(const std::string& name, bool force);
   // The first collected source whose object is named `name`, or null.
   Engine::Audio_Source* Find_Sound(const std::string& name) const;
-  bool Sound_On() const;
-  bool Haptics_On() const;
+  // Sets the pitch of `source` uniformly within 1 +- randomize_pitch.
+  void Randomize_Pitch(Engine::Audio_Source& source, float randomize_pitch);
+  // A one-shot of the source's clip, or a restart of its own voice.
+  static void Start(Engine::Audio_Source& source, bool one_shot);
+  // How every pulse of this control is played.
+  Haptic_Options Pulse_Options();
   Engine::Routine Haptic_Continuous();
 };
