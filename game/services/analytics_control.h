@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
@@ -42,6 +43,8 @@ class Analytics_Control : public Engine::Component {
   static bool Is_Default_Config(Engine::World& world);
   // Whether `config` holds: Default by Is_Default_Config, the others by their sample.
   static bool Holds(Engine::World& world, e_Remote_Config config);
+  // Whether any of `configs` holds (none for an empty list).
+  static bool Any_Holds(Engine::World& world, const std::vector<e_Remote_Config>& configs);
   // The analytics name of a quest: "Q_" and the index, zero-filled to 3 digits.
   static std::string Quest_Id(int quest_index);
 

@@ -30,6 +30,5 @@ class Monetization_Control : public Engine::Component {
 
  private:
   void On_Rewarded_Completed(bool watched);
-  static void On_Interstitial_Completed() {}
   Ad_Service* Service() const;
 };

@@ -1,0 +1,60 @@
+// The publisher SDK for tests and headless runs: every advertisement has the outcome
+// chosen on the command line (`--ads success|fail|unavailable`), reported in the next
+// frame, and every request is kept in memory for inspection.
+//
+// Recorded kinds: "show_rewarded", "show_interstitial" (the request, with its delay and
+// force), "interstitial_shown" (when pacing and availability let it show),
+// "game_started", "game_finished", "show_settings_panel".
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "game/services/ad_service.h"
+#include "game/services/game_config.h"
+#include "game/services/interstitial_pacing.h"
+#include "game/services/service_event.h"
+
+namespace Engine {
+class World;
+}
+
+// What every scripted advertisement does.
+enum class e_Ad_Outcome {
+  Success,     // watched to the end
+  Fail,        // shown and closed early
+  Unavailable  // none to show
+};
+
+class Scripted_Ad_Service final : public Ad_Service {
+ public:
+  Scripted_Ad_Service(Engine::World& world, e_Ad_Outcome outcome, Game_Config config);
+
+  // The outcome named on the command line ("success", "fail", "unavailable"), if any.
+  static std::optional<e_Ad_Outcome> Parse_Outcome(std::string_view mode);
+
+  void Show_Rewarded(Engine::Callback<bool> completed) override;
+  void Show_Interstitial(Engine::Callback<> completed, float delay, bool force) override;
+  float Interstitial_Interval() const override { return Config_.Interstitial_Interval; }
+  bool Is_In_Sample(std::string_view name) const override { return Config_.Is_In_Sample(name); }
+  void Game_Started(int level) override;
+  void Game_Finished(bool completed, int score) override;
+  void Show_Settings_Panel() override;
+
+  // Every request so far, oldest first.
+  const std::vector<Service_Event>& Events() const { return Events_; }
+  // How many events of `kind` were recorded.
+  int Count(std::string_view kind) const;
+
+ private:
+  Engine::Routine Finish_Rewarded(Engine::Callback<bool> completed);
+  Engine::Routine Run_Interstitial(Engine::Callback<> completed, float delay, bool force);
+
+  Engine::World& World_;
+  e_Ad_Outcome Outcome_;
+  Game_Config Config_;
+  Interstitial_Pacing Pacing_;
+  std::vector<Service_Event> Events_;
+};
