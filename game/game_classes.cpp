@@ -1,6 +1,7 @@
 #include "game/game_classes.h"
 
 #include "engine/core/class_registry.h"
+#include "game/player/camera_control.h"
 #include "game/player/character_control.h"
 #include "game/player/foot_steps.h"
 #include "game/player/input_control.h"
@@ -53,6 +54,8 @@ void Register_Player_Classes(Engine::Class_Registry& r) {
   r.Add<Movement_Control>("Movement_Control");
   r.Add<Character_Control>("Character_Control");
   r.Add<Foot_Steps>("Foot_Steps");
+  r.Add<Camera_Control>("Camera_Control");
+  r.Add<Game_Camera_Control>("Game_Camera_Control");
 }
 }  // namespace
 

@@ -4,6 +4,44 @@
 
 namespace Engine {
 
+namespace {
+// The spring's decay over one step, as the common game-engine approximation of exp(-x).
+float Spring_Decay(float omega, float dt) {
+  float x = omega * dt;
+  return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+}  // namespace
+
+float Smooth_Damp(float current, float target, float& velocity, float smooth_time, float dt) {
+  smooth_time = std::max(0.0001f, smooth_time);
+  float omega = 2.0f / smooth_time;
+  float decay = Spring_Decay(omega, dt);
+  float change = current - target;
+  float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float output = target + (change + temp) * decay;
+  if ((target - current > 0) == (output > target)) {
+    output = target;
+    velocity = dt > 0 ? (output - target) / dt : 0;
+  }
+  return output;
+}
+
+Vector3 Smooth_Damp(Vector3 current, Vector3 target, Vector3& velocity, float smooth_time, float dt) {
+  smooth_time = std::max(0.0001f, smooth_time);
+  float omega = 2.0f / smooth_time;
+  float decay = Spring_Decay(omega, dt);
+  Vector3 change = current - target;
+  Vector3 temp = (velocity + change * omega) * dt;
+  velocity = (velocity - temp * omega) * decay;
+  Vector3 output = target + (change + temp) * decay;
+  if (Dot(target - current, output - target) > 0) {
+    output = target;
+    velocity = dt > 0 ? (output - target) / dt : Vector3{};
+  }
+  return output;
+}
+
 Quaternion Quaternion::Angle_Axis(float degrees, Vector3 axis) {
   Vector3 n = axis.Normalized();
   float half = degrees * Deg_To_Rad * 0.5f;

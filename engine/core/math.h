@@ -72,6 +72,11 @@ constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; 
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// Moves `current` towards `target` as a critically damped spring over `smooth_time`
+// seconds, with `velocity` as its state, never overshooting the target.
+float Smooth_Damp(float current, float target, float& velocity, float smooth_time, float delta_seconds);
+Vector3 Smooth_Damp(Vector3 current, Vector3 target, Vector3& velocity, float smooth_time, float delta_seconds);
+
 // A unit quaternion rotation.
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;

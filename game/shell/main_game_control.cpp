@@ -1,6 +1,7 @@
 #include "game/shell/main_game_control.h"
 
 #include "engine/core/scene_object.h"
+#include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
@@ -18,6 +19,7 @@ void Main_Game_Control::Describe(Engine::Class_Builder<Main_Game_Control>& c) {
       .Field("Audio_Control", &Main_Game_Control::Audio_Control)
       .Field("Section_Control", &Main_Game_Control::Section_Control)
       .Field("Game_Control", &Main_Game_Control::Game_Control)
+      .Field("Camera_Control", &Main_Game_Control::Camera_Control)
       .Field("Game_Elements", &Main_Game_Control::Game_Elements)
       .Field("Settings", &Main_Game_Control::Settings)
       .Field("Analytics_Control", &Main_Game_Control::Analytics_Control)
@@ -34,6 +36,7 @@ void Main_Game_Control::On_Create() {
   Kelvar::Audio_Control = Audio_Control;
   Kelvar::Section_Control = Section_Control;
   Kelvar::Game_Control = Game_Control;
+  Kelvar::Camera_Control = Camera_Control;
   Kelvar::Game_Elements = Game_Elements;
   Kelvar::Settings = Settings;
   Kelvar::Analytics_Control = Analytics_Control;

@@ -11,6 +11,7 @@ class Input_Control;
 class Audio_Control;
 class Section_Control;
 class Game_Control;
+class Camera_Control;
 class Game_Elements;
 class Settings;
 class Analytics_Control;
@@ -23,6 +24,7 @@ class Main_Game_Control : public Engine::Component {
   Engine::Ref<::Audio_Control> Audio_Control;
   Engine::Ref<::Section_Control> Section_Control;
   Engine::Ref<::Game_Control> Game_Control;
+  Engine::Ref<::Camera_Control> Camera_Control;
   Engine::Ref<::Game_Elements> Game_Elements;
   Engine::Ref<::Settings> Settings;
   Engine::Ref<::Analytics_Control> Analytics_Control;

@@ -1,5 +1,6 @@
 #include "game/shell/section.h"
 
+#include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
@@ -62,6 +63,10 @@ Engine::Routine Game_Section::Level_Start_Sequence() {
 }
 
 void Game_Section::On_Level_Ready() {
+  if (::Camera_Control* cameras = Kelvar::Camera_Control.Get()) {
+    cameras->Set_Game_Camera();
+    cameras->Set_Game_Camera_Default();
+  }
   if (UI() && UI()->Game_Screen) UI()->Game_Screen->Show();
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Play_Level();
 }

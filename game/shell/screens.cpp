@@ -1,0 +1,126 @@
+#include "game/shell/screens.h"
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/player/screen_touch.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+
+// --- Loading screen --------------------------------------------------------------
+
+void Loading_Screen::Describe(Engine::Class_Builder<Loading_Screen>& c) {
+  c.Field("Start_Black", &Loading_Screen::Start_Black)
+      .Field("Fade_Duration", &Loading_Screen::Fade_Duration)
+      .Field("Prevent_Touch", &Loading_Screen::Prevent_Touch)
+      .Field("_Fade_Image", &Loading_Screen::_Fade_Image);
+}
+
+Engine::Image* Loading_Screen::Fade_Image() {
+  if (!_Fade_Image) _Fade_Image = Object().Get_Component<Engine::Image>();
+  return _Fade_Image.Get();
+}
+
+void Loading_Screen::On_Create() {
+  if (Engine::Image* image = Fade_Image()) image->Set_Enabled(true);
+  Fade_To(Start_Black ? 1.0f : 0.0f, 0);
+  Set_Prevent_Touch(Start_Black);
+}
+
+void Loading_Screen::Show(float fade_duration) {
+  Fade_To(1, fade_duration);
+  Set_Prevent_Touch(true);
+}
+
+void Loading_Screen::Hide(float fade_duration) {
+  Fade_To(0, fade_duration);
+  Set_Prevent_Touch(false);
+}
+
+void Loading_Screen::Set_Prevent_Touch(bool prevent) {
+  if (prevent && !Prevent_Touch) return;
+  if (Engine::Image* image = Fade_Image()) image->Raycast_Target = prevent;
+}
+
+void Loading_Screen::Fade_To(float alpha, float duration) {
+  Engine::Image* image = Fade_Image();
+  if (!image) return;
+  // A new fade replaces one still running, so the screen never flickers between two.
+  World().Tweens().Kill_Tweens_Of(*image);
+  if (duration <= 0)
+    image->Color.a = alpha;
+  else
+    World().Tweens().Fade(*image, alpha, duration);
+}
+
+// --- Game screen -----------------------------------------------------------------
+
+void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
+  c.Field("Coins_Indicator", &Game_Screen::Coins_Indicator)
+      .Field("Next_Button", &Game_Screen::Next_Button)
+      .Field("Tap_To_Start_Button", &Game_Screen::Tap_To_Start_Button)
+      .Operation<&Game_Screen::Next_Button_Clicked>("Next_Button_Clicked")
+      .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
+}
+
+void Game_Screen::Update_Screen() {
+  if (Coins_Indicator && Kelvar::Game_Control) Coins_Indicator->Text = std::to_string(Kelvar::Game_Control->Coins);
+}
+
+void Game_Screen::Show_Next_Button(Engine::Callback<> next_clicked) {
+  Next_Clicked_Callback = std::move(next_clicked);
+  if (Next_Button) Next_Button->Set_Active(true);
+}
+
+void Game_Screen::Hide_Next_Button() {
+  if (Next_Button) Next_Button->Set_Active(false);
+}
+
+void Game_Screen::Next_Button_Clicked() {
+  if (Next_Clicked_Callback) Next_Clicked_Callback();
+  Hide_Next_Button();
+}
+
+void Game_Screen::Show_Start_Button(Engine::Callback<> tap_to_start_clicked) {
+  Tap_To_Start_Clicked_Callback = std::move(tap_to_start_clicked);
+  if (Tap_To_Start_Button) Tap_To_Start_Button->Set_Active(true);
+}
+
+void Game_Screen::Hide_Start_Button() {
+  if (Tap_To_Start_Button) Tap_To_Start_Button->Set_Active(false);
+}
+
+void Game_Screen::Start_Button_Clicked() {
+  if (Tap_To_Start_Clicked_Callback) Tap_To_Start_Clicked_Callback();
+  Hide_Start_Button();
+}
+
+// --- One-callback screens and the UI control -------------------------------------
+
+void Callback_Screen::Show(Engine::Callback<> callback) {
+  Callback_Slot() = std::move(callback);
+  Object().Set_Active(true);
+}
+
+void Callback_Screen::Invoke_Stored() {
+  Engine::Callback<> callback = Callback_Slot();
+  if (callback) callback();
+}
+
+void UI_Control::Describe(Engine::Class_Builder<UI_Control>& c) {
+  c.Field("Screen_Touch", &UI_Control::Screen_Touch)
+      .Field("Loading_Screen", &UI_Control::Loading_Screen)
+      .Field("Home_Screen", &UI_Control::Home_Screen)
+      .Field("Game_Screen", &UI_Control::Game_Screen)
+      .Field("Level_Completed_Screen", &UI_Control::Level_Completed_Screen)
+      .Field("Level_Failed_Screen", &UI_Control::Level_Failed_Screen)
+      .Field("Coins_Indicator", &UI_Control::Coins_Indicator);
+}
+
+void UI_Control::Update_All() {
+  if (Game_Screen) Game_Screen->Update_Screen();
+}

@@ -1,0 +1,131 @@
+// The save store and cycle: keys, envelope, version rule, delayed saves, and broken
+// saves that cost no more than what is broken.
+#include <gtest/gtest.h>
+
+#include "engine/store/key_value_store.h"
+#include "game/save/save_active_state.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+#include "support/game_world.h"
+
+namespace {
+
+class Save_Cycle : public ::testing::Test {
+ protected:
+  // A game world over the test content with the store at `Dir`.
+  std::unique_ptr<Engine::World> Launch() {
+    auto world = Test::Make_Game_World(Test::Game_Fixtures());
+    std::string problem;
+    world->Set_Store(Engine::Key_Value_Store::Open(Dir / "kelvar.db", problem));
+    Test::Load(*world, "Main");
+    return world;
+  }
+  Engine::Scene_Object* Find(Engine::World& w, const char* path) { return w.Find_Scene("Main")->Find(path); }
+  std::filesystem::path Dir = Test::Temp_Dir("save_cycle");
+};
+
+TEST_F(Save_Cycle, A_Fresh_Install_Restores_Nothing_And_Keeps_Authored_Values) {
+  auto world = Launch();
+  world->Step_Frame(Test::Frame);
+  EXPECT_EQ(world->Log().Count("Game data invalid!"), 1);
+  EXPECT_EQ(world->Log().Count("Game Data Loaded!"), 0);
+  EXPECT_EQ(Kelvar::Game_Control->Coins, 7);
+}
+
+TEST_F(Save_Cycle, What_Is_Saved_Comes_Back_At_The_Next_Launch) {
+  {
+    auto world = Launch();
+    world->Step_Frame(Test::Frame);
+    Kelvar::Game_Control->Coins = 42;
+    Kelvar::Game_Control->Current_Level_Index = 3;
+    Find(*world, "Game_Elements/Door")->Set_Active(true);
+    Find(*world, "Game_Elements/Lamp")->Set_Active(false);
+    Kelvar::Game_Control->Save_Game_Data();
+    EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), 5);
+    EXPECT_EQ(world->Store().Get_String("Scene_Save_Data"),
+              R"({"Saveables":[{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"{\"Active\":false}"}]})")
+        << "the nameless saveable is skipped";
+  }
+  auto world = Launch();
+  world->Step_Frame(Test::Frame);
+  EXPECT_EQ(world->Log().Count("Game Data Loaded!"), 1);
+  EXPECT_EQ(Kelvar::Game_Control->Coins, 42);
+  EXPECT_EQ(Kelvar::Game_Control->Current_Level_Index, 3);
+  EXPECT_TRUE(Find(*world, "Game_Elements/Door")->Active_Self()) << "an inactive object is restored too";
+  EXPECT_FALSE(Find(*world, "Game_Elements/Lamp")->Active_Self());
+}
+
+TEST_F(Save_Cycle, Another_Version_Is_Ignored_Until_The_First_Autosave_Rewrites_It) {
+  {
+    auto world = Launch();
+    world->Store().Set_Int("Save_Data_Version", 4);
+    world->Store().Set_Int("Coins", 999);
+  }
+  auto world = Launch();
+  world->Step_Frame(Test::Frame);
+  EXPECT_EQ(world->Log().Count("Game data invalid!"), 1);
+  EXPECT_EQ(Kelvar::Game_Control->Coins, 7);
+  Test::Run(*world, 23.1);
+  EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), 5);
+  EXPECT_EQ(world->Store().Get_Int("Coins"), 7);
+}
+
+TEST_F(Save_Cycle, One_Delayed_Save_At_A_Time) {
+  auto world = Launch();
+  world->Step_Frame(Test::Frame);
+  Kelvar::Game_Control->Delay_Save_Game(3, false);
+  Test::Run(*world, 1);
+  Kelvar::Game_Control->Delay_Save_Game(3, true);
+  Test::Run(*world, 1.9);
+  EXPECT_EQ(world->Log().Count("Game Data Saved!"), 0);
+  Test::Run(*world, 0.2);
+  EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1);
+  Test::Run(*world, 3);
+  EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1) << "the second request was dropped";
+  EXPECT_FALSE(Kelvar::Game_Control->Delay_Saving);
+}
+
+struct Broken_Save {
+  const char* Name;
+  const char* Envelope;
+  bool Door_Restored;  // whether the good record still comes back
+};
+
+class Broken_Save_Test : public Save_Cycle, public ::testing::WithParamInterface<Broken_Save> {};
+
+TEST_P(Broken_Save_Test, Costs_Only_What_Is_Broken) {
+  {
+    auto world = Launch();
+    world->Store().Set_Int("Save_Data_Version", 5);
+    world->Store().Set_Int("Coins", 11);
+    world->Store().Set_String("Scene_Save_Data", GetParam().Envelope);
+  }
+  auto world = Launch();
+  world->Step_Frame(Test::Frame);
+  EXPECT_EQ(Kelvar::Game_Control->Coins, 11) << "the keys outside the envelope still load";
+  EXPECT_EQ(Find(*world, "Game_Elements/Door")->Active_Self(), GetParam().Door_Restored);
+  EXPECT_TRUE(Find(*world, "Game_Elements/Lamp")->Active_Self()) << "the broken record keeps its authored state";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Broken_Save_Test,
+    ::testing::Values(
+        Broken_Save{"Garbage_Envelope", "\x01\x02 not json", false},
+        Broken_Save{"Deep_Envelope", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", false},
+        Broken_Save{"Wrong_Shape", R"({"Saveables":"no"})", false},
+        Broken_Save{"Bad_Record", R"({"Saveables":[{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"{\"Active\":\"off\"}"}]})", true},
+        Broken_Save{"Bad_Entry", R"({"Saveables":[{"ID":7,"Data":1},{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"garbage"}]})", true},
+        Broken_Save{"Unknown_Id", R"({"Saveables":[{"ID":"ghost","Data":"{}"},{"ID":"door","Data":"{\"Active\":true}"}]})", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Saveable, New_Identifiers_Are_Short_And_Plain) {
+  for (int i = 0; i < 2000; ++i) {
+    std::string id = Saveable::Generate_New_ID();
+    EXPECT_LE(id.size(), 22u);
+    EXPECT_GE(id.size(), 16u);
+    EXPECT_EQ(id.find_first_of("/+="), std::string::npos) << id;
+  }
+  EXPECT_NE(Saveable::Generate_New_ID(), Saveable::Generate_New_ID());
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The launch flow, the level life cycle, coins, ticks and delayed calls.
+#include <gtest/gtest.h>
+
+#include "game/player/input_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/level_control.h"
+#include "game/shell/main_game_control.h"
+#include "support/game_world.h"
+
+namespace {
+
+using Test::Frame;
+
+class Shell_Flow : public ::testing::Test {
+ protected:
+  Shell_Flow() : World(Test::Make_Game_World(Test::Game_Fixtures())) { Test::Load(*World, "Main"); }
+  Game_Control& Game() { return *Kelvar::Game_Control; }
+  std::unique_ptr<Engine::World> World;
+};
+
+// Counts calls of its operations, for callbacks and listeners.
+class Counter : public Engine::Component {
+ public:
+  std::vector<int> Order;
+  std::vector<float> Slow_Values;
+  void First() { Order.push_back(1); }
+  void Second() { Order.push_back(2); }
+  void Slow(float interval) { Slow_Values.push_back(interval); }
+};
+
+TEST_F(Shell_Flow, Launch_Requests_The_Level_After_The_Loader_And_The_Fade_Then_Plays) {
+  World->Step_Frame(Frame);  // first frame: loader starts
+  double first_frame = World->Time();
+  while (Game().Current_Scene_Name.empty() && World->Time() < 2) World->Step_Frame(Frame);
+  EXPECT_NEAR(World->Time() - first_frame, 0.35, Frame + 1e-6) << "0.1 s of loader, then the 0.25 s fade";
+  EXPECT_EQ(Game().Current_Scene_Name, "Level_Test");
+  EXPECT_FALSE(Kelvar::Input_Control->Input_Enabled) << "the game section disabled input";
+  World->Step_Frame(Frame);  // the scene loads and is linked
+  EXPECT_TRUE(Game().Playing);
+  EXPECT_TRUE(Kelvar::Level_Control);
+}
+
+TEST_F(Shell_Flow, Level_Index_Wraps_Over_The_Level_List) {
+  Game().Levels = {"L0", "L1", "L2", "L3"};
+  Game().Current_Level_Index = 5;
+  EXPECT_EQ(Game().Get_Current_Level_Scene_Name(), "L1");
+  Game().Current_Level_Index = 7;
+  EXPECT_EQ(Game().Get_Current_Level_Scene_Name(), "L3");
+  EXPECT_EQ(Game().Current_Level_Index, 7) << "the stored index is never wrapped";
+}
+
+TEST_F(Shell_Flow, Spending_Needs_Enough_Coins) {
+  Game().Coins = 10;
+  EXPECT_TRUE(Game().Spend_Coins(10));
+  EXPECT_EQ(Game().Coins, 0);
+  Game().Coins = 9;
+  EXPECT_FALSE(Game().Spend_Coins(10));
+  EXPECT_EQ(Game().Coins, 9);
+  Game().Earn_Coins(3);
+  EXPECT_EQ(Game().Current_Level_Coins, 3);
+}
+
+TEST_F(Shell_Flow, A_Level_Without_Its_Control_Object_Is_Never_Ready) {
+  Game().Levels = {"Level_No_Link"};
+  Test::Run(*World, 1);
+  EXPECT_EQ(World->Log().Count("Cannot link to level scene!"), 1);
+  EXPECT_FALSE(Game().Playing);
+  EXPECT_FALSE(Kelvar::Level_Control);
+}
+
+TEST_F(Shell_Flow, Completing_Disables_Input_Failing_Leaves_It) {
+  Test::Run(*World, 1);
+  ASSERT_TRUE(Game().Playing);
+  Kelvar::Input_Control->Enable_Input();
+  Kelvar::Level_Control->Level_Failed();
+  EXPECT_FALSE(Game().Playing);
+  EXPECT_TRUE(Kelvar::Input_Control->Input_Enabled);
+  EXPECT_EQ(Game().Current_Level_Index, 0);
+}
+
+TEST_F(Shell_Flow, Next_After_A_Completed_Level_Loads_The_Next_Level_And_Unloads_The_Old) {
+  Test::Run(*World, 1);
+  Engine::Ref<Engine::Scene> first(World->Find_Scene("Level_Test"));
+  Kelvar::Level_Control->Level_Completed();
+  EXPECT_FALSE(Kelvar::Input_Control->Input_Enabled);
+  // The level-complete screen is not in this fixture, so its next button is pressed
+  // through the section directly.
+  Kelvar::Section_Control->Level_Complete_Section->Next_Clicked();
+  Test::Run(*World, 1);
+  EXPECT_EQ(Game().Current_Level_Index, 1);
+  EXPECT_EQ(Game().Current_Scene_Name, "Level_Second");
+  EXPECT_FALSE(first) << "the previous level scene is unloaded";
+  EXPECT_TRUE(Game().Playing);
+}
+
+TEST_F(Shell_Flow, A_Joystick_Vector_Is_Dropped_While_Not_Playing) {
+  Game().Playing = false;
+  Game().On_Joystick({1, 0});  // no player, no queue: nothing to observe but no crash
+  SUCCEED();
+}
+
+TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
+  auto& counter = World->Create_Object("Counter").Add_Component<Counter>();
+  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&counter), 2);
+  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 1);
+  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 0);
+  EXPECT_TRUE(counter.Order.empty());
+  World->Destroy(counter.Object());  // a delayed call outlives its caller's wish, not its receiver
+  World->Step_Frame(Frame);
+  auto& survivor = World->Create_Object("Survivor").Add_Component<Counter>();
+  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&survivor), 2);
+  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&survivor), 1);
+  Test::Run(*World, 3);
+  EXPECT_EQ(survivor.Order, (std::vector<int>{2, 1}));
+}
+
+TEST_F(Shell_Flow, A_Slow_Tick_Listener_Added_While_Playing_Hears_The_Interval) {
+  Test::Run(*World, 1);
+  auto& counter = World->Create_Object("Counter").Add_Component<Counter>();
+  Game().Add_Slow_Update_Listener(Engine::Bind<&Counter::Slow>(&counter));
+  Test::Run(*World, 1.05);
+  ASSERT_FALSE(counter.Slow_Values.empty());
+  EXPECT_EQ(counter.Slow_Values.front(), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "support/game_world.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/engine_classes.h"
+#include "game/game_classes.h"
+#include "game/services/install_services.h"
+
+namespace Test {
+
+std::filesystem::path Game_Fixtures() { return std::filesystem::path(KELVAR_FIXTURES_DIR) / "game"; }
+
+std::unique_ptr<Engine::World> Make_Game_World(const std::filesystem::path& content, const std::string& ads_mode) {
+  auto world = std::make_unique<Engine::World>(content);
+  Engine::Register_Engine_Classes(world->Classes());
+  Register_Game_Classes(world->Classes());
+  Install_Services(*world, {ads_mode, "", false, {}, nullptr});
+  return world;
+}
+
+Engine::Scene& Load(Engine::World& world, const std::string& scene) {
+  std::string error;
+  Engine::Scene* s = world.Load_Scene(scene, error);
+  if (!s) {
+    ADD_FAILURE() << error;
+    return world.Create_Scene(scene);
+  }
+  return *s;
+}
+
+void Run(Engine::World& world, double seconds) {
+  double end = world.Time() + seconds - 1e-9;
+  while (world.Time() < end) world.Step_Frame(Frame);
+}
+
+std::filesystem::path Temp_Dir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("kelvar_test_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace Test
