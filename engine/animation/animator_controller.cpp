@@ -194,12 +194,12 @@ class Controller_Checker {
     Check_At_Least("Speed", state.Speed, 0, Context_);
     if (!state.Speed_Parameter.empty()) {
       Field_Scope field(Context_, "Speed_Parameter");
-      int index = Resolve_Parameter(state.Speed_Parameter);
-      if (index >= 0 && Controller_.Parameters[index].Type != e_Animator_Parameter_Type::Float)
+      const int parameter = Resolve_Parameter(state.Speed_Parameter);
+      if (parameter >= 0 && Controller_.Parameters[parameter].Type != e_Animator_Parameter_Type::Float)
         Context_.Error(Quoted(state.Speed_Parameter) + " is a " +
-                       std::string(Animation_Enum_Name(Controller_.Parameters[index].Type)) +
+                       std::string(Animation_Enum_Name(Controller_.Parameters[parameter].Type)) +
                        " parameter; the speed takes a Float");
-      else state.Speed_Parameter_Index = index;
+      else state.Speed_Parameter_Index = parameter;
     }
     Field_Scope field(Context_, "Events");
     for (size_t i = 0; i < state.Events.size(); ++i) {
