@@ -22,7 +22,7 @@ int Scripted_Ad_Service::Count(std::string_view kind) const {
 
 void Scripted_Ad_Service::Show_Rewarded(Engine::Callback<bool> completed) {
   Events_.push_back({"show_rewarded"});
-  Service_Host::Of(World_).Start_Routine(Finish_Rewarded(std::move(completed)));
+  Service_Host::Of(World_).Call_Next_Frame(std::move(completed), Outcome_ == e_Ad_Outcome::Success);
 }
 
 void Scripted_Ad_Service::Show_Interstitial(Engine::Callback<> completed, float delay, bool force) {
@@ -37,11 +37,6 @@ void Scripted_Ad_Service::Game_Finished(bool completed, int score) {
 }
 
 void Scripted_Ad_Service::Show_Settings_Panel() { Events_.push_back({"show_settings_panel"}); }
-
-Engine::Routine Scripted_Ad_Service::Finish_Rewarded(Engine::Callback<bool> completed) {
-  co_await Engine::Next_Frame{};
-  completed(Outcome_ == e_Ad_Outcome::Success);
-}
 
 Engine::Routine Scripted_Ad_Service::Run_Interstitial(Engine::Callback<> completed, float delay, bool force) {
   if (delay > 0) co_await Engine::Wait_Seconds(delay);

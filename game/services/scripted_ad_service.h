@@ -49,7 +49,6 @@ class Scripted_Ad_Service final : public Ad_Service {
   int Count(std::string_view kind) const;
 
  private:
-  Engine::Routine Finish_Rewarded(Engine::Callback<bool> completed);
   Engine::Routine Run_Interstitial(Engine::Callback<> completed, float delay, bool force);
 
   Engine::World& World_;

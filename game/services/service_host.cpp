@@ -20,3 +20,12 @@ Service_Host& Service_Host::Of(Engine::World& world) {
   if (Service_Host* host = object->Get_Component<Service_Host>()) return *host;
   return object->Add_Component<Service_Host>();
 }
+
+void Service_Host::Call_Next_Frame(Engine::Callback<bool> callback, bool value) {
+  Start_Routine(Call_Later(std::move(callback), value));
+}
+
+Engine::Routine Service_Host::Call_Later(Engine::Callback<bool> callback, bool value) {
+  co_await Engine::Next_Frame{};
+  callback(value);
+}

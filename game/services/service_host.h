@@ -5,7 +5,9 @@
 // them an owner that no level load or unload touches.
 #pragma once
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 
 class Service_Host : public Engine::Component {
  public:
@@ -14,4 +16,10 @@ class Service_Host : public Engine::Component {
 
   // The world's host, made with its scene when there is none yet.
   static Service_Host& Of(Engine::World& world);
+
+  // Calls `callback(value)` in the routine stage of the next frame.
+  void Call_Next_Frame(Engine::Callback<bool> callback, bool value);
+
+ private:
+  static Engine::Routine Call_Later(Engine::Callback<bool> callback, bool value);
 };

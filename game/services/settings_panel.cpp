@@ -1,0 +1,104 @@
+#include "game/services/settings_panel.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/services/card_ui.h"
+#include "game/services/service_host.h"
+#include "game/services/user_settings.h"
+
+namespace {
+
+constexpr Engine::Color Panel_Color{0.2f, 0.28f, 0.4f, 1};
+
+std::string Switch_Text(const char* what, bool on) { return std::string(what) + (on ? ": On" : ": Off"); }
+
+Engine::Text& Label_Of(const Engine::Button& button) {
+  return *button.Object().Find_Child("Label")->Get_Component<Engine::Text>();
+}
+
+}  // namespace
+
+Settings_Panel& Settings_Panel::Show(Engine::World& world) {
+  Engine::Scene_Object& root = Card_Ui::Overlay(world, "Settings_Panel");
+  auto& panel = root.Add_Component<Settings_Panel>();
+  Engine::Scene_Object& box = Card_Ui::Box(root, "Panel", {{0.1f, 0.25f}, {0.9f, 0.75f}}, Panel_Color);
+
+  Engine::Scene_Object& settings = world.Create_Object("Settings", &box);
+  Card_Ui::Label(settings, "Title", "Settings", 72, {{0.05f, 0.82f}, {0.95f, 0.95f}});
+  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.62f}, {0.85f, 0.76f}},
+                                        Engine::Bind<&Settings_Panel::Toggle_Sound>(&panel));
+  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.44f}, {0.85f, 0.58f}},
+                                          Engine::Bind<&Settings_Panel::Toggle_Haptics>(&panel));
+  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.26f}, {0.85f, 0.4f}},
+                                        Engine::Bind<&Settings_Panel::Ask_Reset>(&panel));
+  panel.Close_Button = &Card_Ui::Button(settings, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.18f}},
+                                        Engine::Bind<&Settings_Panel::Close>(&panel));
+
+  Engine::Scene_Object& confirm = world.Create_Object("Confirm", &box);
+  Card_Ui::Label(confirm, "Question", "Erase all progress?\nThe game starts again from the beginning.", 52,
+                 {{0.05f, 0.55f}, {0.95f, 0.9f}});
+  panel.Confirm_Button = &Card_Ui::Button(confirm, "Erase", "Erase", {{0.1f, 0.2f}, {0.45f, 0.36f}},
+                                          Engine::Bind<&Settings_Panel::Confirm_Reset>(&panel));
+  panel.Cancel_Button = &Card_Ui::Button(confirm, "Cancel", "Cancel", {{0.55f, 0.2f}, {0.9f, 0.36f}},
+                                         Engine::Bind<&Settings_Panel::Cancel_Reset>(&panel));
+  confirm.Set_Active(false);
+
+  panel.Settings_Page_ = &settings;
+  panel.Confirm_Page_ = &confirm;
+  panel.Show_Switches();
+  return panel;
+}
+
+void Settings_Panel::Toggle_Sound() {
+  User_Settings::Set_Sound_On(World(), !User_Settings::Sound_On(World()));
+  Show_Switches();
+}
+
+void Settings_Panel::Toggle_Haptics() {
+  User_Settings::Set_Haptics_On(World(), !User_Settings::Haptics_On(World()));
+  Show_Switches();
+}
+
+void Settings_Panel::Ask_Reset() {
+  Settings_Page_->Set_Active(false);
+  Confirm_Page_->Set_Active(true);
+}
+
+void Settings_Panel::Cancel_Reset() {
+  Confirm_Page_->Set_Active(false);
+  Settings_Page_->Set_Active(true);
+}
+
+void Settings_Panel::Confirm_Reset() {
+  Service_Host::Of(World()).Start_Routine(Start_Afresh(World()));
+  Close();
+}
+
+void Settings_Panel::Close() { World().Destroy(Object()); }
+
+void Settings_Panel::Show_Switches() {
+  Label_Of(*Sound_Button).Text = Switch_Text("Sound", User_Settings::Sound_On(World()));
+  Label_Of(*Haptics_Button).Text = Switch_Text("Haptics", User_Settings::Haptics_On(World()));
+}
+
+Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
+  std::vector<Engine::Scene*> game_scenes;
+  for (size_t i = 0; i < world.Scene_Count(); ++i)
+    if (Engine::Scene* scene = world.Scene_At(i); scene->Name() != Service_Host::Scene_Name && !scene->Unloading())
+      game_scenes.push_back(scene);
+  if (game_scenes.empty()) co_return;
+  const std::string main_scene = game_scenes.front()->Name();
+  for (Engine::Scene* scene : game_scenes) world.Unload_Scene(*scene);
+
+  // The unloaded objects are destroyed at the end of this frame.
+  co_await Engine::Next_Frame{};
+  Engine::Key_Value_Store& store = world.Store();
+  if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
+  else world.Log().Error("Progress reset failed: " + store.Last_Error());
+  world.Load_Scene_Additive(main_scene);
+}

@@ -1,0 +1,49 @@
+// The game's settings popup on the desktop: sound on or off, haptics on or off, and a
+// reset of all progress behind a confirmation. Drawn with the engine's UI model over the
+// game.
+//
+// Reset of progress starts the game afresh in the same run: every scene but the
+// services' own is unloaded, then, once the game's objects are gone (so that no save
+// of theirs can land after it), every key of the store is deleted, and the first of
+// those scenes (the main scene) is loaded again and builds a new game from the empty
+// store. The player's settings go back to on with it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace Engine {
+class Button;
+class Text;
+}  // namespace Engine
+
+class Settings_Panel : public Engine::Component {
+ public:
+  Engine::Ref<Engine::Button> Sound_Button;    // switches sound
+  Engine::Ref<Engine::Button> Haptics_Button;  // switches haptics
+  Engine::Ref<Engine::Button> Reset_Button;    // asks to confirm the reset
+  Engine::Ref<Engine::Button> Confirm_Button;  // resets (shown while confirming)
+  Engine::Ref<Engine::Button> Cancel_Button;   // keeps the progress (shown while confirming)
+  Engine::Ref<Engine::Button> Close_Button;    // closes the panel
+
+  // Opens the panel over the game.
+  static Settings_Panel& Show(Engine::World& world);
+
+  void Toggle_Sound();
+  void Toggle_Haptics();
+  // Shows the confirmation in place of the settings.
+  void Ask_Reset();
+  // Erases the progress and starts the game afresh (see the note above); closes the panel.
+  void Confirm_Reset();
+  // Back from the confirmation to the settings.
+  void Cancel_Reset();
+  void Close();
+
+ private:
+  void Show_Switches();
+  static Engine::Routine Start_Afresh(Engine::World& world);
+
+  Engine::Ref<Engine::Scene_Object> Settings_Page_;
+  Engine::Ref<Engine::Scene_Object> Confirm_Page_;
+};
