@@ -5,6 +5,10 @@
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
 
+void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
+  c.Field("Character_Animator", &Character_Control::Character_Animator);
+}
+
 void Character_Control::Init_Character(Engine::Callback<Action_Info> action_performed) {
   Action_Performed_Callback = std::move(action_performed);
   Reset_Animation();

@@ -41,9 +41,8 @@ class Character_Control : public Engine::Component {
   // Every action report: animates when it carries a trigger, then forwards it.
   void Action_Performed(Action_Info info);
 
-  static void Describe(Engine::Class_Builder<Character_Control>& c) {
-    c.Field("Character_Animator", &Character_Control::Character_Animator);
-  }
+  static void Describe(Engine::Class_Builder<Character_Control>& c);
+
 
  private:
   void Play_Attack_Animation(const Action_Info& info);

@@ -12,6 +12,10 @@ constexpr float Zero_Sqr_Length = 1e-10f;
 constexpr float Extra_Gravity = 15;
 }  // namespace
 
+void Movement_Control::Describe(Engine::Class_Builder<Movement_Control>& c) {
+  c.Field("_Move_Speed", &Movement_Control::_Move_Speed);
+}
+
 void Movement_Control::On_Create() {
   Rigid_Body = Object().Get_Component<Engine::Rigid_Body>();
   Character_Control = Object().Get_Component<::Character_Control>();

@@ -28,9 +28,8 @@ class Movement_Control : public Engine::Component {
   void Activate_Speed_Powerup(float multiplier) { Move_Speed_Powerup_Multiplier = multiplier; }
   void Deactivate_Speed_Powerup() { Move_Speed_Powerup_Multiplier = 1; }
 
-  static void Describe(Engine::Class_Builder<Movement_Control>& c) {
-    c.Field("_Move_Speed", &Movement_Control::_Move_Speed);
-  }
+  static void Describe(Engine::Class_Builder<Movement_Control>& c);
+
 
  private:
   void Update_Rotation();

@@ -4,6 +4,11 @@
 #include "engine/render/particle_system.h"
 #include "game/services/ad_service.h"
 
+void Confetti_Control::Describe(Engine::Class_Builder<Confetti_Control>& c) {
+  c.Field("Confetti_Particles", &Confetti_Control::Confetti_Particles)
+      .Operation<&Confetti_Control::Play_Confetti>("Play_Confetti");
+}
+
 void Confetti_Control::Play_Confetti() {
   if (Engine::Particle_System* particles = Confetti_Particles.Get()) {
     particles->Clear();

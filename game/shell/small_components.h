@@ -20,10 +20,8 @@ class Confetti_Control : public Engine::Component {
 
   void Play_Confetti();
 
-  static void Describe(Engine::Class_Builder<Confetti_Control>& c) {
-    c.Field("Confetti_Particles", &Confetti_Control::Confetti_Particles)
-        .Operation<&Confetti_Control::Play_Confetti>("Play_Confetti");
-  }
+  static void Describe(Engine::Class_Builder<Confetti_Control>& c);
+
 };
 
 // Invokes its callbacks the moment a pointer goes down on it, without waiting for the

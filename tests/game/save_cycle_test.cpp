@@ -14,19 +14,19 @@ class Save_Cycle : public ::testing::Test {
  protected:
   // A game world over the test content with the store at `Dir`.
   std::unique_ptr<Engine::World> Launch() {
-    auto world = Test::Make_Game_World(Test::Game_Fixtures());
+    auto world = Kelvar_Test::Make_Game_World(Kelvar_Test::Game_Fixtures());
     std::string problem;
     world->Set_Store(Engine::Key_Value_Store::Open(Dir / "kelvar.db", problem));
-    Test::Load(*world, "Main");
+    Kelvar_Test::Load(*world, "Main");
     return world;
   }
   Engine::Scene_Object* Find(Engine::World& w, const char* path) { return w.Find_Scene("Main")->Find(path); }
-  std::filesystem::path Dir = Test::Temp_Dir("save_cycle");
+  std::filesystem::path Dir = Kelvar_Test::Temp_Dir("save_cycle");
 };
 
 TEST_F(Save_Cycle, A_Fresh_Install_Restores_Nothing_And_Keeps_Authored_Values) {
   auto world = Launch();
-  world->Step_Frame(Test::Frame);
+  world->Step_Frame(Kelvar_Test::Frame);
   EXPECT_EQ(world->Log().Count("Game data invalid!"), 1);
   EXPECT_EQ(world->Log().Count("Game Data Loaded!"), 0);
   EXPECT_EQ(Kelvar::Game_Control->Coins, 7);
@@ -35,7 +35,7 @@ TEST_F(Save_Cycle, A_Fresh_Install_Restores_Nothing_And_Keeps_Authored_Values) {
 TEST_F(Save_Cycle, What_Is_Saved_Comes_Back_At_The_Next_Launch) {
   {
     auto world = Launch();
-    world->Step_Frame(Test::Frame);
+    world->Step_Frame(Kelvar_Test::Frame);
     Kelvar::Game_Control->Coins = 42;
     Kelvar::Game_Control->Current_Level_Index = 3;
     Find(*world, "Game_Elements/Door")->Set_Active(true);
@@ -47,7 +47,7 @@ TEST_F(Save_Cycle, What_Is_Saved_Comes_Back_At_The_Next_Launch) {
         << "the nameless saveable is skipped";
   }
   auto world = Launch();
-  world->Step_Frame(Test::Frame);
+  world->Step_Frame(Kelvar_Test::Frame);
   EXPECT_EQ(world->Log().Count("Game Data Loaded!"), 1);
   EXPECT_EQ(Kelvar::Game_Control->Coins, 42);
   EXPECT_EQ(Kelvar::Game_Control->Current_Level_Index, 3);
@@ -62,25 +62,25 @@ TEST_F(Save_Cycle, Another_Version_Is_Ignored_Until_The_First_Autosave_Rewrites_
     world->Store().Set_Int("Coins", 999);
   }
   auto world = Launch();
-  world->Step_Frame(Test::Frame);
+  world->Step_Frame(Kelvar_Test::Frame);
   EXPECT_EQ(world->Log().Count("Game data invalid!"), 1);
   EXPECT_EQ(Kelvar::Game_Control->Coins, 7);
-  Test::Run(*world, 23.1);
+  Kelvar_Test::Run(*world, 23.1);
   EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), 5);
   EXPECT_EQ(world->Store().Get_Int("Coins"), 7);
 }
 
 TEST_F(Save_Cycle, One_Delayed_Save_At_A_Time) {
   auto world = Launch();
-  world->Step_Frame(Test::Frame);
+  world->Step_Frame(Kelvar_Test::Frame);
   Kelvar::Game_Control->Delay_Save_Game(3, false);
-  Test::Run(*world, 1);
+  Kelvar_Test::Run(*world, 1);
   Kelvar::Game_Control->Delay_Save_Game(3, true);
-  Test::Run(*world, 1.9);
+  Kelvar_Test::Run(*world, 1.9);
   EXPECT_EQ(world->Log().Count("Game Data Saved!"), 0);
-  Test::Run(*world, 0.2);
+  Kelvar_Test::Run(*world, 0.2);
   EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1);
-  Test::Run(*world, 3);
+  Kelvar_Test::Run(*world, 3);
   EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1) << "the second request was dropped";
   EXPECT_FALSE(Kelvar::Game_Control->Delay_Saving);
 }
@@ -101,7 +101,7 @@ TEST_P(Broken_Save_Test, Costs_Only_What_Is_Broken) {
     world->Store().Set_String("Scene_Save_Data", GetParam().Envelope);
   }
   auto world = Launch();
-  world->Step_Frame(Test::Frame);
+  world->Step_Frame(Kelvar_Test::Frame);
   EXPECT_EQ(Kelvar::Game_Control->Coins, 11) << "the keys outside the envelope still load";
   EXPECT_EQ(Find(*world, "Game_Elements/Door")->Active_Self(), GetParam().Door_Restored);
   EXPECT_TRUE(Find(*world, "Game_Elements/Lamp")->Active_Self()) << "the broken record keeps its authored state";

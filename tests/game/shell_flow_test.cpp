@@ -6,15 +6,16 @@
 #include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
 #include "game/shell/main_game_control.h"
+#include "game/shell/section.h"
 #include "support/game_world.h"
 
 namespace {
 
-using Test::Frame;
+using Kelvar_Test::Frame;
 
 class Shell_Flow : public ::testing::Test {
  protected:
-  Shell_Flow() : World(Test::Make_Game_World(Test::Game_Fixtures())) { Test::Load(*World, "Main"); }
+  Shell_Flow() : World(Kelvar_Test::Make_Game_World(Kelvar_Test::Game_Fixtures())) { Kelvar_Test::Load(*World, "Main"); }
   Game_Control& Game() { return *Kelvar::Game_Control; }
   std::unique_ptr<Engine::World> World;
 };
@@ -63,14 +64,14 @@ TEST_F(Shell_Flow, Spending_Needs_Enough_Coins) {
 
 TEST_F(Shell_Flow, A_Level_Without_Its_Control_Object_Is_Never_Ready) {
   Game().Levels = {"Level_No_Link"};
-  Test::Run(*World, 1);
+  Kelvar_Test::Run(*World, 1);
   EXPECT_EQ(World->Log().Count("Cannot link to level scene!"), 1);
   EXPECT_FALSE(Game().Playing);
   EXPECT_FALSE(Kelvar::Level_Control);
 }
 
 TEST_F(Shell_Flow, Completing_Disables_Input_Failing_Leaves_It) {
-  Test::Run(*World, 1);
+  Kelvar_Test::Run(*World, 1);
   ASSERT_TRUE(Game().Playing);
   Kelvar::Input_Control->Enable_Input();
   Kelvar::Level_Control->Level_Failed();
@@ -80,14 +81,14 @@ TEST_F(Shell_Flow, Completing_Disables_Input_Failing_Leaves_It) {
 }
 
 TEST_F(Shell_Flow, Next_After_A_Completed_Level_Loads_The_Next_Level_And_Unloads_The_Old) {
-  Test::Run(*World, 1);
+  Kelvar_Test::Run(*World, 1);
   Engine::Ref<Engine::Scene> first(World->Find_Scene("Level_Test"));
   Kelvar::Level_Control->Level_Completed();
   EXPECT_FALSE(Kelvar::Input_Control->Input_Enabled);
   // The level-complete screen is not in this fixture, so its next button is pressed
   // through the section directly.
   Kelvar::Section_Control->Level_Complete_Section->Next_Clicked();
-  Test::Run(*World, 1);
+  Kelvar_Test::Run(*World, 1);
   EXPECT_EQ(Game().Current_Level_Index, 1);
   EXPECT_EQ(Game().Current_Scene_Name, "Level_Second");
   EXPECT_FALSE(first) << "the previous level scene is unloaded";
@@ -111,15 +112,15 @@ TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
   auto& survivor = World->Create_Object("Survivor").Add_Component<Counter>();
   Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&survivor), 2);
   Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&survivor), 1);
-  Test::Run(*World, 3);
+  Kelvar_Test::Run(*World, 3);
   EXPECT_EQ(survivor.Order, (std::vector<int>{2, 1}));
 }
 
 TEST_F(Shell_Flow, A_Slow_Tick_Listener_Added_While_Playing_Hears_The_Interval) {
-  Test::Run(*World, 1);
+  Kelvar_Test::Run(*World, 1);
   auto& counter = World->Create_Object("Counter").Add_Component<Counter>();
   Game().Add_Slow_Update_Listener(Engine::Bind<&Counter::Slow>(&counter));
-  Test::Run(*World, 1.05);
+  Kelvar_Test::Run(*World, 1.05);
   ASSERT_FALSE(counter.Slow_Values.empty());
   EXPECT_EQ(counter.Slow_Values.front(), 1.0f);
 }

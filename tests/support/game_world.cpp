@@ -7,7 +7,7 @@
 #include "game/game_classes.h"
 #include "game/services/install_services.h"
 
-namespace Test {
+namespace Kelvar_Test {
 
 std::filesystem::path Game_Fixtures() { return std::filesystem::path(KELVAR_FIXTURES_DIR) / "game"; }
 
@@ -41,4 +41,4 @@ std::filesystem::path Temp_Dir(const std::string& name) {
   return dir;
 }
 
-}  // namespace Test
+}  // namespace Kelvar_Test

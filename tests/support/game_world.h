@@ -7,7 +7,7 @@
 
 #include "engine/core/world.h"
 
-namespace Test {
+namespace Kelvar_Test {
 
 constexpr float Frame = 1.0f / 60.0f;
 
@@ -27,4 +27,4 @@ void Run(Engine::World& world, double seconds);
 // A fresh, empty folder under the system's temporary directory.
 std::filesystem::path Temp_Dir(const std::string& name);
 
-}  // namespace Test
+}  // namespace Kelvar_Test
