@@ -1,0 +1,51 @@
+// A world for the services' tests: the audio and services classes registered, the
+// game's content (for its sounds), and one empty scene to build in.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_classes.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/world.h"
+#include "game/services/services_classes.h"
+
+namespace Services_Test {
+
+inline constexpr float Frame = 1.0f / 60.0f;
+
+struct Test_World {
+  Test_World() {
+    Engine::Register_Audio_Classes(World.Classes());
+    Register_Services_Classes(World.Classes());
+  }
+
+  // A component of registered class T added to `object`.
+  template <class T>
+  T& Add(Engine::Scene_Object& object) {
+    return World.Classes().Add_Component<T>(object);
+  }
+  // A new object in the test scene, under `parent` when given.
+  Engine::Scene_Object& Object(std::string name, Engine::Scene_Object* parent = nullptr) {
+    return World.Create_Object(std::move(name), parent, parent ? nullptr : &Scene);
+  }
+  // Installs `service` as the world's T and returns it.
+  template <class T, class S>
+  S& Install(std::unique_ptr<S> service) {
+    S& ref = *service;
+    World.Set_Service<T>(std::move(service));
+    return ref;
+  }
+  // Steps whole frames until game time has moved on by at least `seconds`.
+  void Run(double seconds) {
+    const double end = World.Time() + seconds;
+    while (World.Time() < end) World.Step_Frame(Frame);
+  }
+  // Steps frames until game time reaches `time`.
+  void Run_Until(double time) { Run(time - World.Time()); }
+
+  Engine::World World{KELVAR_SOURCE_DIR "/content"};
+  Engine::Scene& Scene = World.Create_Scene("Test");
+};
+
+}  // namespace Services_Test
