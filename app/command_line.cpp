@@ -161,7 +161,7 @@ int Run_Command_Line(int argc, char** argv) {
   }
 
   Session_Options options;
-  options.Content_Dir = p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : p.Content_Dir;
+  options.Content_Dir = p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : std::filesystem::path(p.Content_Dir);
   options.Data_Dir = p.Data_Dir;
   options.Seed = p.Seed;
   options.Screen_Size = p.Screen;

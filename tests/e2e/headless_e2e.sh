@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# End to end: the headless runner plays the real content, saves, restores, survives a
+# broken store, walks the player by scripted drags, and refuses bad command lines.
+set -euo pipefail
+kelvar="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
+  "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
+}
+
+# A first launch finds no save, autosaves about 23 s in; the next launch restores it.
+"$kelvar" --headless --seconds 25 --data-dir "$work/a" > "$work/first.log"
+grep -q '^\[    0\.[0-9][0-9]\] Game data invalid!$' "$work/first.log" || fail "no 'Game data invalid!' at launch"
+saved_at=$(grep 'Game Data Saved!' "$work/first.log" | head -1 | sed 's/^\[ *\([0-9.]*\)\].*/\1/')
+python3 -c "import sys; sys.exit(0 if 22.5 <= float('$saved_at') <= 23.5 else 1)" || fail "first save at $saved_at s, not about 23"
+"$kelvar" --headless --seconds 1 --data-dir "$work/a" > "$work/second.log"
+grep -q 'Game Data Loaded!' "$work/second.log" || fail "the second launch did not load"
+[ "$(store_value "$work/a" 's["Save_Data_Version"]')" = 5 ] || fail "Save_Data_Version is not 5"
+store_value "$work/a" 'json.loads(s["Scene_Save_Data"])["Saveables"][0]["ID"]' > /dev/null || fail "no envelope"
+[ "$(stat -c %a "$work/a/kelvar.db")" = 600 ] || fail "the store is not private (0600)"
+
+# A store overwritten with random bytes is set aside, logged, and the game starts fresh.
+head -c 65536 /dev/urandom > "$work/a/kelvar.db"
+rm -f "$work/a/kelvar.db-wal" "$work/a/kelvar.db-shm"
+"$kelvar" --headless --seconds 1 --data-dir "$work/a" > "$work/broken.log" 2>&1 || fail "a broken store crashed the game"
+grep -q 'Game data invalid!' "$work/broken.log" || fail "the broken store was not replaced by a fresh one"
+ls "$work/a" | grep -q 'kelvar.db.broken' || fail "the broken store was not kept aside"
+
+# Drags walk the player: 3 s at full deflection east is about 18 units, facing +x.
+printf '# walk east\n1.0 down 540 960\n1.0 drag 300 0\n4.0 up 840 960\n' > "$work/walk.txt"
+"$kelvar" --headless --seconds 6 --data-dir "$work/b" --input "$work/walk.txt" --save-on-exit > /dev/null
+player='[json.loads(e["Data"]) for e in json.loads(s["Scene_Save_Data"])["Saveables"] if "Running_Boots_Powerup" in e["Data"]][0]'
+x=$(store_value "$work/b" "$player[\"Position\"][\"x\"]")
+yaw=$(store_value "$work/b" "$player[\"Rotation\"][\"y\"]")
+python3 -c "import sys; sys.exit(0 if 17 <= $x <= 18.5 else 1)" || fail "player walked to x=$x, not about 18"
+python3 -c "import sys; sys.exit(0 if abs($yaw - 90) < 0.5 else 1)" || fail "player faces yaw $yaw, not +x"
+store_value "$work/b" "json.loads($player[\"Running_Boots_Powerup\"])[\"Timeout\"]" > /dev/null || fail "no power-up record"
+
+# Command-line errors.
+"$kelvar" --help | grep -q -- '--headless' || fail "--help"
+"$kelvar" --version | grep -q '^kelvar ' || fail "--version"
+set +e
+"$kelvar" --no-such-option 2> /dev/null; [ $? -eq 2 ] || fail "an unknown option must exit 2"
+printf '0.5 down 1 2\n0.6 wiggle 3 4\n' > "$work/bad.txt"
+"$kelvar" --headless --input "$work/bad.txt" --data-dir "$work/c" 2> "$work/bad.err"; code=$?
+set -e
+[ $code -eq 2 ] || fail "a malformed input file must exit 2"
+grep -q 'line 2' "$work/bad.err" || fail "the malformed line is not named"
+echo "headless end-to-end: ok"
