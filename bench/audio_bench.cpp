@@ -3,7 +3,6 @@
 // rendering of every sound recipe of the game, as done once at launch.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synthesiser.h"
 
 namespace {
-
-// Every heap allocation of the program, counted by the operator new below.
-std::atomic<std::int64_t> Allocation_Count{0};
 
 constexpr int Device_Buffer_Frames = 512;
 constexpr int Mixed_Voices = 32;
@@ -52,13 +49,13 @@ void Audio_Mix_32_Voices(benchmark::State& state) {
     mixer.Set_Voice_Pan(id, static_cast<float>(voice % 5) / 2 - 1);
   }
   std::vector<float> stereo(2 * Device_Buffer_Frames);
-  const std::int64_t allocations_before = Allocation_Count.load();
+  const std::int64_t allocations_before = Allocation_Count();
   for (auto _ : state) {
     mixer.Mix(stereo.data(), Device_Buffer_Frames);
     benchmark::DoNotOptimize(stereo.data());
   }
   state.counters["allocations_per_mix"] =
-      benchmark::Counter(static_cast<double>(Allocation_Count.load() - allocations_before),
+      benchmark::Counter(static_cast<double>(Allocation_Count() - allocations_before),
                          benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * Device_Buffer_Frames);
 }
@@ -71,7 +68,7 @@ void Audio_Render_All_Recipes(benchmark::State& state) {
     return;
   }
   double seconds = 0;
-  const std::int64_t allocations_before = Allocation_Count.load();
+  const std::int64_t allocations_before = Allocation_Count();
   for (auto _ : state) {
     seconds = 0;
     for (const auto& recipe : recipes) {
@@ -81,7 +78,7 @@ void Audio_Render_All_Recipes(benchmark::State& state) {
     }
   }
   state.counters["allocations_per_render"] =
-      benchmark::Counter(static_cast<double>(Allocation_Count.load() - allocations_before),
+      benchmark::Counter(static_cast<double>(Allocation_Count() - allocations_before),
                          benchmark::Counter::kAvgIterations);
   state.counters["recipes"] = static_cast<double>(recipes.size());
   state.counters["audio_seconds"] = seconds;
@@ -89,16 +86,3 @@ void Audio_Render_All_Recipes(benchmark::State& state) {
 BENCHMARK(Audio_Render_All_Recipes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Counting replacements of the global allocation functions; the array and nothrow forms
-// forward to these by default. Kept out of line: inlined into the benchmark registrations,
-// g++ 12 mistakes the free() below for a mismatch with this operator new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  Allocation_Count.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }

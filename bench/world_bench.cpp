@@ -1,24 +1,9 @@
 // Frame cost of an idle world, and the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_counter.h"
 #include "engine/core/world.h"
 
-namespace {
-std::atomic<long long> Allocations{0};
-}  // namespace
-
-// Every allocation of the benchmark process is counted, so a frame's count can be read.
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -56,9 +41,9 @@ void BM_Steady_Frame_Allocations(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) world.Step_Frame(1 / 60.f);
   long long frames = 0, allocations = 0;
   for (auto _ : state) {
-    long long before = Allocations.load();
+    std::int64_t before = Allocation_Count();
     world.Step_Frame(1 / 60.f);
-    allocations += Allocations.load() - before;
+    allocations += Allocation_Count() - before;
     ++frames;
   }
   state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;

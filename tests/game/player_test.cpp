@@ -1,0 +1,177 @@
+// The player: joystick to movement, walking animation, action reports, the running
+// boots and the player's save record.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.h"
+#include "engine/core/class_registry.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigid_body.h"
+#include "game/player/character_control.h"
+#include "game/player/movement_control.h"
+#include "game/player/player_control.h"
+#include "support/game_world.h"
+
+namespace {
+
+using Kelvar_Test::Frame;
+
+class Player_Test : public ::testing::Test {
+ protected:
+  Player_Test() : World(Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content")) {
+    auto& classes = World->Classes();
+    auto& ground = World->Create_Object("Ground");
+    classes.Add_Component<Engine::Ground_Collider>(ground);
+    auto& o = World->Create_Object("Player");
+    o.Set_Active(false);
+    o.Transform().Set_Position({0, 0.05f, 0});
+    Body = &classes.Add_Component<Engine::Rigid_Body>(o);
+    Body->Set_Freeze_Rotation(true, true, true);
+    auto& capsule = classes.Add_Component<Engine::Capsule_Collider>(o);
+    capsule.Set_Center({0, 0.9f, 0});
+    Movement = &classes.Add_Component<Movement_Control>(o);
+    Character = &classes.Add_Component<Character_Control>(o);
+    Player = &classes.Add_Component<Player_Control>(o);
+    auto& model = World->Create_Object("Model", &o);
+    Animator = &classes.Add_Component<Engine::Animator>(model);
+    Animator->Set_Controller("Character");
+    Character->Character_Animator = Animator;
+    Boots = &World->Create_Object("Running_Boots", &model);
+    Boots->Set_Active(false);
+    o.Set_Active(true);
+  }
+
+  // Speed of the body over the horizontal plane after holding `joystick` a while.
+  float Held_Speed(Engine::Vector2 joystick) {
+    Player->On_Joystick(joystick);
+    Engine::Vector3 start = Player->Transform().Position();
+    for (int i = 0; i < 60; ++i) {
+      World->Step_Frame(Frame);
+      Player->Fixed_Update_Player_Control();  // the game control does this while playing
+    }
+    Engine::Vector3 moved = Player->Transform().Position() - start;
+    return Engine::Vector3{moved.x, 0, moved.z}.Magnitude() / (60 * Frame);
+  }
+
+  std::unique_ptr<Engine::World> World;
+  Engine::Rigid_Body* Body;
+  Movement_Control* Movement;
+  Character_Control* Character;
+  Player_Control* Player;
+  Engine::Animator* Animator;
+  Engine::Scene_Object* Boots;
+};
+
+struct Deflection_Case {
+  float Joystick;     // length of the joystick vector, along +x
+  float Multiplier;   // running-boots speed multiplier
+  float Movement;     // expected length of the movement vector
+  float Walk_Speed;   // expected walking speed given to the animator
+};
+
+class Deflection_Test : public Player_Test, public ::testing::WithParamInterface<Deflection_Case> {};
+
+TEST_P(Deflection_Test, Joystick_Length_Gives_Movement_And_Walk_Speed) {
+  const Deflection_Case& c = GetParam();
+  Movement->Activate_Speed_Powerup(c.Multiplier);
+  Movement->Set_Movement_Vector({c.Joystick, 0});
+  EXPECT_NEAR(Movement->Movement_Vector.Magnitude(), c.Movement, 1e-5);
+  EXPECT_EQ(Movement->Movement_Vector.y, 0);
+  EXPECT_NEAR(Character->Walk_Speed, c.Walk_Speed, 1e-5);
+  EXPECT_EQ(Animator->Get_Bool("Walk"), c.Walk_Speed > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Deflection_Test,
+                         ::testing::Values(Deflection_Case{0.25f, 1, 0.5f, 0.6f},     // doubled up to half deflection
+                                           Deflection_Case{0.5f, 1, 1.0f, 1.2f},      // exactly half: doubled to 1
+                                           Deflection_Case{0.51f, 1, 1.0f, 1.2f},     // beyond half: normalised
+                                           Deflection_Case{0.05f, 1, 0.1f, 0.0f},     // moves, but too slow to walk
+                                           Deflection_Case{1.0f, 1.5f, 1.0f, 1.8f}));  // running boots
+
+TEST_F(Player_Test, The_Body_Moves_At_The_Set_Speed_And_Faces_Its_Way) {
+  EXPECT_NEAR(Held_Speed({0.25f, 0}), 3.0f, 0.15f);
+  Movement->Activate_Speed_Powerup(1.5f);
+  EXPECT_NEAR(Held_Speed({0, 1}), 9.0f, 0.3f);
+  EXPECT_NEAR(Player->Transform().Euler_Angles().y, 0, 0.5f) << "joystick y is world z";
+  EXPECT_NEAR(Held_Speed({-1, 0}), 9.0f, 0.3f);
+  EXPECT_NEAR(Player->Transform().Euler_Angles().y, 270, 0.5f);
+}
+
+TEST_F(Player_Test, Letting_Go_Stops_At_Once_And_Keeps_The_Heading) {
+  Held_Speed({1, 0});
+  Player->On_Joystick({0, 0});
+  EXPECT_EQ(Body->Velocity().x, 0);
+  EXPECT_EQ(Body->Velocity().z, 0);
+  World->Step_Frame(Frame);
+  EXPECT_NEAR(Player->Transform().Euler_Angles().y, 90, 0.5f);
+  EXPECT_FALSE(Animator->Get_Bool("Walk"));
+}
+
+class Action_Listener : public Engine::Component {
+ public:
+  std::vector<Action_Info> Heard;
+  void Hear(Action_Info info) { Heard.push_back(info); }
+};
+
+TEST_F(Player_Test, Actions_Animate_Only_With_A_Trigger_And_Always_Reach_The_Listeners) {
+  Player->Init_Player();
+  auto& listener = World->Create_Object("Listener").Add_Component<Action_Listener>();
+  Player->Add_Action_Listener(Engine::Bind<&Action_Listener::Hear>(&listener));
+  Player->Add_Action_Listener(Engine::Bind<&Action_Listener::Hear>(&listener));
+  Animator->Set_Float("Attack_Speed", 1);
+  Character->Action_Performed({e_Action_Perform_Type::Collect, "Wood_Item", nullptr, "", 7});
+  EXPECT_EQ(Animator->Get_Float("Attack_Speed"), 1) << "no trigger name: no parameter is set";
+  ASSERT_EQ(listener.Heard.size(), 1u) << "a listener added twice is there once";
+  Character->Action_Performed({e_Action_Perform_Type::Attack, "Axe", nullptr, "Attack_Axe", 1.4f});
+  EXPECT_FLOAT_EQ(Animator->Get_Float("Attack_Speed"), 1.4f);
+  EXPECT_EQ(listener.Heard.back().Action_Type, e_Action_Perform_Type::Attack);
+  Player->Remove_Action_Listener(Engine::Bind<&Action_Listener::Hear>(&listener));
+  Character->Action_Performed({});
+  EXPECT_EQ(listener.Heard.size(), 2u);
+}
+
+TEST_F(Player_Test, Running_Boots_Speed_Up_Show_The_Boots_And_Run_Out) {
+  Player->Running_Boots_Powerup.Move_Speed_Multiplier = 1.5f;
+  Player->Activate_Running_Boots_Powerup();
+  EXPECT_TRUE(Boots->Active_Self());
+  EXPECT_FLOAT_EQ(Movement->Move_Speed(), 9);
+  for (int tick = 1; tick < 120; ++tick) Player->Powerup_Slow_Update(1);
+  EXPECT_TRUE(Player->Running_Boots_Powerup.Active) << "still running after 119 ticks";
+  Player->Powerup_Slow_Update(1);
+  EXPECT_FALSE(Player->Running_Boots_Powerup.Active) << "ends on the 120th tick";
+  EXPECT_FALSE(Boots->Active_Self());
+  EXPECT_FLOAT_EQ(Movement->Move_Speed(), 6);
+}
+
+TEST_F(Player_Test, A_Neutral_Configuration_Touches_Neither_Speed_Nor_Model) {
+  Player->Running_Boots_Powerup = {1, 120, "", 0, false};
+  Movement->Move_Speed_Powerup_Multiplier = 1.25f;  // as if something else had set it
+  Player->Activate_Running_Boots_Powerup();
+  EXPECT_FLOAT_EQ(Movement->Move_Speed_Powerup_Multiplier, 1.25f);
+  EXPECT_FALSE(Boots->Active_Self());
+  Character->Activate_Skin_Element("No_Such_Part");  // nothing happens
+}
+
+TEST_F(Player_Test, The_Save_Record_Restores_Pose_And_A_Running_Power_Up_Where_It_Was) {
+  Player->Transform().Set_Position({3, 0, -4});
+  Player->Transform().Set_Euler_Angles({0, 45, 0});
+  Player->Running_Boots_Powerup = {1.5f, 120, "Running_Boots", 30, true};
+  std::string saved = Player->Get_Save_Data();
+  EXPECT_EQ(saved.rfind(R"({"Position":{"x":3.0,"y":0.0,"z":-4.0},"Rotation":{"x":0.0,"y":45.0)", 0), 0u) << saved;
+  EXPECT_NE(saved.find(R"("Running_Boots_Powerup":"{\"Move_Speed_Multiplier\":1.5,\"Timeout\":120.0,\"Skin_Element\":\"Running_Boots\",\"Countdown\":30.0,\"Active\":true}")"),
+            std::string::npos)
+      << saved;
+
+  Player->Running_Boots_Powerup = {};
+  Player->Transform().Set_Position({});
+  Player->Set_Save_Data(saved);
+  EXPECT_NEAR(Player->Transform().Position().x, 3, 1e-5);
+  EXPECT_NEAR(Player->Transform().Euler_Angles().y, 45, 1e-3);
+  EXPECT_EQ(Player->Running_Boots_Powerup.Countdown, 30) << "the saved countdown continues";
+  EXPECT_TRUE(Boots->Active_Self());
+  EXPECT_FLOAT_EQ(Movement->Move_Speed(), 9);
+
+  Player->Set_Save_Data("{\"Position\":\"nowhere\"}");
+  EXPECT_NEAR(Player->Transform().Position().x, 3, 1e-5) << "a record that cannot be read changes nothing";
+}
+
+}  // namespace
