@@ -1,0 +1,44 @@
+// A UI button: clicks when the pointer goes up over it after going down on it, while
+// it is interactable. It gives a small scale punch when pressed.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/callback.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace Engine {
+
+class Button : public Component, public Pointer_Down_Handler, public Click_Handler {
+ public:
+  bool Interactable = true;
+  Listener_List<> On_Click;              // authored: {"Target": path, "Operation": name}
+  Listener_List<> Click_Listeners;       // added by code
+  Vector3 Press_Punch{-0.1f, -0.1f, 0};  // scale punch when pressed; zero for none
+  float Press_Punch_Duration = 0.2f;
+
+  // Interactable, live, and allowed by every canvas group above.
+  bool Is_Interactable() const;
+  // Calls On_Click, then Click_Listeners, when interactable (scripted clicks use it too).
+  void Click();
+
+  void On_Pointer_Down(const Pointer_Event& event) override;
+  void On_Pointer_Click(const Pointer_Event& event) override;
+  void On_Disable() override;
+
+  static void Describe(Class_Builder<Button>& c) {
+    c.Field("Interactable", &Button::Interactable)
+        .Field("On_Click", &Button::On_Click)
+        .Field("Press_Punch", &Button::Press_Punch)
+        .Field("Press_Punch_Duration", &Button::Press_Punch_Duration)
+        .Operation<&Button::Click>("Click");
+  }
+
+ private:
+  Tween Press_Tween_;
+};
+
+}  // namespace Engine

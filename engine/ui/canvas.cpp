@@ -1,0 +1,19 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/ui/pointer_dispatch.h"
+
+namespace Engine {
+
+float Canvas::Scale_Factor(Vector2 screen) const {
+  Vector2 reference = Reference_Resolution;
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+  float log_width = std::log(screen.x / reference.x), log_height = std::log(screen.y / reference.y);
+  return std::exp(Lerp(log_width, log_height, Clamp01(Match_Width_Or_Height)));
+}
+
+float Canvas::Scale_Factor() const { return Scale_Factor(World().Pointers().Screen_Size()); }
+
+}  // namespace Engine

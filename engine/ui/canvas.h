@@ -1,0 +1,33 @@
+// The root of a UI tree: it fills the screen and sets how canvas units map to pixels.
+//
+// The canvas is designed at Reference_Resolution. On a screen of another size its units
+// scale by exp(lerp(log(width / reference width), log(height / reference height),
+// Match_Width_Or_Height)): 0 keeps the width in proportion, 1 the height, 0.5 a blend.
+// A canvas inside another canvas fills the screen on its own.
+#pragma once
+
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace Engine {
+
+class Canvas : public Component {
+ public:
+  Vector2 Reference_Resolution{1080, 1920};  // canvas units of the designed screen (portrait)
+  float Match_Width_Or_Height = 0.5f;        // 0..1
+  int Sort_Order = 0;                        // canvases of higher order are drawn later, on top
+
+  // Pixels per canvas unit on a screen of `screen_pixels`.
+  float Scale_Factor(Vector2 screen_pixels) const;
+  // Pixels per canvas unit on the world's screen.
+  float Scale_Factor() const;
+
+  static void Describe(Class_Builder<Canvas>& c) {
+    c.Field("Reference_Resolution", &Canvas::Reference_Resolution)
+        .Field("Match_Width_Or_Height", &Canvas::Match_Width_Or_Height)
+        .Field("Sort_Order", &Canvas::Sort_Order);
+  }
+};
+
+}  // namespace Engine

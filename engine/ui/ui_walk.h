@@ -1,0 +1,69 @@
+// The walk over the drawn UI elements of a world, in hierarchy order, with what each
+// needs for drawing and hit-testing. The pointer dispatch and the renderer share it, so
+// the rules for what is shown, where, and how faded live here once.
+//
+// An element is a Graphic component that is live, on an object under an enabled Canvas.
+// Drawing order: canvases of lower Sort_Order first; within one order, hierarchy order
+// (the order of the walk). A disabled Canvas hides its subtree.
+#pragma once
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine {
+
+// One drawn element as the walk meets it.
+struct Ui_Element {
+  Scene_Object* Object = nullptr;
+  Engine::Graphic* Graphic = nullptr;
+  const Engine::Canvas* Canvas = nullptr;  // the nearest canvas above (or on) the object
+  Ui_Frame Frame;                          // where it lies on the screen
+  Group_Effect Groups;                     // the canvas groups above and on it
+};
+
+namespace Ui_Walk_Detail {
+
+struct State {
+  const Engine::Canvas* Canvas = nullptr;
+  Ui_Frame Frame;
+  Group_Effect Groups;
+};
+
+template <class F>
+void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
+  if (!object.Active_In_Hierarchy()) return;
+  if (const Canvas* canvas = object.Get_Component<Engine::Canvas>()) {
+    if (!canvas->Enabled()) return;
+    state.Canvas = canvas;
+    state.Frame = Ui_Frame::Of_Canvas(*canvas, screen);
+  } else if (state.Canvas) {
+    state.Frame = state.Frame.Child(object);
+  }
+  state.Groups.Add_Groups_Of(object);
+  if (state.Canvas)
+    for (size_t i = 0; i < object.Component_Count(); ++i)
+      if (auto* graphic = dynamic_cast<Graphic*>(object.Component_At(i)); graphic && graphic->Is_Live())
+        visit(Ui_Element{&object, graphic, state.Canvas, state.Frame, state.Groups});
+  for (size_t i = 0; i < object.Child_Count(); ++i) Walk(*object.Child(i), state, screen, visit);
+}
+
+}  // namespace Ui_Walk_Detail
+
+// Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
+template <class F>
+void For_Each_Ui_Element(World& world, F&& visit) {
+  Vector2 screen = world.Pointers().Screen_Size();
+  for (size_t s = 0; s < world.Scene_Count(); ++s) {
+    Scene* scene = world.Scene_At(s);
+    if (scene->Unloading()) continue;
+    for (size_t r = 0; r < scene->Root_Count(); ++r) Ui_Walk_Detail::Walk(*scene->Root(r), {}, screen, visit);
+  }
+}
+
+}  // namespace Engine

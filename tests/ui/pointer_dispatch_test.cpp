@@ -1,0 +1,225 @@
+#include "engine/ui/pointer_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/text.h"
+#include "ui_scene.h"
+
+namespace {
+
+using Engine::e_Pointer_Phase;
+using Engine::Pointer_Event;
+using Engine::Scene_Object;
+using Engine::Vector2;
+using Ui_Test::Ui_Scene;
+
+// Writes every pointer event it receives into a shared journal, with its name.
+class Probe : public Engine::Component,
+              public Engine::Pointer_Down_Handler,
+              public Engine::Pointer_Up_Handler,
+              public Engine::Drag_Handler,
+              public Engine::Click_Handler {
+ public:
+  explicit Probe(std::vector<std::string>& journal) : Journal_(journal) {}
+  void On_Pointer_Down(const Pointer_Event&) override { Journal_.push_back(Name() + " down"); }
+  void On_Pointer_Up(const Pointer_Event&) override { Journal_.push_back(Name() + " up"); }
+  void On_Drag(const Pointer_Event& e) override {
+    Journal_.push_back(Name() + " drag " + std::to_string(int(e.Delta.x)));
+  }
+  void On_Pointer_Click(const Pointer_Event&) override { Journal_.push_back(Name() + " click"); }
+
+ private:
+  std::vector<std::string>& Journal_;
+};
+
+// ---------------------------------------------------------------------------------
+// Hit-testing
+// ---------------------------------------------------------------------------------
+class Hit_Test_Scene : public Ui_Scene {
+ protected:
+  Scene_Object* Hit(Vector2 at) { return World.Pointers().Hit_Test(at); }
+
+  Scene_Object& Back = Image_Box("Back", Canvas_Object, 0, 0, 1080, 1920);
+  Scene_Object& A = Image_Box("A", Canvas_Object, 100, 100, 400, 400);
+  Scene_Object& B = Image_Box("B", Canvas_Object, 300, 300, 400, 400);
+};
+
+TEST_F(Hit_Test_Scene, Picks_The_Element_Drawn_Last_Under_The_Point) {
+  EXPECT_EQ(Hit({350, 350}), &B);
+  EXPECT_EQ(Hit({150, 150}), &A);
+  EXPECT_EQ(Hit({500, 500}), &B) << "edges count";
+  EXPECT_EQ(Hit({900, 1800}), &Back);
+  EXPECT_EQ(Hit({-1, 10}), nullptr);
+}
+
+TEST_F(Hit_Test_Scene, Skips_What_Does_Not_Catch_The_Pointer) {
+  auto& label = Add<Engine::Text>(Box("Label", Canvas_Object, 0, 0, 1080, 1920));
+  EXPECT_EQ(Hit({350, 350}), &B) << "texts let the pointer through by default";
+  label.Raycast_Target = true;
+  EXPECT_EQ(Hit({350, 350}), &label.Object());
+  label.Raycast_Target = false;
+
+  B.Get_Component<Engine::Image>()->Raycast_Target = false;
+  EXPECT_EQ(Hit({350, 350}), &A);
+  B.Get_Component<Engine::Image>()->Raycast_Target = true;
+
+  A.Set_Active(false);
+  EXPECT_EQ(Hit({150, 150}), &Back);
+  A.Set_Active(true);
+  A.Get_Component<Engine::Image>()->Set_Enabled(false);
+  EXPECT_EQ(Hit({150, 150}), &Back);
+  A.Get_Component<Engine::Image>()->Set_Enabled(true);
+
+  Scene_Object& loose = World.Create_Object("Not_Under_A_Canvas");
+  Add<Engine::Image>(loose);
+  EXPECT_EQ(Hit({150, 150}), &A);
+}
+
+TEST_F(Hit_Test_Scene, Canvas_Group_That_Does_Not_Block_Lets_The_Pointer_Through) {
+  Scene_Object& group = World.Create_Object("Group", &Canvas_Object);
+  Scene_Object& top = Image_Box("Top", group, 0, 0, 1080, 1920);
+  auto& canvas_group = Add<Engine::Canvas_Group>(group);
+  EXPECT_EQ(Hit({350, 350}), &top);
+  canvas_group.Blocks_Raycasts = false;
+  EXPECT_EQ(Hit({350, 350}), &B);
+  canvas_group.Set_Enabled(false);
+  EXPECT_EQ(Hit({350, 350}), &top) << "a disabled group has no effect";
+}
+
+TEST_F(Hit_Test_Scene, Higher_Sort_Order_Wins_Over_Hierarchy_Order) {
+  Scene_Object& overlay = World.Create_Object("Overlay");
+  auto& overlay_canvas = Add<Engine::Canvas>(overlay);
+  Scene_Object& cover = Image_Box("Cover", overlay, 0, 0, 1080, 1920);
+  EXPECT_EQ(Hit({350, 350}), &cover) << "same order: the later canvas";
+  overlay_canvas.Sort_Order = -1;
+  EXPECT_EQ(Hit({350, 350}), &B);
+  Canvas->Sort_Order = -2;
+  EXPECT_EQ(Hit({350, 350}), &cover);
+}
+
+// ---------------------------------------------------------------------------------
+// Delivery
+// ---------------------------------------------------------------------------------
+class Delivery_Scene : public Ui_Scene {
+ protected:
+  Delivery_Scene() {
+    Back.Add_Component<Probe>(Journal);
+    Panel.Add_Component<Probe>(Journal);
+  }
+
+  std::vector<std::string> Journal;
+  Scene_Object& Back = Image_Box("Back", Canvas_Object, 0, 0, 1080, 1920);
+  Scene_Object& Panel = Image_Box("Panel", Canvas_Object, 100, 100, 400, 400);
+  Scene_Object& Icon = Image_Box("Icon", Panel, 50, 50, 100, 100);  // no handler of its own
+};
+
+TEST_F(Delivery_Scene, Element_That_Took_The_Down_Keeps_The_Pointer) {
+  Press({200, 200}, {900, 1500});
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Panel down", "Panel drag 700", "Panel up"}))
+      << "the icon's press bubbles to the panel, which keeps the drag and the up outside it";
+  Journal.clear();
+  Press({200, 200}, {450, 450});
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Panel down", "Panel drag 250", "Panel up", "Panel click"}));
+  Journal.clear();
+  Press({900, 1500}, {200, 200});
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Back down", "Back drag -700", "Back up"}))
+      << "no click: it went down elsewhere";
+}
+
+TEST_F(Delivery_Scene, Nothing_Hit_Means_Nothing_Receives) {
+  Back.Set_Active(false);
+  Press({900, 1500}, {200, 200});
+  EXPECT_TRUE(Journal.empty());
+  EXPECT_EQ(World.Pointers().Pressed_Element(), nullptr);
+}
+
+TEST_F(Delivery_Scene, Down_While_Held_Releases_The_Held_Pointer_First) {
+  Pointer(e_Pointer_Phase::Down, {200, 200});
+  EXPECT_EQ(World.Pointers().Pressed_Element(), &Icon);
+  Pointer(e_Pointer_Phase::Down, {900, 1500});
+  Pointer(e_Pointer_Phase::Up, {900, 1500});
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Panel down", "Panel up", "Back down", "Back up", "Back click"}));
+}
+
+TEST_F(Delivery_Scene, Handler_Destroyed_While_Held_Receives_Nothing_More) {
+  Pointer(e_Pointer_Phase::Down, {200, 200});
+  World.Destroy(Panel);
+  World.Step_Frame(1.0f / 60);
+  Pointer(e_Pointer_Phase::Drag, {210, 200}, {10, 0});
+  Pointer(e_Pointer_Phase::Up, {210, 200});
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Panel down"}));
+}
+
+// ---------------------------------------------------------------------------------
+// Buttons
+// ---------------------------------------------------------------------------------
+class Button_Scene : public Ui_Scene {
+ protected:
+  Button_Scene() {
+    Button.On_Click.push_back(Engine::Callback<>::From_Function([this] { Clicks.push_back("authored"); }));
+    Engine::Add_Listener(Button.Click_Listeners,
+                         Engine::Callback<>::From_Function([this] { Clicks.push_back("code"); }));
+  }
+
+  std::vector<std::string> Clicks;
+  Scene_Object& Group = World.Create_Object("Group", &Canvas_Object);
+  Scene_Object& Other = Image_Box("Other", Group, 600, 100, 200, 100);
+  Scene_Object& Button_Object = Image_Box("Button", Group, 100, 100, 200, 100);
+  Engine::Button& Button = Add<Engine::Button>(Button_Object);
+};
+
+TEST_F(Button_Scene, Clicks_Only_When_Released_Over_It_While_Interactable) {
+  struct Case {
+    const char* Name;
+    Vector2 Down, Up;
+    bool Interactable, Group_Interactable;
+    bool Clicks;
+  };
+  const Case cases[] = {
+      {"down and up over it", {150, 150}, {250, 180}, true, true, true},
+      {"slid off before the up", {150, 150}, {650, 150}, true, true, false},
+      {"went down elsewhere", {650, 150}, {150, 150}, true, true, false},
+      {"not interactable", {150, 150}, {150, 150}, false, true, false},
+      {"its group is not interactable", {150, 150}, {150, 150}, true, false, false},
+  };
+  auto& group = Add<Engine::Canvas_Group>(Group);
+  for (const Case& c : cases) {
+    Clicks.clear();
+    Button.Interactable = c.Interactable;
+    group.Interactable = c.Group_Interactable;
+    Press(c.Down, c.Up);
+    std::vector<std::string> expected;
+    if (c.Clicks) expected = {"authored", "code"};
+    EXPECT_EQ(Clicks, expected) << c.Name;
+  }
+}
+
+TEST_F(Button_Scene, Scripted_Click_Respects_Interactable) {
+  Button.Click();
+  EXPECT_EQ(Clicks.size(), 2u);
+  Button.Interactable = false;
+  Button.Click();
+  Button_Object.Set_Active(false);
+  Button.Interactable = true;
+  Button.Click();
+  EXPECT_EQ(Clicks.size(), 2u) << "neither a non-interactable nor an inactive button clicks";
+}
+
+TEST_F(Button_Scene, Press_Punches_The_Scale_And_Returns_It) {
+  Pointer(e_Pointer_Phase::Down, {150, 150});
+  EXPECT_LT(Button_Object.Transform().Local_Scale().x, 1);
+  Pointer(e_Pointer_Phase::Down, {150, 150});  // a second press restarts the punch
+  for (int i = 0; i < 15; ++i) World.Step_Frame(1.0f / 60);
+  EXPECT_EQ(Button_Object.Transform().Local_Scale(), Engine::Vector3::One());
+  Pointer(e_Pointer_Phase::Down, {150, 150});
+  Button_Object.Set_Active(false);
+  EXPECT_EQ(Button_Object.Transform().Local_Scale(), Engine::Vector3::One()) << "hiding settles it at once";
+}
+
+}  // namespace
