@@ -1,5 +1,6 @@
 #include "game/services/settings_panel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,16 +88,17 @@ void Settings_Panel::Show_Switches() {
 }
 
 Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
-  std::vector<Engine::Scene*> game_scenes;
+  std::vector<Engine::Ref<Engine::Scene>> game_scenes;
   for (size_t i = 0; i < world.Scene_Count(); ++i)
     if (Engine::Scene* scene = world.Scene_At(i); scene->Name() != Service_Host::Scene_Name && !scene->Unloading())
-      game_scenes.push_back(scene);
+      game_scenes.emplace_back(scene);
   if (game_scenes.empty()) co_return;
   const std::string main_scene = game_scenes.front()->Name();
-  for (Engine::Scene* scene : game_scenes) world.Unload_Scene(*scene);
+  for (const auto& scene : game_scenes) world.Unload_Scene(*scene);
 
-  // The unloaded objects are destroyed at the end of this frame.
-  co_await Engine::Next_Frame{};
+  co_await Engine::Wait_Until([&game_scenes] {
+    return std::none_of(game_scenes.begin(), game_scenes.end(), [](const auto& scene) { return bool(scene); });
+  });
   Engine::Key_Value_Store& store = world.Store();
   if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
   else world.Log().Error("Progress reset failed: " + store.Last_Error());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "game/services/haptics.h"
@@ -201,6 +204,23 @@ TEST_F(Audio_Control_Haptics_Test, Haptics_Switched_Off_Pulse_Nothing) {
   Control->Play_Haptic_Light();
   Control->Play_Haptic_Success();
   EXPECT_TRUE(Haptic.Pulses().empty());
+}
+
+// --- The authored template ----------------------------------------------------------
+
+TEST(Audio_Control_Template, Holds_A_Source_For_Every_Sound_Recipe) {
+  Services_Test::Test_World t;
+  Engine::Scene_Object* control = t.World.Instantiate("Audio_Control", nullptr);
+  ASSERT_NE(control, nullptr) << t.World.Log().Lines().back().Text;
+  std::set<std::string> sounds;
+  for (const auto& entry : std::filesystem::directory_iterator(KELVAR_SOURCE_DIR "/content/sounds"))
+    if (entry.path().extension() == ".json") sounds.insert(entry.path().stem().string());
+  std::set<std::string> sources;
+  for (const auto& ref : control->Get_Component<Audio_Control>()->Audio_Sources) {
+    EXPECT_EQ(ref->Name(), ref->Get_Clip()) << "a sound's object is named after its clip";
+    sources.insert(ref->Get_Clip());
+  }
+  EXPECT_EQ(sources, sounds);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A world for the services' tests: the audio and services classes registered, the
-// game's content (for its sounds), and one empty scene to build in.
+// game's content (for its sounds) unless told another, and one empty scene to build in.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace Services_Test {
 inline constexpr float Frame = 1.0f / 60.0f;
 
 struct Test_World {
-  Test_World() {
+  explicit Test_World(std::filesystem::path content = KELVAR_SOURCE_DIR "/content") : World(std::move(content)) {
     Engine::Register_Audio_Classes(World.Classes());
     Register_Services_Classes(World.Classes());
   }
@@ -44,7 +45,7 @@ struct Test_World {
   // Steps frames until game time reaches `time`.
   void Run_Until(double time) { Run(time - World.Time()); }
 
-  Engine::World World{KELVAR_SOURCE_DIR "/content"};
+  Engine::World World;
   Engine::Scene& Scene = World.Create_Scene("Test");
 };
 

@@ -1,0 +1,256 @@
+// The desktop services: sponsor cards driven by time and clicks, the settings popup
+// with its reset of progress, the analytics file, and the game configuration file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/json_read.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/button.h"
+#include "game/services/desktop_ad_service.h"
+#include "game/services/desktop_analytics.h"
+#include "game/services/game_config.h"
+#include "game/services/monetization_control.h"
+#include "game/services/settings_panel.h"
+#include "game/services/sponsor_card.h"
+#include "game/services/user_settings.h"
+#include "services/services_test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Services_Test::Frame;
+
+// A fresh folder under the system's temporary directory, removed afterwards.
+class Temp_Folder {
+ public:
+  Temp_Folder() {
+    std::string pattern = (fs::temp_directory_path() / "kelvar_services_XXXXXX").string();
+    Path_ = mkdtemp(pattern.data());
+  }
+  ~Temp_Folder() { fs::remove_all(Path_); }
+  const fs::path& Path() const { return Path_; }
+  void Write(const fs::path& relative, const std::string& text) const {
+    fs::create_directories((Path_ / relative).parent_path());
+    std::ofstream(Path_ / relative) << text;
+  }
+
+ private:
+  fs::path Path_;
+};
+
+class Desktop_Ads_Test : public testing::Test {
+ protected:
+  Desktop_Ads_Test() {
+    Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{}));
+  }
+  // Records each completion's value.
+  Engine::Callback<bool> Recorder() {
+    return Engine::Callback<bool>::From_Function([this](bool watched) { Outcomes.push_back(watched); });
+  }
+
+  Services_Test::Test_World T;
+  Desktop_Ad_Service* Ads = nullptr;
+  std::vector<bool> Outcomes;
+};
+
+TEST_F(Desktop_Ads_Test, Rewarded_Card_Waited_Out_Is_Watched) {
+  Ads->Show_Rewarded(Recorder());
+  ASSERT_NE(Ads->Card(), nullptr);
+  T.Run(Sponsor_Card::Length_Seconds - 0.5);
+  EXPECT_TRUE(Outcomes.empty());
+  T.Run(1);
+  EXPECT_EQ(Outcomes, std::vector<bool>{true});
+  EXPECT_EQ(Ads->Card(), nullptr) << "the card is gone";
+}
+
+TEST_F(Desktop_Ads_Test, Rewarded_Card_Closed_Early_Is_Not_Watched) {
+  auto* monetization = &T.Add<Monetization_Control>(T.Object("Monetization"));
+  int rewards = 0;
+  monetization->Show_Rewarded(Engine::Callback<>::From_Function([&rewards] { ++rewards; }));
+  T.Run(1);
+  ASSERT_NE(Ads->Card(), nullptr);
+  Ads->Card()->Close_Button().Click();
+  T.Run(Sponsor_Card::Length_Seconds);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(Ads->Card(), nullptr);
+}
+
+TEST_F(Desktop_Ads_Test, A_Rewarded_Request_While_A_Card_Shows_Fails_Next_Frame) {
+  Ads->Show_Rewarded(Recorder());
+  Ads->Show_Rewarded(Recorder());
+  EXPECT_TRUE(Outcomes.empty());
+  T.World.Step_Frame(Frame);
+  EXPECT_EQ(Outcomes, std::vector<bool>{false});
+}
+
+TEST_F(Desktop_Ads_Test, Interstitial_Card_Can_Be_Skipped_Only_After_Two_Seconds) {
+  int completions = 0;
+  Ads->Show_Interstitial(Engine::Callback<>::From_Function([&completions] { ++completions; }), -1, false);
+  T.World.Step_Frame(Frame);
+  ASSERT_NE(Ads->Card(), nullptr);
+  Ads->Card()->Close_Button().Click();
+  T.World.Step_Frame(Frame);
+  EXPECT_EQ(completions, 0) << "not skippable yet";
+  T.Run(Sponsor_Card::Skippable_After_Seconds);
+  Ads->Card()->Close_Button().Click();
+  EXPECT_EQ(completions, 1);
+
+  Ads->Show_Interstitial({}, -1, false);
+  T.Run(1);
+  EXPECT_EQ(Ads->Card(), nullptr) << "within the interval of the last one";
+}
+
+class Settings_Panel_Test : public Desktop_Ads_Test {
+ protected:
+  Settings_Panel& Open() {
+    Ads->Show_Settings_Panel();
+    return *Ads->Panel();
+  }
+};
+
+TEST_F(Settings_Panel_Test, Switches_Sound_And_Haptics) {
+  Settings_Panel& panel = Open();
+  panel.Sound_Button->Click();
+  EXPECT_FALSE(User_Settings::Sound_On(T.World));
+  EXPECT_TRUE(User_Settings::Haptics_On(T.World));
+  panel.Haptics_Button->Click();
+  panel.Sound_Button->Click();
+  EXPECT_TRUE(User_Settings::Sound_On(T.World));
+  EXPECT_FALSE(User_Settings::Haptics_On(T.World));
+  EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Haptics_On_Key, -1), 0);
+}
+
+// Writes a save key when destroyed, as a game object saving on its way out could.
+class Late_Saver : public Engine::Component {
+ public:
+  void On_Destroy() override { World().Store().Set_Int("Coins", 500); }
+};
+
+TEST(Settings_Panel_Reset, Erases_Everything_After_The_Game_Is_Gone_And_Starts_Afresh) {
+  Temp_Folder content;
+  content.Write("scenes/Test.json", R"({ "Objects": [ { "Name": "Fresh_Game" } ] })");
+  Services_Test::Test_World t(content.Path());
+  auto& ads = t.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(t.World, Game_Config{}));
+  t.World.Store().Set_Int("Coins", 12);
+  User_Settings::Set_Sound_On(t.World, false);
+  t.Object("Game").Add_Component<Late_Saver>();
+
+  ads.Show_Settings_Panel();
+  ads.Panel()->Reset_Button->Click();
+  ads.Panel()->Confirm_Button->Click();
+  t.Run(0.1);
+
+  EXPECT_TRUE(t.World.Store().All_Entries().empty()) << "nothing saved on the way out survives";
+  EXPECT_TRUE(User_Settings::Sound_On(t.World));
+  Engine::Scene* game = t.World.Find_Scene("Test");
+  ASSERT_NE(game, nullptr);
+  EXPECT_NE(game->Find_Root("Fresh_Game"), nullptr);
+  EXPECT_EQ(game->Find_Root("Game"), nullptr);
+  EXPECT_EQ(ads.Panel(), nullptr);
+}
+
+TEST_F(Settings_Panel_Test, Reset_Asks_First_And_Cancel_Keeps_The_Progress) {
+  T.World.Store().Set_Int("Coins", 12);
+  Settings_Panel& panel = Open();
+  panel.Reset_Button->Click();
+  EXPECT_FALSE(panel.Sound_Button->Is_Interactable()) << "the settings page is hidden while confirming";
+  panel.Cancel_Button->Click();
+  T.Run(0.2);
+  EXPECT_EQ(T.World.Store().Get_Int("Coins"), 12);
+  EXPECT_TRUE(panel.Sound_Button->Is_Interactable());
+}
+
+// --- Analytics file and game configuration ----------------------------------------
+
+TEST(Desktop_Analytics_File, Appends_One_Private_Json_Object_A_Line) {
+  Temp_Folder data;
+  Engine::Log log;
+  {
+    Desktop_Analytics analytics(data.Path(), log);
+    analytics.Initialise();
+    analytics.Progression_Event(e_Progression_Status::Start, "Q_000", "Chop a tree");
+  }
+  Desktop_Analytics again(data.Path(), log);
+  again.Ad_Event(e_Ad_Action::Reward_Received, e_Ad_Type::Rewarded_Video, "AdMob", "Axe");
+
+  const fs::path file = data.Path() / Desktop_Analytics::File_Name;
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::ifstream in(file);
+  std::vector<nlohmann::ordered_json> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::string error;
+    auto json = Engine::Parse_Json(line, error);
+    ASSERT_TRUE(json) << error;
+    lines.push_back(*json);
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["kind"], "initialise");
+  EXPECT_EQ(lines[1]["kind"], "progression");
+  EXPECT_EQ(lines[1]["fields"]["first"], "Q_000");
+  EXPECT_EQ(lines[2]["fields"]["placement"], "Axe");
+  for (const auto& line : lines) EXPECT_TRUE(line["time"].is_string());
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Desktop_Analytics_File, An_Unwritable_Folder_Is_Logged_Once) {
+  Temp_Folder data;
+  data.Write("blocker", "a file where the folder should be");
+  Engine::Log log;
+  Desktop_Analytics analytics(data.Path() / "blocker", log);
+  analytics.Initialise();
+  analytics.Initialise();
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("analytics are off"));
+}
+
+struct Config_Case {
+  const char* Name;
+  const char* Text;  // null: no file
+  float Interval;
+  const char* Sample;
+  bool Logged;
+};
+
+class Game_Config_Table : public testing::TestWithParam<Config_Case> {};
+
+TEST_P(Game_Config_Table, Reads_Or_Falls_Back_To_Defaults) {
+  Temp_Folder content;
+  if (GetParam().Text) content.Write("settings.json", GetParam().Text);
+  Engine::Log log;
+  Game_Config config = Game_Config::Load(content.Path() / "settings.json", log);
+  EXPECT_EQ(config.Interstitial_Interval, GetParam().Interval);
+  EXPECT_EQ(config.Sample, GetParam().Sample);
+  EXPECT_EQ(log.Lines().size(), GetParam().Logged ? 1u : 0u);
+  if (GetParam().Logged) {
+    EXPECT_TRUE(log.Contains("settings.json refused, using defaults"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Game_Config_Table,
+    testing::Values(Config_Case{"Full", R"({"Interstitial_Interval": 45, "Sample": "Faster_RV_Axe"})", 45,
+                                "Faster_RV_Axe", false},
+                    Config_Case{"Empty_Object", "{}", 30, "", false},
+                    Config_Case{"Missing", nullptr, 30, "", true},
+                    Config_Case{"Not_Json", "{ Interstitial", 30, "", true},
+                    Config_Case{"Unknown_Key", R"({"Interstitial_Intervall": 10})", 30, "", true},
+                    Config_Case{"Wrong_Type", R"({"Sample": 3})", 30, "", true},
+                    Config_Case{"Negative_Interval", R"({"Interstitial_Interval": -1, "Sample": "A"})", 30, "",
+                                true},
+                    Config_Case{"Not_An_Object", "[]", 30, "", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Game_Config_Content, The_Shipped_File_Reads_Cleanly) {
+  Engine::Log log;
+  Game_Config::Load(KELVAR_SOURCE_DIR "/content/settings.json", log);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace
