@@ -35,6 +35,7 @@ struct Tween_Id {
 // What every handle offers.
 class Tween_Handle {
  public:
+  // An empty handle names nothing; the manager makes the others.
   Tween_Handle() = default;
   Tween_Handle(Tween_Manager* manager, Tween_Id id) : Manager_(manager), Id_(id) {}
 
@@ -52,6 +53,7 @@ class Tween_Handle {
   // Seconds of one round (for a sequence: of its content so far), 0 once ended.
   float Duration() const;
 
+  // The record it names (the same slot may later name another, with a new generation).
   Tween_Id Id() const { return Id_; }
 
  protected:

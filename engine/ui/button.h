@@ -25,8 +25,11 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
   // Calls On_Click, then Click_Listeners, when interactable (scripted clicks use it too).
   void Click();
 
+  // Starts the press punch.
   void On_Pointer_Down(const Pointer_Event& event) override;
+  // Clicks.
   void On_Pointer_Click(const Pointer_Event& event) override;
+  // Settles a running punch, so a hidden button keeps its resting scale.
   void On_Disable() override;
 
   static void Describe(Class_Builder<Button>& c) {

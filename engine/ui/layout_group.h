@@ -38,6 +38,7 @@ class Layout_Group : public Component {
 
   // Places the children now.
   void Lay_Out();
+  // Lays out again every frame, after the frame ticks have moved things.
   void On_Late_Update(float) override { Lay_Out(); }
 
   template <class T>

@@ -21,7 +21,9 @@ class Canvas;
 // An axis-aligned rectangle.
 struct Rect {
   Vector2 Min, Max;
+  // Width and height.
   Vector2 Size() const { return Max - Min; }
+  // The middle point.
   Vector2 Center() const { return (Min + Max) * 0.5f; }
   // Whether `point` is inside or on the edge.
   bool Contains(Vector2 point) const {
