@@ -1,30 +1,175 @@
 // The physics world: named layers and their collision matrix, bodies, colliders and
-// trigger volumes, stepped at the fixed physics step.
+// trigger volumes on Bullet, stepped at the fixed physics step, and the scene queries.
+//
+// Layers come from content/physics_layers.json:
+//   { "Layers": ["Default", "Player", ...], "Ignore": [["Player", "Item"], ...] }
+// Layer numbers are the order of "Layers" (at most 32); every pair collides unless
+// "Ignore" lists it. A missing file gives one "Default" layer; a bad one is logged and
+// the same default kept.
+//
+// The game's matrix: dropped items ("Item") land on the ground and on structures and
+// are seen by trigger volumes, but never push the player or creatures, nor jostle one
+// another in a pile; an item flying to the player ("Item_Ghost") meets only the ground,
+// so it cannot sink through it; trigger volumes watch moving things only; "UI" objects
+// collide with nothing and are found by queries alone.
+//
+// Who moves with what: a collider on the object of a Rigid_Body, or below it, belongs
+// to the nearest live body above it and moves with it; a collider with no body above it
+// is static. Ground colliders are always static. A body's solid colliders form one
+// compound that acts on the body object's layer; a trigger collider is a volume of its
+// own on its own object's layer, carried along when it belongs to a body.
+//
+// Each step: structural changes since the last step are applied (colliders and bodies
+// switched on or re-shaped), transforms moved by code are taken over (kinematic bodies
+// follow their transform and push what they meet, dynamic bodies and static colliders
+// are teleported), queued forces are applied, Bullet advances one fixed step, dynamic
+// bodies write their pose back to their transform, and trigger enters and leaves are
+// delivered.
+//
+// Trigger rules: a pair reports when at least one side is a trigger, at least one side
+// belongs to a body (kinematic counts), the two layers collide, and the shapes really
+// touch. Leaves are delivered first, then enters, each in the order the colliders were
+// switched on; for each pair the lower collider's object hears of the other first.
+// Switching a collider off, or deactivating or destroying its object, ends its overlaps
+// silently: no leave is sent for a collider that is gone.
+//
+// Queries see the colliders as of the last step, plus any switched on since.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace Engine {
 
 class World;
+class Collider;
+class Rigid_Body;
+struct Body_Slot;
+struct Collider_Slot;
+struct Bullet_State;
+
+// The most layers a collision matrix can have (one bit each in a layer mask).
+inline constexpr int Max_Physics_Layers = 32;
+// A layer mask that takes every layer.
+inline constexpr uint32_t All_Layers = 0xffffffffu;
+
+// What a ray met first.
+struct Raycast_Hit {
+  Engine::Collider* Collider = nullptr;
+  Vector3 Point;
+  Vector3 Normal;
+  float Distance = 0;
+};
 
 class Physics_World {
  public:
   explicit Physics_World(World& world);
   ~Physics_World();
+  Physics_World(const Physics_World&) = delete;
+  Physics_World& operator=(const Physics_World&) = delete;
 
+  // --- Layers ---
   // The number of a layer name, or -1 when the name is unknown.
   int Layer_Index(std::string_view name) const;
+  // The name of a layer number, or empty when there is no such layer.
   const std::string& Layer_Name(int index) const;
+  int Layer_Count() const { return static_cast<int>(Layer_Names_.size()); }
+  // Whether objects on these two layers collide and trigger each other.
+  bool Layers_Collide(int a, int b) const;
 
+  // --- Simulation ---
   // Advances the simulation by one fixed step and reports trigger enters and leaves.
   void Step(float step_seconds);
+  // How many steps have run.
+  uint64_t Step_Count() const { return Step_Count_; }
+  Vector3 Gravity() const { return Gravity_; }
+  void Set_Gravity(Vector3 gravity);
+
+  // --- Queries --- (triggers are skipped unless asked for)
+  // The nearest collider on a layer of `layer_mask` along the ray within `max_distance`.
+  bool Raycast(Vector3 origin, Vector3 direction, float max_distance, uint32_t layer_mask, Raycast_Hit& hit,
+               bool include_triggers = false);
+  // Replaces `out` with the colliders on a layer of `layer_mask` that touch the sphere,
+  // in the order they were switched on.
+  void Overlap_Sphere(Vector3 center, float radius, uint32_t layer_mask, std::vector<Collider*>& out,
+                      bool include_triggers = false);
+
+  // --- Used by the physics components themselves ---
+  void Add_Body(Rigid_Body& body);
+  void Remove_Body(Rigid_Body& body);
+  // Takes over the body's changed settings (mass, kinematic, gravity, ...).
+  void Body_Settings_Changed(Rigid_Body& body);
+  void Add_Collider(Collider& collider);
+  void Remove_Collider(Collider& collider);
+  // Rebuilds the collider's shape from its changed settings at the next step or query.
+  void Collider_Settings_Changed(Collider& collider);
 
  private:
+  // Two colliders that touch, the lower serial first.
+  struct Overlap {
+    uint64_t Serial_A = 0, Serial_B = 0;
+    Engine::Collider* A = nullptr;
+    Engine::Collider* B = nullptr;
+    bool operator<(const Overlap& o) const {
+      return Serial_A != o.Serial_A ? Serial_A < o.Serial_A : Serial_B < o.Serial_B;
+    }
+    bool operator==(const Overlap& o) const { return Serial_A == o.Serial_A && Serial_B == o.Serial_B; }
+  };
+  // One trigger callback pair waiting to be delivered; emptied when a side goes away.
+  struct Trigger_Call {
+    Overlap Pair;
+    bool Enter = false;
+  };
+
+  void Read_Layers();
+  int Layer_Of(int object_layer) const;
+  int Filter_Group(int layer) const;
+  int Filter_Mask(int layer) const;
+
+  // Structure: bodies and colliders waiting to be built.
+  void Flush_Pending();
+  void Create_Body(Body_Slot& slot);
+  void Apply_Body_Settings(Body_Slot& slot);
+  void Attach(Collider_Slot& slot);
+  void Detach(Collider_Slot& slot);
+  void Set_Pending(Collider_Slot& slot);
+  Body_Slot* Body_Above(const Collider& collider) const;
+
+  // The step, in order.
+  void Sync_Bodies_From_Transforms();
+  void Sync_Colliders_From_Transforms();
+  void Apply_Queued_Motion();
+  void Carry_Riding_Triggers();
+  void Write_Back_Bodies();
+  void Update_Overlaps();
+  // Delivers call `index` of Calls_ to both objects, stopping if a side goes away.
+  void Deliver(size_t index);
+  void Notify(Engine::Collider& receiver, Engine::Collider& other, bool enter, size_t index);
+  // Forgets every overlap and waiting callback that involves `collider`.
+  void Forget_Overlaps(const Engine::Collider& collider);
+
   World& World_;
   std::vector<std::string> Layer_Names_;
+  std::array<uint32_t, Max_Physics_Layers> Collision_Masks_{};
+  Vector3 Gravity_{0, -9.81f, 0};
+  uint64_t Step_Count_ = 0;
+  uint64_t Next_Serial_ = 1;
+  bool Statics_Changed_ = false;
+
+  std::unique_ptr<Bullet_State> Bullet_;
+  std::vector<std::unique_ptr<Body_Slot>> Bodies_;
+  std::vector<std::unique_ptr<Collider_Slot>> Colliders_;
+  std::vector<Body_Slot*> Pending_Bodies_;
+  std::vector<Collider_Slot*> Pending_Colliders_;
+  std::vector<Overlap> Overlaps_;      // sorted
+  std::vector<Overlap> New_Overlaps_;  // scratch of Update_Overlaps
+  std::vector<Trigger_Call> Calls_;    // being delivered
 };
 
 }  // namespace Engine
