@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_registry.h"
 
 namespace Engine {
 namespace {
@@ -35,6 +37,13 @@ Audio_Listener* Audio_Listener::Current(Engine::World& world) {
   for (const auto& ref : live->Listeners)
     if (Audio_Listener* l = ref.Get(); l && (!best || l->Priority >= best->Priority)) best = l;
   return best;
+}
+
+const Engine::Transform* Audio_Listener::Ears(Engine::World& world) {
+  if (Audio_Listener* listener = Current(world)) return &listener->Transform();
+  if (auto* cameras = world.Service<Render_Registry>())
+    if (Camera* camera = cameras->Main_Camera()) return &camera->Transform();
+  return nullptr;
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
-// Audio listener: the ears of positional sound, usually on the camera's object. When
-// several listeners are live, the one of highest Priority hears (the latest enabled among
-// equals); with none, positional sounds play as flat 2D sound.
+// Audio listener: the ears of positional sound. When several listeners are live, the one
+// of highest Priority hears (the latest enabled among equals); with none, the object of
+// the camera that renders (the highest-priority live camera) hears; with neither,
+// positional sounds play as flat 2D sound.
 #pragma once
 
 #include "engine/core/class_registry.h"
@@ -18,6 +19,9 @@ class Audio_Listener : public Component {
 
   // The listener that hears in `world`, or null when none is live.
   static Audio_Listener* Current(Engine::World& world);
+  // Where `world` hears from: the current listener's object, else the rendering camera's;
+  // null when there is neither.
+  static const Engine::Transform* Ears(Engine::World& world);
 
   static void Describe(Class_Builder<Audio_Listener>& c) { c.Field("Priority", &Audio_Listener::Priority); }
 };

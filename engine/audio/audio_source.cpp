@@ -85,12 +85,11 @@ Voice_Id Audio_Source::Start_Voice(const std::shared_ptr<const Audio_Clip>& clip
 }
 
 void Audio_Source::Place_Voice(Audio_Mixer& mixer, Voice_Id voice) const {
-  Audio_Listener* listener = Audio_Listener::Current(World());
+  const Engine::Transform* ears = Audio_Listener::Ears(World());
   float blend = std::clamp(Spatial_Blend, 0.0f, 1.0f);
   Spatial_Mix heard;
-  if (listener) {
-    const Engine::Transform& ears = listener->Transform();
-    Spatial_Mix positioned = Spatial_Gain_Pan(To_Point(ears.Position()), To_Point(ears.Right()),
+  if (ears) {
+    Spatial_Mix positioned = Spatial_Gain_Pan(To_Point(ears->Position()), To_Point(ears->Right()),
                                               To_Point(Transform().Position()), Min_Distance, Max_Distance);
     heard.Gain = Lerp(1.0f, positioned.Gain, blend);
     heard.Pan = Lerp(0.0f, positioned.Pan, blend);

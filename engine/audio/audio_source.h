@@ -6,10 +6,10 @@
 // makes no voices. A source plays only while it is live (enabled, on an active object),
 // and stops every voice when it stops being live.
 //
-// Positional sound: Spatial_Blend 0 is flat 2D sound, 1 is fully positioned by the
-// current Audio_Listener (gain falls from Min_Distance to Max_Distance, pan follows the
-// side). While a positioned voice sounds, the source follows itself and the listener once
-// a frame; with no listener, positional sounds play as 2D.
+// Positional sound: Spatial_Blend 0 is flat 2D sound, 1 is fully positioned by where the
+// world hears from (Audio_Listener::Ears: gain falls from Min_Distance to Max_Distance,
+// pan follows the side). While a positioned voice sounds, the source follows itself and
+// the ears once a frame; with no ears, positional sounds play as 2D.
 #pragma once
 
 #include <memory>
@@ -25,14 +25,14 @@ namespace Engine {
 
 class Audio_Source : public Component {
  public:
-  std::string Clip;          // the sound's name (content/sounds/<Clip>.json)
-  float Pitch = 1;           // playback speed of new voices, above 0
-  float Volume = 1;          // 0..
-  bool Loop = false;         // whether the own voice repeats
+  std::string Clip;            // the sound's name (content/sounds/<Clip>.json)
+  float Pitch = 1;             // playback speed of new voices, above 0
+  float Volume = 1;            // 0..
+  bool Loop = false;           // whether the own voice repeats
   bool Play_On_Awake = false;  // plays each time the source becomes live
-  float Spatial_Blend = 0;   // 0 = 2D, 1 = 3D
-  float Min_Distance = 1;    // world units within which a 3D sound is at full gain
-  float Max_Distance = 30;   // world units at and beyond which a 3D sound is silent
+  float Spatial_Blend = 0;     // 0 = 2D, 1 = 3D
+  float Min_Distance = 1;      // world units within which a 3D sound is at full gain
+  float Max_Distance = 30;     // world units at and beyond which a 3D sound is silent
 
   void On_Create() override;
   void On_Enable() override;
@@ -60,7 +60,7 @@ class Audio_Source : public Component {
   Audio_Mixer* Mixer() const;
   // Starts a voice of `clip` with this source's settings; No_Voice when nothing plays.
   Voice_Id Start_Voice(const std::shared_ptr<const Audio_Clip>& clip, bool loop);
-  // Sets the positional gain and pan of `voice` from the current listener.
+  // Sets the positional gain and pan of `voice` from where the world hears.
   void Place_Voice(Audio_Mixer& mixer, Voice_Id voice) const;
   // Forgets one-shot voices that have finished.
   void Forget_Finished_Voices();

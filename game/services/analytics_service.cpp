@@ -36,7 +36,7 @@ void Analytics_Service::Progression_Event(e_Progression_Status status, std::stri
 
 void Analytics_Service::Ad_Event(e_Ad_Action action, e_Ad_Type ad_type, std::string_view sdk_name,
                                  std::string_view placement) {
-  Record({"ad",
-          {{"action", Name_Of(action)}, {"ad_type", Name_Of(ad_type)}, {"sdk_name", sdk_name},
-           {"placement", placement}}});
+  Record(
+      {"ad",
+       {{"action", Name_Of(action)}, {"ad_type", Name_Of(ad_type)}, {"sdk_name", sdk_name}, {"placement", placement}}});
 }

@@ -20,7 +20,8 @@ std::unique_ptr<Ad_Service> Make_Ad_Service(Engine::World& world, const std::str
 }
 
 std::unique_ptr<Analytics_Service> Make_Analytics(Engine::World& world, const Services_Setup& setup) {
-  if (setup.Windowed && !setup.Data_Dir.empty()) return std::make_unique<Desktop_Analytics>(setup.Data_Dir, world.Log());
+  if (setup.Windowed && !setup.Data_Dir.empty())
+    return std::make_unique<Desktop_Analytics>(setup.Data_Dir, world.Log());
   return std::make_unique<Scripted_Analytics>();
 }
 

@@ -25,10 +25,10 @@ class World;
 }
 
 struct Services_Setup {
-  std::string Ads_Mode;            // "", "success", "fail" or "unavailable"
-  std::string Sample;              // A/B sample from the command line, "" for the file's
-  bool Windowed = false;           // a player's session, not a headless run
-  std::filesystem::path Data_Dir;  // the user's data folder, for the analytics file
+  std::string Ads_Mode;                                    // "", "success", "fail" or "unavailable"
+  std::string Sample;                                      // A/B sample from the command line, "" for the file's
+  bool Windowed = false;                                   // a player's session, not a headless run
+  std::filesystem::path Data_Dir;                          // the user's data folder, for the analytics file
   std::function<std::unique_ptr<Haptics>()> Make_Haptics;  // the app's haptics, or null
 };
 

@@ -8,6 +8,6 @@
 #include <nlohmann/json.hpp>
 
 struct Service_Event {
-  std::string Kind;             // "progression", "ad", "show_rewarded", ...
+  std::string Kind;  // "progression", "ad", "show_rewarded", ...
   nlohmann::ordered_json Fields = nlohmann::ordered_json::object();
 };

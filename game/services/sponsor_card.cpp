@@ -25,8 +25,8 @@ Sponsor_Card& Sponsor_Card::Show(Engine::World& world, e_Kind kind, Engine::Call
                  kind == e_Kind::Rewarded ? "Stay to the end for your reward." : "The game goes on in a moment.", 48,
                  {{0.05f, 0.5f}, {0.95f, 0.65f}});
   card.Countdown_ = &Card_Ui::Label(panel, "Countdown", "", 64, {{0.05f, 0.3f}, {0.95f, 0.45f}});
-  Engine::Button& close =
-      Card_Ui::Button(panel, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.2f}}, Engine::Bind<&Sponsor_Card::Close>(&card));
+  Engine::Button& close = Card_Ui::Button(panel, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.2f}},
+                                          Engine::Bind<&Sponsor_Card::Close>(&card));
   card.Close_Button_ = &close;
   card.Close_Label_ = close.Object().Find_Child("Label")->Get_Component<Engine::Text>();
   card.Start_Routine(card.Count_Down());

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 
 namespace {
 
@@ -147,6 +148,22 @@ TEST_F(Audio_Source_Test, Without_A_Listener_Positional_Sound_Plays_Flat) {
   Loudness flat = Mix_Loudness();
   EXPECT_GT(flat.Left, 0);
   EXPECT_FLOAT_EQ(flat.Left, flat.Right);
+}
+
+TEST_F(Audio_Source_Test, Without_A_Listener_The_Rendering_Camera_Hears) {
+  Install_Mixer();
+  Engine::Scene_Object& eye = World.Create_Object("Camera", nullptr, &Scene);
+  eye.Add_Component<Engine::Camera>();
+  eye.Transform().Set_Position({10, 0, 0});
+  EXPECT_EQ(Audio_Listener::Ears(World), &eye.Transform());
+  Audio_Source& source = Source("Water_Sprinkle", {5, 0, 0});
+  source.Spatial_Blend = 1;
+  source.Play();
+  Loudness heard = Mix_Loudness();
+  EXPECT_GT(heard.Left, 1.5f * heard.Right) << "the source is on the camera's left";
+
+  Audio_Listener& ears = Listener({0, 0, 0});
+  EXPECT_EQ(Audio_Listener::Ears(World), &ears.Transform()) << "a listener wins over the camera";
 }
 
 TEST_F(Audio_Source_Test, The_Listener_Of_Highest_Priority_Hears) {

@@ -45,10 +45,10 @@ TEST_F(Analytics_Test, Quest_Events_Reach_Both_Sdks) {
   EXPECT_EQ(events[2].Fields["status"], "complete");
   EXPECT_EQ(events[2].Fields["first"], "Q_000");
   EXPECT_EQ(events[3].Kind, "ad");
-  EXPECT_EQ(events[3].Fields, (Json{{"action", "reward_received"},
-                                    {"ad_type", "rewarded_video"},
-                                    {"sdk_name", "AdMob"},
-                                    {"placement", "Axe"}}));
+  EXPECT_EQ(
+      events[3].Fields,
+      (Json{
+          {"action", "reward_received"}, {"ad_type", "rewarded_video"}, {"sdk_name", "AdMob"}, {"placement", "Axe"}}));
 
   ASSERT_EQ(Ads->Count("game_started"), 1);
   ASSERT_EQ(Ads->Count("game_finished"), 1);
@@ -57,8 +57,8 @@ TEST_F(Analytics_Test, Quest_Events_Reach_Both_Sdks) {
 }
 
 TEST(Analytics_Quest_Id, Zero_Fills_To_Three_Digits) {
-  const std::pair<int, const char*> cases[] = {{0, "Q_000"}, {7, "Q_007"}, {42, "Q_042"}, {999, "Q_999"},
-                                               {1234, "Q_1234"}};
+  const std::pair<int, const char*> cases[] = {
+      {0, "Q_000"}, {7, "Q_007"}, {42, "Q_042"}, {999, "Q_999"}, {1234, "Q_1234"}};
   for (const auto& [index, id] : cases) EXPECT_EQ(Analytics_Control::Quest_Id(index), id) << index;
 }
 
@@ -85,9 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, Remote_Config_Table,
                                          Sample_Case{"Faster_RV_Axe", false, false, true},
                                          Sample_Case{"Slower_RV_Axe", false, true, false},
                                          Sample_Case{"Some_Other_Test", true, false, false}),
-                         [](const auto& info) {
-                           return std::string(*info.param.Sample ? info.param.Sample : "None");
-                         });
+                         [](const auto& info) { return std::string(*info.param.Sample ? info.param.Sample : "None"); });
 
 class Remote_Config_Targets : public Analytics_Test {
  protected:
@@ -114,8 +112,8 @@ TEST_F(Remote_Config_Targets, Show_And_Hide_Follow_The_Variant) {
     std::vector<e_Remote_Config> Variants;
     bool Holds;
   };
-  for (const Case& c : {Case{{e_Remote_Config::Faster_RV_Axe}, true}, Case{{e_Remote_Config::Default}, false},
-                        Case{{}, false}}) {
+  for (const Case& c :
+       {Case{{e_Remote_Config::Faster_RV_Axe}, true}, Case{{e_Remote_Config::Default}, false}, Case{{}, false}}) {
     auto& switcher = Target<Show_On_Remote_Config>("Switch");
     Engine::Scene_Object& shown = T.Object("Shown");
     Engine::Scene_Object& hidden = T.Object("Hidden");

@@ -45,9 +45,7 @@ class Temp_Folder {
 
 class Desktop_Ads_Test : public testing::Test {
  protected:
-  Desktop_Ads_Test() {
-    Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{}));
-  }
+  Desktop_Ads_Test() { Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{})); }
   // Records each completion's value.
   Engine::Callback<bool> Recorder() {
     return Engine::Callback<bool>::From_Function([this](bool watched) { Outcomes.push_back(watched); });
@@ -237,13 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Game_Config_Table,
     testing::Values(Config_Case{"Full", R"({"Interstitial_Interval": 45, "Sample": "Faster_RV_Axe"})", 45,
                                 "Faster_RV_Axe", false},
-                    Config_Case{"Empty_Object", "{}", 30, "", false},
-                    Config_Case{"Missing", nullptr, 30, "", true},
+                    Config_Case{"Empty_Object", "{}", 30, "", false}, Config_Case{"Missing", nullptr, 30, "", true},
                     Config_Case{"Not_Json", "{ Interstitial", 30, "", true},
                     Config_Case{"Unknown_Key", R"({"Interstitial_Intervall": 10})", 30, "", true},
                     Config_Case{"Wrong_Type", R"({"Sample": 3})", 30, "", true},
-                    Config_Case{"Negative_Interval", R"({"Interstitial_Interval": -1, "Sample": "A"})", 30, "",
-                                true},
+                    Config_Case{"Negative_Interval", R"({"Interstitial_Interval": -1, "Sample": "A"})", 30, "", true},
                     Config_Case{"Not_An_Object", "[]", 30, "", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
