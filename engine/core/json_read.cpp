@@ -17,6 +17,41 @@ std::string Describe(const Json::exception& failure) {
   return std::string(tag_end == std::string_view::npos ? message : message.substr(tag_end + 2));
 }
 
+// A SAX reader that builds nothing: it counts the open containers and stops the parse
+// at the first one beyond the limit, or at the first syntax error.
+struct Depth_Check : nlohmann::json_sax<Json> {
+  explicit Depth_Check(int max_depth) : Max_Depth(max_depth) {}
+  int Max_Depth;
+  int Depth = 0;
+  bool Too_Deep = false;
+  std::string Error;
+
+  bool Open() {
+    Too_Deep = ++Depth > Max_Depth;
+    return !Too_Deep;
+  }
+  bool Close() {
+    --Depth;
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Open(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) override {
+    Error = Describe(static_cast<const Json::exception&>(failure));
+    return false;
+  }
+};
+
 }  // namespace
 
 std::optional<Json> Parse_Json(std::string_view text, std::string& error, int max_depth) {
@@ -27,33 +62,23 @@ std::optional<Json> Parse_Json(std::string_view text, std::string& error, int ma
     error = "NUL byte at offset " + std::to_string(nul);
     return std::nullopt;
   }
-  // `depth` counts the containers already open around the event, so a container
-  // starting at depth `max_depth` would be one level too many. Once that happens
-  // every later event is discarded: the parser only walks on to the end of the text
-  // and never builds the deep part.
-  bool too_deep = false;
-  const Json::parser_callback_t limit_depth = [&too_deep, max_depth](int depth, Json::parse_event_t event,
-                                                                     Json&) {
-    if ((event == Json::parse_event_t::array_start || event == Json::parse_event_t::object_start) &&
-        depth >= max_depth) {
-      too_deep = true;
-    }
-    return !too_deep;
-  };
-  std::optional<Json> value;
+  // A first pass over the text with a SAX reader checks the syntax and the depth
+  // without building anything; only a text that passes is built. (nlohmann's parser
+  // callback would do both at once, but it rescans each parent container when a child
+  // closes, which makes a long array of objects quadratic.)
+  Depth_Check check(max_depth);
   try {
-    value = Json::parse(text.data(), text.data() + text.size(), limit_depth);
+    if (!Json::sax_parse(text.data(), text.data() + text.size(), &check)) {
+      error = check.Too_Deep ? "nesting deeper than " + std::to_string(max_depth) + " levels" : check.Error;
+      return std::nullopt;
+    }
+    return Json::parse(text.data(), text.data() + text.size());
   } catch (const Json::exception& failure) {
     error = Describe(failure);
   } catch (const std::exception& failure) {
     error = std::string("cannot parse: ") + failure.what();
   }
-  // A text that is too deep is often also cut short; the depth is the reason to give.
-  if (too_deep) {
-    error = "nesting deeper than " + std::to_string(max_depth) + " levels";
-    return std::nullopt;
-  }
-  return value;
+  return std::nullopt;
 }
 
 std::optional<Json> Read_Json_File(const std::filesystem::path& file, std::string& error) {

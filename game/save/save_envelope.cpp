@@ -1,5 +1,8 @@
 #include "game/save/save_envelope.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "engine/core/scene_object.h"
 #include "game/save/saveable.h"
 
@@ -31,6 +34,11 @@ void Apply_Envelope(const std::string& text, const std::vector<Saveable*>& savea
     log.Warning("Scene save data has no \"Saveables\" list, nothing of the world is restored.");
     return;
   }
+  // The first saveable of each identifier, in collection order, takes its records.
+  std::unordered_map<std::string_view, Saveable*> by_id;
+  by_id.reserve(saveables.size());
+  for (Saveable* s : saveables)
+    if (!s->ID().empty()) by_id.emplace(s->ID(), s);
   // Entries are read one by one, so one broken entry costs only its own component.
   for (const auto& item : *list) {
     Save_Data entry;
@@ -38,11 +46,6 @@ void Apply_Envelope(const std::string& text, const std::vector<Saveable*>& savea
       log.Warning("A scene save entry could not be read and is skipped: " + error);
       continue;
     }
-    if (entry.ID.empty()) continue;
-    for (Saveable* s : saveables)
-      if (s->ID() == entry.ID) {
-        s->Set_Save_Data(entry.Data);
-        break;
-      }
+    if (auto it = by_id.find(entry.ID); it != by_id.end()) it->second->Set_Save_Data(entry.Data);
   }
 }
