@@ -4,12 +4,13 @@
 
 namespace Engine {
 
-Matrix4 Camera::View_Matrix() const {
-  Matrix4 view = Matrix4::TRS(Transform().Position(), Transform().Rotation(), Vector3::One()).Inverse();
-  // The engine's z is forward; OpenGL's eye looks down -z.
+Matrix4 View_Matrix_Of(Vector3 position, Quaternion rotation) {
+  Matrix4 view = Matrix4::TRS(position, rotation, Vector3::One()).Inverse();
   for (int column = 0; column < 4; ++column) view(2, column) = -view(2, column);
   return view;
 }
+
+Matrix4 Camera::View_Matrix() const { return View_Matrix_Of(Transform().Position(), Transform().Rotation()); }
 
 Matrix4 Camera::Projection_Matrix(float aspect) const {
   return Matrix4::Perspective(Field_Of_View, aspect > 0 ? aspect : 1.0f, Near, Far);

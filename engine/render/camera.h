@@ -16,6 +16,11 @@ struct Ray {
   Vector3 Point_At(float distance) const { return Origin + Direction * distance; }
 };
 
+// World space to eye space as OpenGL takes it, for an eye at `position` turned by
+// `rotation`: the engine's left-handed frame with z turned round, so that the eye looks
+// down eye -z. The one place where the frames meet.
+Matrix4 View_Matrix_Of(Vector3 position, Quaternion rotation);
+
 class Camera : public Render_Component<Camera, &Render_Registry::Cameras> {
  public:
   static void Describe(Class_Builder<Camera>& c) {
@@ -30,8 +35,7 @@ class Camera : public Render_Component<Camera, &Render_Registry::Cameras> {
   float Far = 500;           // metres
   int Priority = 0;          // the highest-priority live camera renders
 
-  // World space to eye space as OpenGL takes it: the engine's left-handed frame with
-  // z turned round, so that the camera looks down eye -z.
+  // World space to eye space as OpenGL takes it (View_Matrix_Of the camera).
   Matrix4 View_Matrix() const;
   // Eye space to clip space for a screen of this width / height.
   Matrix4 Projection_Matrix(float aspect) const;

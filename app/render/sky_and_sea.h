@@ -1,0 +1,31 @@
+// The sky behind everything (a gradient with a glow round the sun and soft drifting
+// clouds) and the sea around the island (a wide animated surface at the water level,
+// see-through near the shore and mirror-like far out).
+#pragma once
+
+#include <string>
+
+#include "app/render/frame_context.h"
+#include "app/render/render_stats.h"
+#include "app/render/shader_program.h"
+#include "engine/core/math.h"
+
+class Sky_And_Sea {
+ public:
+  ~Sky_And_Sea();
+  // Builds the shaders and the sea's grid; false with the reason.
+  bool Init(std::string& error);
+  // Fills the background; drawn first, behind everything.
+  void Draw_Sky(const Frame_Context& frame, Render_Stats& stats);
+  // The sea at `level`, blended over what is under it.
+  void Draw_Sea(const Frame_Context& frame, float level, Engine::Color shallow, Engine::Color deep,
+                Render_Stats& stats);
+
+ private:
+  Shader_Program Sky_;
+  Shader_Program Sea_;
+  GLuint Empty_Array_ = 0;  // the sky's triangle is made in its vertex shader
+  GLuint Sea_Array_ = 0;
+  GLuint Sea_Buffer_ = 0;
+  GLsizei Sea_Vertex_Count_ = 0;
+};

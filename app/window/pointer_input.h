@@ -1,0 +1,43 @@
+// The game's one finger, from whatever the player has: the mouse (the left button held
+// is the finger down), a touch screen (the first finger only; SDL's mouse events made
+// from touches are skipped so a tap counts once), and the keyboard's WASD or arrows and
+// a gamepad's left stick, which steer by holding a virtual finger at the screen's lower
+// middle and dragging it 100 pixels in the stick's direction, but only while no real
+// finger is down. Window coordinates become drawable pixels with y up here, once.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+class Pointer_Input {
+ public:
+  Pointer_Input() = default;
+  ~Pointer_Input();
+  Pointer_Input(const Pointer_Input&) = delete;
+  Pointer_Input& operator=(const Pointer_Input&) = delete;
+
+  // The window's size in screen coordinates and its drawable size in pixels.
+  void Set_Sizes(Engine::Vector2 window, Engine::Vector2 drawable);
+  // Turns one event into pointer events queued on `world`.
+  void Handle(const SDL_Event& event, Engine::World& world);
+  // Steers with the keys and the stick, once a frame, after the events.
+  void Steer(Engine::World& world);
+
+ private:
+  enum class e_Source { None, Mouse, Touch, Steering };
+
+  Engine::Vector2 From_Window(float x, float y) const;
+  void Down(Engine::World& world, e_Source source, Engine::Vector2 at);
+  void Move_To(Engine::World& world, Engine::Vector2 at);
+  void Up(Engine::World& world);
+  Engine::Vector2 Steering_Direction();
+
+  Engine::Vector2 Window_{1, 1};
+  Engine::Vector2 Drawable_{1, 1};
+  e_Source Source_ = e_Source::None;
+  SDL_FingerID Finger_ = 0;
+  Engine::Vector2 Position_;  // where the finger is now, pixels
+  SDL_GameController* Pad_ = nullptr;
+};

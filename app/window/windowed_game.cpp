@@ -1,0 +1,166 @@
+#include "app/window/windowed_game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/audio/sdl_audio_output.h"
+#include "app/headless_runner.h"
+#include "app/render/gl_api.h"
+#include "app/render/renderer.h"
+#include "app/render/screenshot.h"
+#include "app/window/frame_stats.h"
+#include "app/window/pointer_input.h"
+#include "engine/audio/audio_mixer.h"
+
+namespace {
+
+// The longest a real-time frame may step, so a stall does not fling the game forward.
+constexpr double Max_Frame_Seconds = 0.1;
+
+// SDL's window and context, ended in the right order whatever way the run ends.
+class Window {
+ public:
+  ~Window() {
+    if (Context_) SDL_GL_DeleteContext(Context_);
+    if (Window_) SDL_DestroyWindow(Window_);
+    SDL_Quit();
+  }
+
+  bool Open(const Window_Options& options, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+      error = std::string("the window system cannot start: ") + SDL_GetError();
+      return false;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Smooth edges where the display offers them; a plain context where it does not.
+    for (int samples : {4, 0}) {
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+      Window_ = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                 options.Height, flags);
+      if (Window_) Context_ = SDL_GL_CreateContext(Window_);
+      if (Context_) break;
+      if (Window_) SDL_DestroyWindow(Window_);
+      Window_ = nullptr;
+    }
+    if (!Context_) {
+      error = std::string("no OpenGL 3.3 window can be made: ") + SDL_GetError();
+      return false;
+    }
+    std::string missing;
+    if (!Gl::Load_Functions(&SDL_GL_GetProcAddress, missing)) {
+      error = "the OpenGL driver lacks " + missing;
+      return false;
+    }
+    if (options.Vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.Vsync) SDL_GL_SetSwapInterval(0);
+    return true;
+  }
+
+  SDL_Window* Get() const { return Window_; }
+  Engine::Vector2 Window_Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  Engine::Vector2 Drawable_Size() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(Window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  void Toggle_Fullscreen() {
+    bool full = SDL_GetWindowFlags(Window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(Window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+ private:
+  SDL_Window* Window_ = nullptr;
+  SDL_GLContext Context_ = nullptr;
+};
+
+}  // namespace
+
+int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
+  Engine::World& world = session.World();
+  Window window;
+  std::string error;
+  if (!window.Open(options, error)) {
+    std::fprintf(stderr, "kelvar: %s\n", error.c_str());
+    return 1;
+  }
+  auto renderer = std::make_unique<Renderer>(world.Content_Root(), world.Log());
+  if (!renderer->Init(error)) {
+    std::fprintf(stderr, "kelvar: the renderer cannot start: %s\n", error.c_str());
+    return 1;
+  }
+
+  Sdl_Audio_Output audio;
+  auto* mixer = world.Service<Engine::Audio_Mixer>();
+  // Without a sound device the game plays on in silence.
+  bool sound = mixer && audio.Start(*mixer);
+
+  Pointer_Input pointer;
+  auto resize = [&] {
+    pointer.Set_Sizes(window.Window_Size(), window.Drawable_Size());
+    session.Set_Screen_Size(window.Drawable_Size());
+  };
+  resize();
+
+  Input_Player script(options.Input);
+  Frame_Stats stats;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  long long fixed_frames = options.Seconds > 0 ? std::llround(options.Seconds / Scripted_Frame_Seconds) : -1;
+  bool closed = false;
+  for (long long frame = 0; !closed && (fixed_frames < 0 || !options.Fixed_Step || frame < fixed_frames); ++frame) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) closed = true;
+      else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+        window.Toggle_Fullscreen();
+      else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        resize();
+      pointer.Handle(event, world);
+    }
+    if (closed) break;
+    pointer.Steer(world);
+
+    auto start = Clock::now();
+    double real = std::chrono::duration<double>(start - last).count();
+    last = start;
+    float dt = options.Fixed_Step ? Scripted_Frame_Seconds : static_cast<float>(std::min(real, Max_Frame_Seconds));
+    // Scripted events land in the input stage of the frame whose time reaches them.
+    script.Deliver_Until(world.Time() + dt, world);
+    session.Step(dt);
+    Engine::Vector2 drawable = window.Drawable_Size();
+    renderer->Render(world, drawable);
+
+    bool last_frame = options.Fixed_Step ? frame + 1 == fixed_frames
+                                         : options.Seconds > 0 && world.Time() >= options.Seconds;
+    if (last_frame && !options.Screenshot_Path.empty()) {
+      if (!Write_Screenshot(options.Screenshot_Path, static_cast<int>(drawable.x), static_cast<int>(drawable.y),
+                            error)) {
+        std::fprintf(stderr, "kelvar: the screenshot failed: %s\n", error.c_str());
+        return 1;
+      }
+    }
+    SDL_GL_SwapWindow(window.Get());
+    if (options.Stats)
+      stats.Add(real, std::chrono::duration<double>(Clock::now() - start).count(), renderer->Stats());
+    if (last_frame) break;
+  }
+  if (closed) session.Save_Now();
+  if (sound) audio.Stop();
+  renderer.reset();  // its GPU resources go while the context still exists
+  return 0;
+}

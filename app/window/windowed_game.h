@@ -1,0 +1,26 @@
+// The windowed game: an SDL2 window with an OpenGL 3.3 core context, the session's
+// frames with the renderer after each, mouse, touch, keyboard and gamepad input, the
+// sound device, screenshots and frame statistics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "app/input_script.h"
+
+struct Window_Options {
+  int Width = 540;    // window size in screen coordinates, portrait
+  int Height = 960;
+  bool Fullscreen = false;  // F11 toggles
+  bool Vsync = true;
+  std::string Screenshot_Path;     // when set: a PNG of the last frame is written there
+  double Seconds = 0;              // game time to run; 0: until the window is closed
+  std::vector<Input_Event> Input;  // scripted input, played by game time
+  bool Fixed_Step = false;         // frames of exactly 1/60 s of game time (scripted runs)
+  bool Stats = false;              // print frames a second, frame time and draw calls each second
+};
+
+// Runs a started session in a window until it is closed or the time is up; saves the
+// game when the player closes the window. Returns the process exit code.
+int Run_Windowed_Game(Game_Session& session, const Window_Options& options);

@@ -1,0 +1,110 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+
+#include "engine/render/character_pose.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+
+namespace Engine {
+
+Frustum Frustum::From_Matrix(const Matrix4& m) {
+  Frustum f;
+  // Each plane is the last row of the clip matrix plus or minus another row.
+  for (int i = 0; i < 6; ++i) {
+    int row = i / 2;
+    float sign = i % 2 == 0 ? 1.0f : -1.0f;
+    Vector3 n{m(3, 0) + sign * m(row, 0), m(3, 1) + sign * m(row, 1), m(3, 2) + sign * m(row, 2)};
+    float d = m(3, 3) + sign * m(row, 3);
+    float length = n.Magnitude();
+    f.Planes_[i] = length > 0 ? Plane{n / length, d / length} : Plane{{0, 0, 0}, 1};
+  }
+  return f;
+}
+
+bool Frustum::Sees_Sphere(Vector3 center, float radius) const {
+  for (const Plane& p : Planes_)
+    if (Dot(p.Normal, center) + p.D < -radius) return false;
+  return true;
+}
+
+size_t Draw_List_Builder::Key_Hash::operator()(const Key& k) const {
+  size_t h = std::hash<std::string>()(*k.Mesh);
+  if (k.Texture) h = h * 31 + std::hash<std::string>()(*k.Texture);
+  h = h * 31 + std::hash<float>()(k.Texture_Offset.x);
+  h = h * 31 + std::hash<float>()(k.Texture_Offset.y);
+  return h * 2 + (k.Receive_Shadows ? 1 : 0);
+}
+
+bool Draw_List_Builder::Key_Equal::operator()(const Key& a, const Key& b) const {
+  return *a.Mesh == *b.Mesh && (a.Texture == nullptr) == (b.Texture == nullptr) &&
+         (!a.Texture || *a.Texture == *b.Texture) && a.Texture_Offset == b.Texture_Offset &&
+         a.Receive_Shadows == b.Receive_Shadows;
+}
+
+namespace {
+float Largest_Scale(const Matrix4& m) {
+  float sx = Vector3{m(0, 0), m(1, 0), m(2, 0)}.Sqr_Magnitude();
+  float sy = Vector3{m(0, 1), m(1, 1), m(2, 1)}.Sqr_Magnitude();
+  float sz = Vector3{m(0, 2), m(1, 2), m(2, 2)}.Sqr_Magnitude();
+  return std::sqrt(std::max({sx, sy, sz}));
+}
+}  // namespace
+
+void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& view, const Frustum* shadow,
+                              Vector3 camera_position, const Bounds_Lookup& bounds, Draw_List& out) {
+  out.Opaque.clear();
+  out.Transparent.clear();
+  out.Shadow_Casters.clear();
+  out.Culled = 0;
+  Opaque_Index_.clear();
+  Transparent_Index_.clear();
+  Shadow_Index_.clear();
+
+  auto batch_of = [](std::unordered_map<Key, size_t, Key_Hash, Key_Equal>& index, std::vector<Draw_Batch>& batches,
+                     const Key& key, const Mesh_Renderer& r, bool transparent) -> Draw_Batch& {
+    auto [it, added] = index.try_emplace(key, batches.size());
+    if (added) {
+      Draw_Batch& b = batches.emplace_back();
+      b.Mesh = r.Mesh;
+      if (key.Texture) b.Material = {r.Texture, r.Texture_Offset, r.Receive_Shadows, transparent};
+    }
+    return batches[it->second];
+  };
+
+  for (const Mesh_Renderer* r : registry.Meshes.Items()) {
+    if (r->Mesh.empty() || r->Color.a <= 0) continue;
+    Matrix4 model = Posed_Local_To_World(r->Object());
+    const Mesh_Bounds& b = bounds(r->Mesh);
+    Vector3 center = model.Transform_Point(b.Center());
+    float radius = b.Radius() * Largest_Scale(model);
+    bool transparent = r->Color.a < 1;
+    Key key{&r->Mesh, &r->Texture, r->Texture_Offset, r->Receive_Shadows};
+
+    if (view.Sees_Sphere(center, radius)) {
+      if (transparent) {
+        Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r, true);
+        batch.Instances.push_back({model, r->Color});
+        batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
+      } else {
+        batch_of(Opaque_Index_, out.Opaque, key, *r, false).Instances.push_back({model, r->Color});
+      }
+    } else {
+      ++out.Culled;
+    }
+    if (shadow && r->Cast_Shadows && !transparent && shadow->Sees_Sphere(center, radius))
+      batch_of(Shadow_Index_, out.Shadow_Casters, Key{&r->Mesh, nullptr, {}, false}, *r, false)
+          .Instances.push_back({model, r->Color});
+  }
+
+  auto distance = [&](const Mesh_Instance& i) {
+    return Distance({i.Model(0, 3), i.Model(1, 3), i.Model(2, 3)}, camera_position);
+  };
+  for (Draw_Batch& batch : out.Transparent)
+    std::sort(batch.Instances.begin(), batch.Instances.end(),
+              [&](const Mesh_Instance& a, const Mesh_Instance& b) { return distance(a) > distance(b); });
+  std::stable_sort(out.Transparent.begin(), out.Transparent.end(),
+                   [](const Draw_Batch& a, const Draw_Batch& b) { return a.Farthest > b.Farthest; });
+}
+
+}  // namespace Engine

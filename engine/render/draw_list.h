@@ -1,0 +1,91 @@
+// What one frame draws, sorted into batches: every visible object sharing one mesh and
+// one material is one batch, which the renderer draws as one instanced call. Built
+// without a GPU, so batching and culling can be tested and measured on their own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_data.h"
+
+namespace Engine {
+
+class Render_Registry;
+
+// The six planes bounding what a view (or the sun's shadow box) sees.
+class Frustum {
+ public:
+  // From an OpenGL clip matrix (projection x view).
+  static Frustum From_Matrix(const Matrix4& view_projection);
+  // Whether any of the ball lies inside.
+  bool Sees_Sphere(Vector3 center, float radius) const;
+
+ private:
+  struct Plane {
+    Vector3 Normal;  // unit, pointing inwards
+    float D = 0;
+  };
+  Plane Planes_[6];
+};
+
+// Everything but the instance that decides how a mesh is shaded.
+struct Material_Key {
+  std::string Texture;
+  Vector2 Texture_Offset;
+  bool Receive_Shadows = true;
+  bool Transparent = false;  // tint alpha below 1: blended, drawn after the opaque
+  bool operator==(const Material_Key&) const = default;
+};
+
+// One object in a batch: where it is and its tint.
+struct Mesh_Instance {
+  Matrix4 Model;
+  Color Tint;
+};
+
+struct Draw_Batch {
+  std::string Mesh;
+  Material_Key Material;
+  std::vector<Mesh_Instance> Instances;
+  float Farthest = 0;  // distance of its farthest instance from the camera (transparent order)
+};
+
+struct Draw_List {
+  std::vector<Draw_Batch> Opaque;       // in the order their first object became live
+  std::vector<Draw_Batch> Transparent;  // far to near, and so are the instances in each
+  std::vector<Draw_Batch> Shadow_Casters;  // one per mesh: only depth matters to the sun
+  size_t Culled = 0;                       // objects outside the view
+};
+
+class Draw_List_Builder {
+ public:
+  // The bounds of a mesh, by name.
+  using Bounds_Lookup = std::function<const Mesh_Bounds&(const std::string& mesh)>;
+
+  // Sorts the live mesh renderers of `registry` into `out`: those that `view` sees
+  // into the opaque or transparent batches, and (when `shadow` is given) the opaque
+  // ones that cast shadows and that the sun's box sees into the shadow casters.
+  void Build(const Render_Registry& registry, const Frustum& view, const Frustum* shadow, Vector3 camera_position,
+             const Bounds_Lookup& bounds, Draw_List& out);
+
+ private:
+  // Points into the renderers' own fields, which hold still while a list is built.
+  struct Key {
+    const std::string* Mesh;
+    const std::string* Texture;  // null for shadow casters
+    Vector2 Texture_Offset;
+    bool Receive_Shadows = false;
+  };
+  struct Key_Hash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Key_Equal {
+    bool operator()(const Key& a, const Key& b) const;
+  };
+  std::unordered_map<Key, size_t, Key_Hash, Key_Equal> Opaque_Index_, Transparent_Index_, Shadow_Index_;
+};
+
+}  // namespace Engine

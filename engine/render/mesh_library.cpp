@@ -1,0 +1,29 @@
+#include "engine/render/mesh_library.h"
+
+#include "engine/render/mesh_file.h"
+
+namespace Engine {
+
+Mesh_Library::Mesh_Library(std::filesystem::path folder) : Cache_(std::move(folder), "meshes", &Build_Mesh) {}
+
+const Mesh_Data& Mesh_Library::Get(std::string_view name, Log& log) {
+  const Mesh_Data* mesh = Cache_.Find_Or_Report(name, log, "Mesh");
+  return mesh ? *mesh : Placeholder();
+}
+
+const Mesh_Data& Mesh_Library::Placeholder() {
+  static const Mesh_Data placeholder = [] {
+    Mesh_Data mesh;
+    std::string unused;
+    Json file = {{"Parts", Json::array({{{"Shape", "Rounded_Box"},
+                                         {"Position", {0, 0.3, 0}},
+                                         {"Scale", {0.6, 0.6, 0.6}},
+                                         {"Radius", 0.08},
+                                         {"Color", "#b4b4b4"}}})}};
+    Build_Mesh(file, "placeholder", {}, mesh, unused);
+    return mesh;
+  }();
+  return placeholder;
+}
+
+}  // namespace Engine

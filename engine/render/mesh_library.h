@@ -1,0 +1,35 @@
+// The meshes of content/meshes/, built from their files on first use and kept.
+// A mesh that cannot be built is reported once and drawn as a neutral placeholder,
+// so a content mistake never takes the game down.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/content_cache.h"
+#include "engine/render/mesh_data.h"
+
+namespace Engine {
+
+class Mesh_Library {
+ public:
+  // `folder` holds <Name>.json mesh files.
+  explicit Mesh_Library(std::filesystem::path folder);
+
+  // The mesh `name`, built on first use; null with the reason in `error`.
+  const Mesh_Data* Find(std::string_view name, std::string& error) { return Cache_.Find(name, error); }
+  // The mesh, or the placeholder after writing the reason to `log` the first time.
+  const Mesh_Data& Get(std::string_view name, Log& log);
+  // A plain grey block that stands in for meshes that cannot be built.
+  static const Mesh_Data& Placeholder();
+  // The names of every mesh file in the folder, sorted.
+  std::vector<std::string> File_Names() const { return Cache_.File_Names(); }
+
+ private:
+  Content_Cache<Mesh_Data> Cache_;
+};
+
+}  // namespace Engine
