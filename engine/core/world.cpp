@@ -316,23 +316,19 @@ void World::Compact_Routines() {
 }
 
 void World::Stop_Routine(Routine_Id id) {
-  for (auto& entry : Routines_) {
-    if (entry.Id != id.Value || !entry.Handle) continue;
-    if (entry.Running) {
-      entry.Cancelled = true;
-    } else {
-      entry.Handle.destroy();
-      entry.Handle = {};
-      Routines_Dirty_ = true;
-    }
-  }
-  if (Resuming_Depth_ == 0) Compact_Routines();
+  Stop_Routines_If([id](const Routine_Entry& e) { return e.Id == id.Value; });
 }
 
 void World::Stop_Routines_Of(const Scene_Object& owner) {
+  Stop_Routines_If([&owner](const Routine_Entry& e) { return e.Owner == &owner; });
+}
+
+template <class Match>
+void World::Stop_Routines_If(Match match) {
   for (auto& entry : Routines_) {
-    if (entry.Owner != &owner || !entry.Handle) continue;
+    if (!entry.Handle || !match(entry)) continue;
     if (entry.Running) {
+      // It is inside its own resume: it is destroyed once it suspends.
       entry.Cancelled = true;
     } else {
       entry.Handle.destroy();

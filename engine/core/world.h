@@ -178,6 +178,8 @@ class World {
   void Resume_Routines(e_Routine_Wait stage);
   void Resume(size_t index);
   void Compact_Routines();
+  template <class Match>
+  void Stop_Routines_If(Match match);
   void Compact_Tick_List(int kind);
   void Run_Destruction();
   void Destroy_Now(Scene_Object& object);
