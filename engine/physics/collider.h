@@ -32,7 +32,9 @@ class Collider : public Component {
   // The body this collider moves with, or null while it is static or not built.
   Rigid_Body* Attached_Body() const;
 
+  // Joins the physics world.
   void On_Enable() override;
+  // Leaves it at once; overlaps end without a leave callback.
   void On_Disable() override;
 
   // Makes the Bullet shape for a world scale; null with the reason when the settings

@@ -14,6 +14,7 @@ class Box_Collider : public Collider {
   Vector3 Size() const { return Size_; }
   void Set_Size(Vector3 size);
 
+  // See Collider::Make_Shape.
   std::unique_ptr<btCollisionShape> Make_Shape(Vector3 scale, std::string& error) const override;
 
   static void Describe(Class_Builder<Box_Collider>& c) {
@@ -31,6 +32,7 @@ class Sphere_Collider : public Collider {
   float Radius() const { return Radius_; }
   void Set_Radius(float radius);
 
+  // See Collider::Make_Shape.
   std::unique_ptr<btCollisionShape> Make_Shape(Vector3 scale, std::string& error) const override;
 
   static void Describe(Class_Builder<Sphere_Collider>& c) {
@@ -54,6 +56,7 @@ class Capsule_Collider : public Collider {
   void Set_Height(float height);
   void Set_Direction(int axis);
 
+  // See Collider::Make_Shape.
   std::unique_ptr<btCollisionShape> Make_Shape(Vector3 scale, std::string& error) const override;
 
   static void Describe(Class_Builder<Capsule_Collider>& c) {
@@ -76,6 +79,7 @@ class Capsule_Collider : public Collider {
 // height above the object.
 class Ground_Collider : public Collider {
  public:
+  // The height field's settings; empty heights for a plane.
   const std::vector<float>& Heights() const { return Heights_; }
   int Columns() const { return Columns_; }
   int Rows() const { return Rows_; }
@@ -83,8 +87,11 @@ class Ground_Collider : public Collider {
   // Makes it a height field; empty heights make it a plane again.
   void Set_Height_Field(std::vector<float> heights, int columns, int rows, float cell_size);
 
+  // See Collider::Make_Shape.
   std::unique_ptr<btCollisionShape> Make_Shape(Vector3 scale, std::string& error) const override;
+  // Bullet centres the field on the shape's origin; this puts its corner at the object.
   Vector3 Shape_Offset(Vector3 scale) const override;
+  // The ground stays level and static.
   bool Follows_Rotation() const override { return false; }
   bool Can_Ride_Body() const override { return false; }
 

@@ -79,6 +79,7 @@ class Physics_World {
   int Layer_Index(std::string_view name) const;
   // The name of a layer number, or empty when there is no such layer.
   const std::string& Layer_Name(int index) const;
+  // How many layers there are; they are numbered from 0.
   int Layer_Count() const { return static_cast<int>(Layer_Names_.size()); }
   // Whether objects on these two layers collide and trigger each other.
   bool Layers_Collide(int a, int b) const;
@@ -88,6 +89,7 @@ class Physics_World {
   void Step(float step_seconds);
   // How many steps have run.
   uint64_t Step_Count() const { return Step_Count_; }
+  // The acceleration of bodies that use gravity, (0, -9.81, 0) unless set.
   Vector3 Gravity() const { return Gravity_; }
   void Set_Gravity(Vector3 gravity);
 
@@ -101,11 +103,15 @@ class Physics_World {
                       bool include_triggers = false);
 
   // --- Used by the physics components themselves ---
+  // A body that became live; it is built at the next step or query.
   void Add_Body(Rigid_Body& body);
+  // A body that stops being live; its colliders find their new place at the next step.
   void Remove_Body(Rigid_Body& body);
-  // Takes over the body's changed settings (mass, kinematic, gravity, ...).
+  // Takes over the body's changed settings (mass, kinematic, gravity, ...) at once.
   void Body_Settings_Changed(Rigid_Body& body);
+  // A collider that became live; it is built at the next step or query.
   void Add_Collider(Collider& collider);
+  // A collider that stops being live: out of Bullet at once, its overlaps forgotten.
   void Remove_Collider(Collider& collider);
   // Rebuilds the collider's shape from its changed settings at the next step or query.
   void Collider_Settings_Changed(Collider& collider);

@@ -67,7 +67,9 @@ class Rigid_Body : public Component {
   void Move_Position(Vector3 position);
   void Move_Rotation(Quaternion rotation);
 
+  // Joins the physics world, taking the colliders on and below its object along.
   void On_Enable() override;
+  // Leaves it; its colliders stay, static or on a body further up.
   void On_Disable() override;
 
   static void Describe(Class_Builder<Rigid_Body>& c) {
