@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "app/services/sdl_rumble_haptics.h"
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/engine_classes.h"
 #include "engine/store/data_directory.h"
@@ -40,7 +42,10 @@ bool Game_Session::Start(std::string& error) {
   Engine::Register_Engine_Classes(world.Classes());
   Register_Game_Classes(world.Classes());
   world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
-  Install_Services(world, {Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr});
+  Services_Setup services{Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr};
+  // Only a player's window has game controllers to rumble.
+  if (Options_.Windowed) services.Make_Haptics = [] { return std::make_unique<Sdl_Rumble_Haptics>(); };
+  Install_Services(world, services);
   Set_Screen_Size(Options_.Screen_Size);
 
   if (!world.Load_Scene(Main_Scene, error)) return false;
