@@ -327,13 +327,6 @@ struct Field_Codec<Template_Ref> {
   static void Write(const Template_Ref& v, Json& out) { out = v.Name; }
 };
 
-// What a reference of type Ref<T> points at on the object its path names.
-template <class T>
-T* Find_Component_For_Reference(Scene_Object* object) {
-  if constexpr (std::is_same_v<T, Scene_Object>) return object;
-  else return object->Get_Component<T>();
-}
-
 // A reference to an object or component, authored as a path ("Canvas/Game_Screen",
 // "./Child", "../Sibling", "." for the own object) or null for none.
 template <class T>
@@ -350,9 +343,13 @@ struct Field_Codec<Ref<T>> {
     Ref<T>* target = &v;
     const Read_Context* context = &c;
     c.Defer_Reference(j.get<std::string>(), [target, context](Scene_Object* object) -> std::string {
-      T* found = Find_Component_For_Reference<T>(object);
-      if (!found) return "\"" + object->Path() + "\" has no " + Type_Name_For_Messages(typeid(T), *context);
-      target->Reset(found);
+      if constexpr (std::is_same_v<T, Scene_Object>) {
+        target->Reset(object);
+      } else {
+        T* found = object->Get_Component<T>();
+        if (!found) return "\"" + object->Path() + "\" has no " + Type_Name_For_Messages(typeid(T), *context);
+        target->Reset(found);
+      }
       return {};
     });
   }
