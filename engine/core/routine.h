@@ -90,6 +90,8 @@ struct Next_Physics_Step : Routine_Wait_Base {
 };
 
 // Waits until `condition` returns true, tested once a frame in the routine stage.
+// Await it as a named local, not a temporary: g++ 12 can destroy a co_await operand
+// with a non-trivial destructor twice, which would release the captures twice.
 struct Wait_Until : Routine_Wait_Base {
   explicit Wait_Until(std::function<bool()> condition) : Condition(std::move(condition)) {}
   std::function<bool()> Condition;

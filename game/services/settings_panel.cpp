@@ -96,9 +96,10 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
   const std::string main_scene = game_scenes.front()->Name();
   for (const auto& scene : game_scenes) world.Unload_Scene(*scene);
 
-  co_await Engine::Wait_Until([&game_scenes] {
+  Engine::Wait_Until unloaded([&game_scenes] {
     return std::none_of(game_scenes.begin(), game_scenes.end(), [](const auto& scene) { return bool(scene); });
   });
+  co_await unloaded;
   Engine::Key_Value_Store& store = world.Store();
   if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
   else world.Log().Error("Progress reset failed: " + store.Last_Error());

@@ -66,7 +66,8 @@ void Game_Control::Start_Level(Engine::Callback<> ready, Engine::Callback<> comp
 Engine::Routine Game_Control::Unload_Scene_Completely(Engine::Ref<Engine::Scene> scene) {
   Engine::World& world = World();
   if (Engine::Scene* s = scene.Get()) world.Unload_Scene(*s);
-  co_await Engine::Wait_Until([scene] { return !scene; });
+  Engine::Wait_Until unloaded([scene] { return !scene; });
+  co_await unloaded;
   world.Release_Unused_Assets();
 }
 
