@@ -65,7 +65,7 @@ Limb_Pose Attack_Pose(e_Limb limb, std::string_view tool, float t) {
     bool overhead = tool == "Pickaxe";
     if (limb == e_Limb::Arm_R || limb == e_Limb::Arm_L) {
       float raise = overhead ? 175 : 155;
-      float arm = Curve(t, {{0, 10}, {0.35f, raise}, {0.52f, 35}, {0.7f, 45}, {1, 10}});
+      float arm = Curve(t, {{0, 0}, {0.35f, raise}, {0.52f, 35}, {0.7f, 45}, {1, 0}});
       return {Swing(limb == e_Limb::Arm_R ? arm : arm * 0.5f), {}};
     }
     if (limb == e_Limb::Body)
@@ -76,7 +76,7 @@ Limb_Pose Attack_Pose(e_Limb limb, std::string_view tool, float t) {
   }
   if (tool == "Sickle") {
     if (limb == e_Limb::Arm_R)
-      return {Swing(Curve(t, {{0, 10}, {0.2f, 70}, {0.8f, 70}, {1, 10}})) +
+      return {Swing(Curve(t, {{0, 0}, {0.2f, 70}, {0.8f, 70}, {1, 0}})) +
                   Vector3{0, Curve(t, {{0, 0}, {0.35f, 45}, {0.6f, -60}, {1, 0}}), 0},
               {}};
     if (limb == e_Limb::Body) return {{8 * Curve(t, {{0, 0}, {0.4f, 1}, {1, 0}}), Curve(t, {{0, 0}, {0.35f, 20}, {0.6f, -25}, {1, 0}}), 0}, {}};
@@ -84,25 +84,25 @@ Limb_Pose Attack_Pose(e_Limb limb, std::string_view tool, float t) {
   }
   if (tool == "Spear") {
     if (limb == e_Limb::Arm_R)
-      return {Swing(Curve(t, {{0, 10}, {0.3f, 70}, {0.45f, 95}, {0.65f, 90}, {1, 10}})),
+      return {Swing(Curve(t, {{0, 0}, {0.3f, 70}, {0.45f, 95}, {0.65f, 90}, {1, 0}})),
               {0, 0, Curve(t, {{0, 0}, {0.3f, -0.08f}, {0.45f, 0.18f}, {0.7f, 0.1f}, {1, 0}})}};
     if (limb == e_Limb::Body) return {{Curve(t, {{0, 0}, {0.3f, -4}, {0.45f, 10}, {1, 0}}), 0, 0}, {}};
     return {};
   }
   if (tool == "Water") {
-    if (Is_Arm(limb)) return {Swing(Curve(t, {{0, 10}, {0.4f, 70}, {0.7f, 60}, {1, 10}})), {}};
+    if (Is_Arm(limb)) return {Swing(Curve(t, {{0, 0}, {0.4f, 70}, {0.7f, 60}, {1, 0}})), {}};
     if (limb == e_Limb::Body) return {{Curve(t, {{0, 0}, {0.4f, 30}, {0.7f, 30}, {1, 0}}), 0, 0}, {}};
     return {};
   }
   if (tool == "Watering_Can") {
-    if (limb == e_Limb::Arm_R) return {Swing(Curve(t, {{0, 10}, {0.25f, 65}, {0.8f, 65}, {1, 10}})), {}};
+    if (limb == e_Limb::Arm_R) return {Swing(Curve(t, {{0, 0}, {0.25f, 65}, {0.8f, 65}, {1, 0}})), {}};
     if (limb == e_Limb::Tool_Hand) return {{Curve(t, {{0, 0}, {0.3f, 35}, {0.75f, 35}, {1, 0}}), 0, 0}, {}};
     if (limb == e_Limb::Body) return {{Curve(t, {{0, 0}, {0.3f, 8}, {0.75f, 8}, {1, 0}}), 0, 0}, {}};
     return {};
   }
   // The hand, and any tool without a swing of its own: a quick reach forwards.
-  if (limb == e_Limb::Arm_R) return {Swing(Curve(t, {{0, 10}, {0.3f, 40}, {0.45f, 100}, {0.7f, 80}, {1, 10}})), {}};
-  if (limb == e_Limb::Arm_L) return {Swing(Curve(t, {{0, 10}, {0.45f, 25}, {1, 10}})), {}};
+  if (limb == e_Limb::Arm_R) return {Swing(Curve(t, {{0, 0}, {0.3f, 40}, {0.45f, 100}, {0.7f, 80}, {1, 0}})), {}};
+  if (limb == e_Limb::Arm_L) return {Swing(Curve(t, {{0, 0}, {0.45f, 25}, {1, 0}})), {}};
   if (limb == e_Limb::Body) return {{Curve(t, {{0, 0}, {0.45f, 8}, {1, 0}}), 0, 0}, {}};
   return {};
 }

@@ -155,20 +155,38 @@ void Build_Plane(Geometry_Builder& b, Vector3 h, int segments) {
     for (int j = 0; j < segments; ++j) b.Quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
 }
 
+// A flat cap from the axis out to `radius` at height `y`, in rings about two metres
+// apart, so that wide caps (the island) have no long thin triangles to shade unevenly.
+void Cap(std::vector<Profile_Point>& out, float radius, float y, float n_y, bool outwards) {
+  int rings = std::max(1, static_cast<int>(std::lround(radius / 2.0f)));
+  for (int k = 0; k <= rings; ++k) {
+    float t = static_cast<float>(outwards ? k : rings - k) / static_cast<float>(rings);
+    out.push_back({radius * t, y, 0, n_y});
+  }
+}
+
 std::vector<Profile_Point> Cylinder_Profile(Vector3 h, float taper) {
   float r = h.x, top = h.x * taper;
   Vector2 side = Vector2{1, (r - top) / (2 * h.y)}.Normalized();
-  return {{0, -h.y, 0, -1}, {r, -h.y, 0, -1}, {r, -h.y, side.x, side.y}, {top, h.y, side.x, side.y},
-          {top, h.y, 0, 1}, {0, h.y, 0, 1}};
+  std::vector<Profile_Point> p;
+  Cap(p, r, -h.y, -1, true);
+  p.push_back({r, -h.y, side.x, side.y});
+  p.push_back({top, h.y, side.x, side.y});
+  Cap(p, top, h.y, 1, false);
+  return p;
 }
 
 std::vector<Profile_Point> Rounded_Cylinder_Profile(Vector3 h, float radius, int segments) {
   float r = std::clamp(radius, 0.0f, std::min(h.x, h.y));
   int steps = std::max(2, segments / 4);
-  std::vector<Profile_Point> p{{0, -h.y, 0, -1}};
+  std::vector<Profile_Point> p;
+  Cap(p, h.x - r, -h.y, -1, true);
+  p.pop_back();  // the arc starts there
   Arc(p, h.x - r, -h.y + r, r, r, -Pi / 2, 0, steps);
   Arc(p, h.x - r, h.y - r, r, r, 0, Pi / 2, steps);
-  p.push_back({0, h.y, 0, 1});
+  std::vector<Profile_Point> top;
+  Cap(top, h.x - r, h.y, 1, false);
+  p.insert(p.end(), top.begin() + 1, top.end());
   return p;
 }
 
@@ -259,10 +277,13 @@ Shape_Geometry Build_Shape(const Shape_Params& params) {
     case e_Mesh_Shape::Cone: Lathe(b, Cylinder_Profile(h, 0), around, h.x, h.z); break;
     case e_Mesh_Shape::Capsule: Lathe(b, Capsule_Profile(h, rings), around, h.x, h.z); break;
     case e_Mesh_Shape::Torus: Lathe(b, Torus_Profile(h, rings), around, h.x, h.z); break;
-    case e_Mesh_Shape::Disc:
-      Lathe(b, {{0, 0, 0, 1}, {h.x, 0, 0, 1}}, around, h.x, h.z);
+    case e_Mesh_Shape::Disc: {
+      std::vector<Profile_Point> disc;
+      Cap(disc, h.x, 0, 1, true);
+      Lathe(b, disc, around, h.x, h.z);
       g.Closed = false;
       break;
+    }
     case e_Mesh_Shape::Plane:
       Build_Plane(b, h, std::max(1, params.Segments));
       g.Closed = false;

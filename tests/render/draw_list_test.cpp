@@ -1,0 +1,100 @@
+// Sorting a frame into batches, GPU-free: one batch per mesh and material, culling, the
+// blended ones apart and far to near, and the sun's casters per mesh.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+
+namespace {
+
+class Batching : public ::testing::Test {
+ protected:
+  Engine::Mesh_Renderer& Add(const std::string& mesh, Engine::Vector3 at) {
+    auto& o = World.Create_Object(mesh);
+    o.Transform().Set_Position(at);
+    auto& r = o.Add_Component<Engine::Mesh_Renderer>();
+    r.Mesh = mesh;
+    return r;
+  }
+  void Build(const Engine::Frustum* shadow = nullptr) {
+    Engine::Camera& camera = Camera_Object.Add_Component<Engine::Camera>();
+    Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection({540, 960}));
+    Builder.Build(Engine::Render_Registry::Of(World), view, shadow, camera.Transform().Position(),
+                  [this](const std::string&) -> const Engine::Mesh_Bounds& { return Unit_Bounds; }, List);
+  }
+  static size_t Instances(const std::vector<Engine::Draw_Batch>& batches) {
+    size_t n = 0;
+    for (const auto& b : batches) n += b.Instances.size();
+    return n;
+  }
+
+  Engine::World World;
+  Engine::Scene_Object& Camera_Object = [this]() -> Engine::Scene_Object& {
+    auto& o = World.Create_Object("Camera");
+    o.Transform().Set_Position({0, 10, -10});
+    o.Transform().Set_Euler_Angles({45, 0, 0});
+    return o;
+  }();
+  Engine::Mesh_Bounds Unit_Bounds{{-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}};
+  Engine::Draw_List_Builder Builder;
+  Engine::Draw_List List;
+};
+
+TEST_F(Batching, Objects_Of_One_Mesh_And_Material_Are_One_Batch) {
+  for (int i = 0; i < 5; ++i) Add("Tree", {static_cast<float>(i), 0, 0});
+  Add("Rock", {1, 0, 1});
+  Add("Tree", {2, 0, 2}).Color = {1, 0.5f, 0.5f, 1};  // a tint rides on the instance
+  Add("Tree", {3, 0, 2}).Texture = "Grass";           // another texture is another material
+  Add("Tree", {4, 0, 2}).Texture_Offset = {0, 0.5f};
+  Add("Tree", {4, 0, 3}).Receive_Shadows = false;
+  Build();
+  ASSERT_EQ(List.Opaque.size(), 5u);
+  EXPECT_EQ(List.Opaque[0].Mesh, "Tree");
+  EXPECT_EQ(List.Opaque[0].Instances.size(), 6u);
+  EXPECT_EQ(List.Opaque[1].Mesh, "Rock");
+  EXPECT_EQ(List.Opaque[2].Material.Texture, "Grass");
+  EXPECT_EQ(Instances(List.Opaque), 10u);
+  EXPECT_TRUE(List.Transparent.empty());
+}
+
+TEST_F(Batching, Hidden_And_Unseen_Objects_Are_Left_Out) {
+  Add("Tree", {0, 0, 0});
+  Add("Tree", {0, 0, 0}).Object().Set_Active(false);
+  Add("Tree", {0, 0, 0}).Set_Enabled(false);
+  Add("Tree", {0, 0, 0}).Color.a = 0;
+  Add("Tree", {0, 0, -40});  // behind the camera
+  Add("Tree", {300, 0, 0});  // far to the side
+  Build();
+  EXPECT_EQ(Instances(List.Opaque), 1u);
+  EXPECT_EQ(List.Culled, 2u);
+}
+
+TEST_F(Batching, Blended_Objects_Come_Apart_Far_To_Near) {
+  Add("Glass", {0, 0, 0}).Color.a = 0.5f;
+  Add("Glass", {0, 0, 12}).Color.a = 0.5f;
+  Add("Bubble", {0, 0, 20}).Color.a = 0.5f;
+  Add("Glass", {0, 0, 6});
+  Build();
+  ASSERT_EQ(List.Transparent.size(), 2u);
+  EXPECT_EQ(List.Transparent[0].Mesh, "Bubble");
+  ASSERT_EQ(List.Transparent[1].Instances.size(), 2u);
+  EXPECT_FLOAT_EQ(List.Transparent[1].Instances[0].Model(2, 3), 12) << "the farther one first";
+  EXPECT_EQ(Instances(List.Opaque), 1u);
+}
+
+TEST_F(Batching, The_Sun_Sees_Opaque_Casters_By_Mesh_Alone) {
+  Add("Tree", {0, 0, 0});
+  Add("Tree", {1, 0, 0}).Texture = "Grass";
+  Add("Tree", {2, 0, 0}).Cast_Shadows = false;
+  Add("Tree", {3, 0, 0}).Color.a = 0.5f;
+  Add("Tree", {0, 0, -40});  // out of view, but its shadow may fall into it
+  Engine::Frustum everything = Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
+  Build(&everything);
+  ASSERT_EQ(List.Shadow_Casters.size(), 1u);
+  EXPECT_EQ(List.Shadow_Casters[0].Instances.size(), 3u);
+}
+
+}  // namespace
