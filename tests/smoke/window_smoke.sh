@@ -1,0 +1,47 @@
+#!/bin/sh
+# The windowed game on a virtual display: it starts, plays three seconds of a drag at a
+# fixed step, writes a screenshot of the window's size, and the picture is not blank.
+#   window_smoke.sh <kelvar executable>
+# Exits 77 (skipped) when Xvfb is not installed.
+set -eu
+kelvar=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: the window smoke test is skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# Xvfb picks a free display itself and writes its number to the file.
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start:"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+display=:$(cat "$work/display")
+
+cat >"$work/drag.txt" <<'SCRIPT'
+# press in the lower middle, drag up and to the right, let go
+0.5 down 270 300
+0.6 drag 10 10
+0.7 drag 20 25
+0.8 drag 20 25
+2.5 up 320 360
+SCRIPT
+
+DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$kelvar" \
+  --screenshot "$work/out.png" --seconds 3 --input "$work/drag.txt" --data-dir "$work/data"
+python3 "$here/check_png.py" "$work/out.png" 540 960
