@@ -1,0 +1,117 @@
+// The renderer's CPU side: sorting a frame of many objects into instanced batches with
+// culling (and the sun's casters), and the start-up work of building every mesh and
+// painting every icon. Counters report the draw calls a frame would make.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/icon_atlas.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/sun_view.h"
+
+namespace {
+
+const std::filesystem::path Content = std::filesystem::path(KELVAR_SOURCE_DIR) / "content";
+constexpr Engine::Vector2 Screen{1080, 1920};
+// Passes drawn once a frame whatever the scene holds: sky, sea, billboards, UI.
+constexpr int Fixed_Draw_Calls = 4;
+
+// An island of `count` objects of a few meshes, seen by the game's camera.
+struct Island {
+  explicit Island(int count) {
+    const char* meshes[] = {"Tree", "Rock", "Bush", "Palm", "Berry_Bush", "Wheat"};
+    Engine::Random random(3);
+    for (int i = 0; i < count; ++i) {
+      auto& o = World.Create_Object("Prop");
+      Engine::Vector2 p = random.Inside_Unit_Circle() * 26.0f;
+      o.Transform().Set_Position({p.x, 0, p.y});
+      o.Transform().Set_Euler_Angles({0, random.Range(0, 360), 0});
+      auto& r = o.Add_Component<Engine::Mesh_Renderer>();
+      r.Mesh = meshes[i % 6];
+    }
+    auto& eye = World.Create_Object("Camera");
+    eye.Transform().Set_Position({0, 14, -11});
+    eye.Transform().Set_Euler_Angles({50, 0, 0});
+    Camera = &eye.Add_Component<Engine::Camera>();
+    Engine::Log log;
+    for (const char* m : meshes) Library.Get(m, log);
+  }
+  Engine::World World;
+  Engine::Camera* Camera = nullptr;
+  Engine::Mesh_Library Library{Content / "meshes"};
+};
+
+void Build_Frame(benchmark::State& state, bool shadows) {
+  Island island(static_cast<int>(state.range(0)));
+  Engine::Draw_List_Builder builder;
+  Engine::Draw_List list;
+  Engine::Log log;
+  auto& registry = Engine::Render_Registry::Of(island.World);
+  auto bounds = [&](const std::string& mesh) -> const Engine::Mesh_Bounds& { return island.Library.Get(mesh, log).Bounds; };
+  Engine::Frustum view = Engine::Frustum::From_Matrix(island.Camera->View_Projection(Screen));
+  Engine::Frustum sun = Engine::Frustum::From_Matrix(
+      Engine::Fit_Sun_View(*island.Camera, Screen, Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized(), 45, 2048)
+          .View_Projection);
+  for (auto _ : state) {
+    builder.Build(registry, view, shadows ? &sun : nullptr, island.Camera->Transform().Position(), bounds, list);
+    benchmark::DoNotOptimize(list.Opaque.data());
+  }
+  state.counters["batches"] = static_cast<double>(list.Opaque.size() + list.Transparent.size());
+  state.counters["draw_calls"] =
+      static_cast<double>(list.Opaque.size() + list.Transparent.size() + list.Shadow_Casters.size() + Fixed_Draw_Calls);
+  state.counters["culled"] = static_cast<double>(list.Culled);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Draw_List(benchmark::State& state) { Build_Frame(state, false); }
+void BM_Draw_List_With_Shadows(benchmark::State& state) { Build_Frame(state, true); }
+BENCHMARK(BM_Draw_List)->Arg(200)->Arg(2000);
+BENCHMARK(BM_Draw_List_With_Shadows)->Arg(200)->Arg(2000);
+
+// A forest: every object one tree, so the whole scene is one batch however many there are.
+void BM_Draw_List_Forest(benchmark::State& state) {
+  Engine::World world;
+  Engine::Mesh_Library library(Content / "meshes");
+  Engine::Log log;
+  const Engine::Mesh_Bounds& tree = library.Get("Tree", log).Bounds;
+  for (int i = 0; i < state.range(0); ++i) {
+    auto& o = world.Create_Object("Tree");
+    o.Transform().Set_Position({static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40) - 10});
+    o.Add_Component<Engine::Mesh_Renderer>().Mesh = "Tree";
+  }
+  auto& eye = world.Create_Object("Camera");
+  eye.Transform().Set_Position({0, 14, -11});
+  eye.Transform().Set_Euler_Angles({50, 0, 0});
+  auto& camera = eye.Add_Component<Engine::Camera>();
+  Engine::Draw_List_Builder builder;
+  Engine::Draw_List list;
+  Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
+  for (auto _ : state)
+    builder.Build(Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
+                  [&](const std::string&) -> const Engine::Mesh_Bounds& { return tree; }, list);
+  state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
+}
+BENCHMARK(BM_Draw_List_Forest)->Arg(2000);
+
+void BM_Build_All_Meshes(benchmark::State& state) {
+  for (auto _ : state) {
+    Engine::Mesh_Library library(Content / "meshes");
+    std::string error;
+    for (const std::string& name : library.File_Names()) benchmark::DoNotOptimize(library.Find(name, error));
+  }
+}
+BENCHMARK(BM_Build_All_Meshes)->Unit(benchmark::kMillisecond);
+
+void BM_Paint_Icon_Atlas(benchmark::State& state) {
+  Engine::Log log;
+  for (auto _ : state) benchmark::DoNotOptimize(Engine::Icon_Atlas::Build(Content / "icons", 1.5f, log).Width());
+}
+BENCHMARK(BM_Paint_Icon_Atlas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
