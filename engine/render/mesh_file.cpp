@@ -45,6 +45,8 @@ void Validate(const Mesh_Part& part, const Json& json, Read_Context& context) {
   Check(context, part.Radius >= 0, "Radius", "must not be negative");
   Check(context, part.Taper >= 0 && part.Taper <= 4, "Taper", "must be 0 to 4");
   Check(context, part.Noise >= 0, "Noise", "must not be negative");
+  Check(context, part.Noise_Axes.x >= 0 && part.Noise_Axes.y >= 0 && part.Noise_Axes.z >= 0, "Noise_Axes",
+        "must not be negative");
   Check(context, part.Seed >= 0, "Seed", "must not be negative");
   Check(context, part.Color_Jitter >= 0 && part.Color_Jitter <= 1, "Color_Jitter", "must be 0 to 1");
 }
@@ -67,20 +69,21 @@ void Append_Shape(const Mesh_Part& part, bool smooth, Mesh_Data& out) {
   Shape_Geometry g = Build_Shape(params);
   if (part.Noise > 0) {
     float cell = std::max({part.Scale.x, part.Scale.y, part.Scale.z}) * 0.35f;
-    Apply_Noise(g, part.Noise, cell, static_cast<uint32_t>(part.Seed));
+    Apply_Noise(g, part.Noise, part.Noise_Axes, cell, static_cast<uint32_t>(part.Seed));
     if (smooth) Smooth_Normals(g);
   }
   Quaternion rotation = Quaternion::Euler(part.Rotation);
-  auto jitter = [&](uint32_t index) {
+  // The brightness varies by place, so that vertices in one place (a pole, a seam) agree.
+  auto jitter = [&](Vector3 at) {
     if (part.Color_Jitter <= 0) return part.Color;
-    float h = Lattice_Hash(static_cast<int>(index), 17, 5, static_cast<uint32_t>(part.Seed));
+    auto cell = [](float v) { return static_cast<int>(std::lround(v * 50.0f)); };
+    float h = Lattice_Hash(cell(at.x), cell(at.y), cell(at.z), static_cast<uint32_t>(part.Seed));
     return Brightened(part.Color, 1 + (h * 2 - 1) * part.Color_Jitter);
   };
   auto base = static_cast<uint32_t>(out.Vertices.size());
   if (smooth) {
     for (size_t i = 0; i < g.Positions.size(); ++i)
-      out.Vertices.push_back({rotation * g.Positions[i] + part.Position, rotation * g.Normals[i],
-                              jitter(static_cast<uint32_t>(i))});
+      out.Vertices.push_back({rotation * g.Positions[i] + part.Position, rotation * g.Normals[i], jitter(g.Positions[i])});
     for (uint32_t index : g.Indices) out.Indices.push_back(base + index);
     return;
   }
@@ -88,7 +91,7 @@ void Append_Shape(const Mesh_Part& part, bool smooth, Mesh_Data& out) {
     Vector3 p[3];
     for (int k = 0; k < 3; ++k) p[k] = rotation * g.Positions[g.Indices[t + k]] + part.Position;
     Vector3 normal = Cross(p[1] - p[0], p[2] - p[0]).Normalized();
-    Color color = jitter(static_cast<uint32_t>(t / 3));
+    Color color = jitter((p[0] + p[1] + p[2]) / 3);
     for (int k = 0; k < 3; ++k) {
       out.Indices.push_back(static_cast<uint32_t>(out.Vertices.size()));
       out.Vertices.push_back({p[k], normal, color});

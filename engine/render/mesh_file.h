@@ -12,6 +12,8 @@
 //         "Radius": 0.1,                  rounding of Rounded_Box and Rounded_Cylinder
 //         "Taper": 0.6,                   top size relative to the bottom (Box, Cylinder)
 //         "Noise": 0.05, "Seed": 3,       pushes vertices in and out (rocks, foliage)
+//         "Noise_Axes": [1, 0, 1],        how much of the push each axis takes (a flat
+//                                         island whose coast wobbles: [1, 0, 1])
 //         "Color_Jitter": 0.08,           varies the brightness face by face
 //         "Mirror_X": true },             adds a copy mirrored across x = 0
 //       { "Mesh": "Bush", "Position": [...], "Scale": [...], "Color": "#ffffff" }
@@ -55,6 +57,7 @@ struct Mesh_Part {
   float Radius = 0.1f;
   float Taper = 1;
   float Noise = 0;
+  Vector3 Noise_Axes{1, 1, 1};
   int Seed = 0;
   float Color_Jitter = 0;
   bool Mirror_X = false;
@@ -72,6 +75,7 @@ struct Mesh_Part {
         .Field("Radius", &Mesh_Part::Radius)
         .Field("Taper", &Mesh_Part::Taper)
         .Field("Noise", &Mesh_Part::Noise)
+        .Field("Noise_Axes", &Mesh_Part::Noise_Axes)
         .Field("Seed", &Mesh_Part::Seed)
         .Field("Color_Jitter", &Mesh_Part::Color_Jitter)
         .Field("Mirror_X", &Mesh_Part::Mirror_X);

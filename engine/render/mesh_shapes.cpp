@@ -293,12 +293,12 @@ Shape_Geometry Build_Shape(const Shape_Params& params) {
   return g;
 }
 
-void Apply_Noise(Shape_Geometry& g, float amount, float cell_size, uint32_t seed) {
+void Apply_Noise(Shape_Geometry& g, float amount, Vector3 axes, float cell_size, uint32_t seed) {
   if (amount <= 0 || cell_size <= 0) return;
   for (Vector3& p : g.Positions) {
     Vector3 direction = g.Closed ? p.Normalized() : Vector3::Up();
     float n = Value_Noise(p / cell_size, seed) * 2 - 1;
-    p += direction * (n * amount);
+    p += Scale(direction, axes) * (n * amount);
   }
 }
 

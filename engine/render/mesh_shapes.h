@@ -62,8 +62,9 @@ struct Shape_Geometry {
 Shape_Geometry Build_Shape(const Shape_Params& params);
 
 // Pushes each vertex by up to `amount` metres with smooth value noise of its position,
-// so that vertices in one place move alike and the surface stays closed.
-void Apply_Noise(Shape_Geometry& geometry, float amount, float cell_size, uint32_t seed);
+// so that vertices in one place move alike and the surface stays closed; `axes` weighs
+// the push on each axis.
+void Apply_Noise(Shape_Geometry& geometry, float amount, Vector3 axes, float cell_size, uint32_t seed);
 
 // A repeatable hash of an integer lattice point and a seed, in [0, 1).
 float Lattice_Hash(int x, int y, int z, uint32_t seed);
