@@ -42,15 +42,16 @@ float Sun_Shadow(vec4 sun_position) {
   float sum = 0.0;
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
-      sum += texture(u_Shadow_Map, vec3(p.xy + vec2(x, y) * u_Shadow_Texel * 1.25, p.z - 0.0015));
+      sum += texture(u_Shadow_Map, vec3(p.xy + vec2(x, y) * u_Shadow_Texel * 1.25, p.z - 0.002));
   return sum / 9.0;
 }
 
-// The light falling on a surface facing `n`.
+// The light falling on a surface facing `n`. Authored colours are what a surface looks
+// like in full sun; the weights keep a lit top near them and a shaded side at about half.
 vec3 Lighting(vec3 n, float shadow) {
   float sun = max(dot(n, u_Sun_Direction), 0.0);
   vec3 ambient = mix(u_Ground_Ambient, u_Sky_Ambient, n.y * 0.5 + 0.5);
-  return ambient + u_Sun_Light * sun * shadow;
+  return ambient * 0.72 + u_Sun_Light * (sun * shadow * 0.52);
 }
 
 vec3 Fog(vec3 color, vec3 world) {

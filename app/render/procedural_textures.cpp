@@ -88,7 +88,8 @@ float Planks(float u, float v) {
   return (seam < 0.04f ? 0.6f : 0.85f + 0.1f * shade) + 0.05f * Wood(u, v) - 0.04f;
 }
 float Water(float u, float v) {
-  float streak = Tiled_Noise(u * 16, v * 4, 16, 71) * 0.6f + Tiled_Noise(u * 32, v * 8, 32, 72) * 0.4f;
+  // Long along v (the way a river is laid out), narrow across it.
+  float streak = Tiled_Noise(u * 24, v * 3, 24, 71) * 0.6f + Tiled_Noise(u * 48, v * 6, 48, 72) * 0.4f;
   return 0.82f + 0.18f * std::pow(streak, 3.0f) * 2.2f;
 }
 

@@ -120,9 +120,10 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
   Frame_Stats stats;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  // A fixed-step run lasts a whole number of frames, as the headless runner's does.
   long long fixed_frames = options.Seconds > 0 ? std::llround(options.Seconds / Scripted_Frame_Seconds) : -1;
   bool closed = false;
-  for (long long frame = 0; !closed && (fixed_frames < 0 || !options.Fixed_Step || frame < fixed_frames); ++frame) {
+  for (long long frame = 0; !closed; ++frame) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) closed = true;
