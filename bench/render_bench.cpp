@@ -53,7 +53,9 @@ void Build_Frame(benchmark::State& state, bool shadows) {
   Engine::Draw_List list;
   Engine::Log log;
   auto& registry = Engine::Render_Registry::Of(island.World);
-  auto bounds = [&](const std::string& mesh) -> const Engine::Mesh_Bounds& { return island.Library.Get(mesh, log).Bounds; };
+  auto bounds = [&](const std::string& mesh) -> const Engine::Mesh_Bounds& {
+    return island.Library.Get(mesh, log).Bounds;
+  };
   Engine::Frustum view = Engine::Frustum::From_Matrix(island.Camera->View_Projection(Screen));
   Engine::Frustum sun = Engine::Frustum::From_Matrix(
       Engine::Fit_Sun_View(*island.Camera, Screen, Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized(), 45, 2048)
@@ -93,8 +95,9 @@ void BM_Draw_List_Forest(benchmark::State& state) {
   Engine::Draw_List list;
   Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
   for (auto _ : state)
-    builder.Build(Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
-                  [&](const std::string&) -> const Engine::Mesh_Bounds& { return tree; }, list);
+    builder.Build(
+        Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
+        [&](const std::string&) -> const Engine::Mesh_Bounds& { return tree; }, list);
   state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
 }
 BENCHMARK(BM_Draw_List_Forest)->Arg(2000);

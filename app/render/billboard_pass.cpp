@@ -104,7 +104,10 @@ void Billboard_Pass::Draw(const Engine::Render_Registry& registry, const Engine:
     Engine::Vector3 scale = t.Lossy_Scale();
     Engine::Vector3 right = sprite->Billboard ? f.Camera_Right : t.Right();
     Engine::Vector3 up = sprite->Billboard ? f.Camera_Up : t.Up();
-    Billboard b{t.Position(), right * (sprite->Size.x * scale.x * 0.5f), up * (sprite->Size.y * scale.y * 0.5f), {},
+    Billboard b{t.Position(),
+                right * (sprite->Size.x * scale.x * 0.5f),
+                up * (sprite->Size.y * scale.y * 0.5f),
+                {},
                 sprite->Color};
     uv_of(atlas.Get(sprite->Sprite, log), b.Uv);
     Billboards_.push_back(b);

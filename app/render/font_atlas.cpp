@@ -15,9 +15,8 @@ std::vector<uint32_t> Wanted_Codepoints() {
   std::vector<uint32_t> cps;
   for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
   for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-  for (uint32_t c : {0x2022u, 0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2714u,
-                     0x2715u, 0x2764u, 0x2665u, 0x2212u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du,
-                     0x20ACu})
+  for (uint32_t c : {0x2022u, 0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2714u, 0x2715u,
+                     0x2764u, 0x2665u, 0x2212u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x20ACu})
     cps.push_back(c);
   return cps;
 }
@@ -72,7 +71,8 @@ bool Font_Atlas::Load(const std::filesystem::path& regular, const std::filesyste
     auto face = std::make_unique<Face>();
     std::ifstream in(*files[f], std::ios::binary);
     face->Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->Data.empty() || !stbtt_InitFont(&face->Info, face->Data.data(), stbtt_GetFontOffsetForIndex(face->Data.data(), 0))) {
+    if (face->Data.empty() ||
+        !stbtt_InitFont(&face->Info, face->Data.data(), stbtt_GetFontOffsetForIndex(face->Data.data(), 0))) {
       error = files[f]->string() + ": not a font that can be read (install fonts-dejavu-core)";
       for (auto& b : bitmaps) stbtt_FreeSDF(b.Pixels, nullptr);
       return false;
@@ -91,8 +91,8 @@ bool Font_Atlas::Load(const std::filesystem::path& regular, const std::filesyste
       Font_Glyph glyph;
       glyph.Advance = static_cast<float>(advance) * face->Scale;
       int w = 0, h = 0, x_off = 0, y_off = 0;
-      unsigned char* sdf = stbtt_GetGlyphSDF(&face->Info, face->Scale, index, Spread, 128, 128.0f / Spread, &w, &h,
-                                             &x_off, &y_off);
+      unsigned char* sdf =
+          stbtt_GetGlyphSDF(&face->Info, face->Scale, index, Spread, 128, 128.0f / Spread, &w, &h, &x_off, &y_off);
       if (sdf) {
         glyph.Visible = true;
         glyph.X0 = static_cast<float>(x_off);
@@ -152,7 +152,8 @@ const Font_Glyph& Font_Atlas::Glyph(bool bold, uint32_t codepoint) const {
 
 float Font_Atlas::Kerning(bool bold, uint32_t left, uint32_t right) const {
   const Face& face = *Faces_[bold ? 1 : 0];
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face.Info, static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&face.Info, static_cast<int>(left), static_cast<int>(right))) *
          face.Scale;
 }
 
@@ -233,7 +234,11 @@ void Font_Atlas::Layout(const std::vector<Engine::Text_Run>& runs, float pixels,
       float x = left + chars[i].X;
       out.push_back({{x + g.X0 * scale, baseline + g.Y0 * scale},
                      {x + g.X1 * scale, baseline + g.Y1 * scale},
-                     g.U0, g.V0, g.U1, g.V1, chars[i].Color});
+                     g.U0,
+                     g.V0,
+                     g.U1,
+                     g.V1,
+                     chars[i].Color});
     }
   }
 }

@@ -5,76 +5,76 @@
 // `using namespace Gl;` and call them by their usual names.
 #pragma once
 
-#include <string>
-
 #include <GL/glcorearb.h>
 
+#include <string>
+
 // X(type of the pointer, name)
-#define KELVAR_GL_FUNCTIONS(X)                                      \
-  X(PFNGLGETERRORPROC, glGetError)                                  \
-  X(PFNGLGETSTRINGPROC, glGetString)                                \
-  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                            \
-  X(PFNGLVIEWPORTPROC, glViewport)                                  \
-  X(PFNGLCLEARPROC, glClear)                                        \
-  X(PFNGLCLEARCOLORPROC, glClearColor)                              \
-  X(PFNGLENABLEPROC, glEnable)                                      \
-  X(PFNGLDISABLEPROC, glDisable)                                    \
-  X(PFNGLBLENDFUNCPROC, glBlendFunc)                                \
-  X(PFNGLDEPTHMASKPROC, glDepthMask)                                \
-  X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                \
-  X(PFNGLCULLFACEPROC, glCullFace)                                  \
-  X(PFNGLFRONTFACEPROC, glFrontFace)                                \
-  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                        \
-  X(PFNGLREADPIXELSPROC, glReadPixels)                              \
-  X(PFNGLPIXELSTOREIPROC, glPixelStorei)                            \
-  X(PFNGLGENTEXTURESPROC, glGenTextures)                            \
-  X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                      \
-  X(PFNGLBINDTEXTUREPROC, glBindTexture)                            \
-  X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                              \
-  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                        \
-  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                      \
-  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                        \
-  X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                      \
-  X(PFNGLGENBUFFERSPROC, glGenBuffers)                              \
-  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                        \
-  X(PFNGLBINDBUFFERPROC, glBindBuffer)                              \
-  X(PFNGLBUFFERDATAPROC, glBufferData)                              \
-  X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                        \
-  X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                    \
-  X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)              \
-  X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                    \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)    \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)            \
-  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)            \
-  X(PFNGLCREATESHADERPROC, glCreateShader)                          \
-  X(PFNGLSHADERSOURCEPROC, glShaderSource)                          \
-  X(PFNGLCOMPILESHADERPROC, glCompileShader)                        \
-  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                            \
-  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                  \
-  X(PFNGLDELETESHADERPROC, glDeleteShader)                          \
-  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                        \
-  X(PFNGLATTACHSHADERPROC, glAttachShader)                          \
-  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                            \
-  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                          \
-  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                \
-  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                        \
-  X(PFNGLUSEPROGRAMPROC, glUseProgram)                              \
-  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)              \
-  X(PFNGLUNIFORM1IPROC, glUniform1i)                                \
-  X(PFNGLUNIFORM1FPROC, glUniform1f)                                \
-  X(PFNGLUNIFORM2FPROC, glUniform2f)                                \
-  X(PFNGLUNIFORM3FPROC, glUniform3f)                                \
-  X(PFNGLUNIFORM4FPROC, glUniform4f)                                \
-  X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                  \
-  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                    \
-  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)              \
-  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                    \
-  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)          \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)      \
-  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                              \
-  X(PFNGLREADBUFFERPROC, glReadBuffer)                              \
-  X(PFNGLDRAWARRAYSPROC, glDrawArrays)                              \
-  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)        \
+#define KELVAR_GL_FUNCTIONS(X)                                   \
+  X(PFNGLGETERRORPROC, glGetError)                               \
+  X(PFNGLGETSTRINGPROC, glGetString)                             \
+  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
+  X(PFNGLVIEWPORTPROC, glViewport)                               \
+  X(PFNGLCLEARPROC, glClear)                                     \
+  X(PFNGLCLEARCOLORPROC, glClearColor)                           \
+  X(PFNGLENABLEPROC, glEnable)                                   \
+  X(PFNGLDISABLEPROC, glDisable)                                 \
+  X(PFNGLBLENDFUNCPROC, glBlendFunc)                             \
+  X(PFNGLDEPTHMASKPROC, glDepthMask)                             \
+  X(PFNGLDEPTHFUNCPROC, glDepthFunc)                             \
+  X(PFNGLCULLFACEPROC, glCullFace)                               \
+  X(PFNGLFRONTFACEPROC, glFrontFace)                             \
+  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
+  X(PFNGLREADPIXELSPROC, glReadPixels)                           \
+  X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
+  X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
+  X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \
+  X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
+  X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
+  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
+  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
+  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
+  X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                   \
+  X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
+  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
+  X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
+  X(PFNGLBUFFERDATAPROC, glBufferData)                           \
+  X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
+  X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
+  X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
+  X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)         \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)         \
+  X(PFNGLCREATESHADERPROC, glCreateShader)                       \
+  X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
+  X(PFNGLCOMPILESHADERPROC, glCompileShader)                     \
+  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                         \
+  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \
+  X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
+  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                     \
+  X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
+  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
+  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                       \
+  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)             \
+  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                     \
+  X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
+  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)           \
+  X(PFNGLUNIFORM1IPROC, glUniform1i)                             \
+  X(PFNGLUNIFORM1FPROC, glUniform1f)                             \
+  X(PFNGLUNIFORM2FPROC, glUniform2f)                             \
+  X(PFNGLUNIFORM3FPROC, glUniform3f)                             \
+  X(PFNGLUNIFORM4FPROC, glUniform4f)                             \
+  X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)               \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
+  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                           \
+  X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
+  X(PFNGLDRAWARRAYSPROC, glDrawArrays)                           \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)     \
   X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)
 
 namespace Gl {

@@ -73,9 +73,9 @@ const Gpu_Mesh& Gpu_Mesh_Cache::Get(const std::string& name) {
 void Gpu_Mesh_Cache::Point_Instances(size_t byte_offset) {
   auto stride = static_cast<GLsizei>(sizeof(Engine::Mesh_Instance));
   for (GLuint column = 0; column < 4; ++column)
-    glVertexAttribPointer(Instance_Model_Location + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(byte_offset + offsetof(Engine::Mesh_Instance, Model) +
-                                                  column * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        Instance_Model_Location + column, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(byte_offset + offsetof(Engine::Mesh_Instance, Model) + column * 4 * sizeof(float)));
   glVertexAttribPointer(Instance_Tint_Location, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(byte_offset + offsetof(Engine::Mesh_Instance, Tint)));
 }

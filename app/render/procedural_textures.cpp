@@ -95,7 +95,7 @@ float Water(float u, float v) {
 
 Painter Painter_Named(std::string_view name) {
   static constexpr std::pair<std::string_view, Painter> painters[] = {
-      {"Grass", Grass}, {"Sand", Sand}, {"Dirt", Dirt}, {"Stone", Stone},
+      {"Grass", Grass}, {"Sand", Sand},     {"Dirt", Dirt},  {"Stone", Stone},
       {"Wood", Wood},   {"Planks", Planks}, {"Water", Water}};
   for (const auto& [text, painter] : painters)
     if (text == name) return painter;
@@ -140,7 +140,8 @@ GLuint Texture_Cache::Get(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   } else {
-    Log_.Error("Texture \"" + name + "\" is not one the renderer makes (Grass, Sand, Dirt, Stone, Wood, Planks, "
+    Log_.Error("Texture \"" + name +
+               "\" is not one the renderer makes (Grass, Sand, Dirt, Stone, Wood, Planks, "
                "Water); the mesh is drawn untextured");
   }
   Textures_.emplace(name, texture);

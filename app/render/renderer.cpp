@@ -110,8 +110,9 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
     f.Shadow_Texel = sun.Texel_Size;
     sun_box = Engine::Frustum::From_Matrix(sun.View_Projection);
   }
-  Builder_.Build(registry, view, f.Shadows ? &sun_box : nullptr, f.Camera_Position,
-                 [this](const std::string& mesh) -> const Engine::Mesh_Bounds& { return Meshes_.Bounds(mesh); }, List_);
+  Builder_.Build(
+      registry, view, f.Shadows ? &sun_box : nullptr, f.Camera_Position,
+      [this](const std::string& mesh) -> const Engine::Mesh_Bounds& { return Meshes_.Bounds(mesh); }, List_);
   Stats_.Culled_Objects = List_.Culled;
   Mesh_Pass_.Upload(List_);
 

@@ -118,8 +118,8 @@ void Ui_Pass::Add_Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 void Ui_Pass::Add_Quad(const Quad& q, const uint8_t color[4], const uint8_t outline[4], float mode) {
   auto v = [&](float x, float y, float u, float t) {
-    return Vertex{x, y, u, t, {color[0], color[1], color[2], color[3]}, {outline[0], outline[1], outline[2], outline[3]},
-                  mode};
+    return Vertex{
+        x, y, u, t, {color[0], color[1], color[2], color[3]}, {outline[0], outline[1], outline[2], outline[3]}, mode};
   };
   Vertex a = v(q.X0, q.Y0, q.U0, q.V0), b = v(q.X1, q.Y0, q.U1, q.V0);
   Vertex c = v(q.X1, q.Y1, q.U1, q.V1), d = v(q.X0, q.Y1, q.U0, q.V1);
@@ -135,11 +135,15 @@ void Ui_Pass::Add_Radial(const Quad& q, float amount, int origin, const uint8_t 
     float dx = std::cos(a), dy = std::sin(a);
     float s = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
     float sx = Engine::Clamp01(dx * s * 0.5f + 0.5f), sy = Engine::Clamp01(dy * s * 0.5f + 0.5f);
-    return Vertex{Engine::Lerp(q.X0, q.X1, sx), Engine::Lerp(q.Y0, q.Y1, sy), Engine::Lerp(q.U0, q.U1, sx),
-                  Engine::Lerp(q.V0, q.V1, sy),      {color[0], color[1], color[2], color[3]},
-                  {0, 0, 0, 0},                      0};
+    return Vertex{Engine::Lerp(q.X0, q.X1, sx),
+                  Engine::Lerp(q.Y0, q.Y1, sy),
+                  Engine::Lerp(q.U0, q.U1, sx),
+                  Engine::Lerp(q.V0, q.V1, sy),
+                  {color[0], color[1], color[2], color[3]},
+                  {0, 0, 0, 0},
+                  0};
   };
-  Vertex center{cx, cy, (q.U0 + q.U1) * 0.5f, (q.V0 + q.V1) * 0.5f, {color[0], color[1], color[2], color[3]},
+  Vertex center{cx,           cy, (q.U0 + q.U1) * 0.5f, (q.V0 + q.V1) * 0.5f, {color[0], color[1], color[2], color[3]},
                 {0, 0, 0, 0}, 0};
   // Origins: 0 bottom, 1 right, 2 top, 3 left; the fill runs clockwise from there.
   static constexpr float Start[4] = {-90, 0, 90, 180};
@@ -238,7 +242,8 @@ void Ui_Pass::Draw(Engine::World& world, Engine::Vector2 screen, const Engine::I
   });
   Vertices_.clear();
   for (const Engine::Ui_Element& e : Elements_) {
-    if (const auto* image = dynamic_cast<const Engine::Image*>(e.Graphic)) Add_Image(e, *image, atlas, atlas_scale, world.Log());
+    if (const auto* image = dynamic_cast<const Engine::Image*>(e.Graphic))
+      Add_Image(e, *image, atlas, atlas_scale, world.Log());
     else if (const auto* text = dynamic_cast<const Engine::Text*>(e.Graphic)) Add_Text(e, *text, font);
   }
   if (Vertices_.empty()) return;

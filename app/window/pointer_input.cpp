@@ -54,7 +54,8 @@ void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
       Move_To(world, From_Window(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || Source_ != e_Source::Mouse) return;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || Source_ != e_Source::Mouse)
+        return;
       Move_To(world, From_Window(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       Up(world);
       return;

@@ -129,8 +129,7 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
       if (event.type == SDL_QUIT) closed = true;
       else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
         window.Toggle_Fullscreen();
-      else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        resize();
+      else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
       pointer.Handle(event, world);
     }
     if (closed) break;
@@ -146,8 +145,8 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
     Engine::Vector2 drawable = window.Drawable_Size();
     renderer->Render(world, drawable);
 
-    bool last_frame = options.Fixed_Step ? frame + 1 == fixed_frames
-                                         : options.Seconds > 0 && world.Time() >= options.Seconds;
+    bool last_frame =
+        options.Fixed_Step ? frame + 1 == fixed_frames : options.Seconds > 0 && world.Time() >= options.Seconds;
     if (last_frame && !options.Screenshot_Path.empty()) {
       if (!Write_Screenshot(options.Screenshot_Path, static_cast<int>(drawable.x), static_cast<int>(drawable.y),
                             error)) {
@@ -156,8 +155,7 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
       }
     }
     SDL_GL_SwapWindow(window.Get());
-    if (options.Stats)
-      stats.Add(real, std::chrono::duration<double>(Clock::now() - start).count(), renderer->Stats());
+    if (options.Stats) stats.Add(real, std::chrono::duration<double>(Clock::now() - start).count(), renderer->Stats());
     if (last_frame) break;
   }
   if (closed) session.Save_Now();

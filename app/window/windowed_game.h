@@ -10,7 +10,7 @@
 #include "app/input_script.h"
 
 struct Window_Options {
-  int Width = 540;    // window size in screen coordinates, portrait
+  int Width = 540;  // window size in screen coordinates, portrait
   int Height = 960;
   bool Fullscreen = false;  // F11 toggles
   bool Vsync = true;

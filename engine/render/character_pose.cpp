@@ -79,7 +79,8 @@ Limb_Pose Attack_Pose(e_Limb limb, std::string_view tool, float t) {
       return {Swing(Curve(t, {{0, 0}, {0.2f, 70}, {0.8f, 70}, {1, 0}})) +
                   Vector3{0, Curve(t, {{0, 0}, {0.35f, 45}, {0.6f, -60}, {1, 0}}), 0},
               {}};
-    if (limb == e_Limb::Body) return {{8 * Curve(t, {{0, 0}, {0.4f, 1}, {1, 0}}), Curve(t, {{0, 0}, {0.35f, 20}, {0.6f, -25}, {1, 0}}), 0}, {}};
+    if (limb == e_Limb::Body)
+      return {{8 * Curve(t, {{0, 0}, {0.4f, 1}, {1, 0}}), Curve(t, {{0, 0}, {0.35f, 20}, {0.6f, -25}, {1, 0}}), 0}, {}};
     return {};
   }
   if (tool == "Spear") {
@@ -190,7 +191,8 @@ Limb_Pose Pose_Limb(e_Limb limb, const Rig_Motion& m) {
 
 Vector3 Figure_Offset(const Rig_Motion& m) {
   float t = m.Normalized_Time;
-  if (m.State == "Walk") return {0, 0.05f * std::clamp(m.Walk_Speed, 0.6f, 1.5f) * std::fabs(std::sin(2 * Pi * Fraction(t))), 0};
+  if (m.State == "Walk")
+    return {0, 0.05f * std::clamp(m.Walk_Speed, 0.6f, 1.5f) * std::fabs(std::sin(2 * Pi * Fraction(t))), 0};
   if (m.State == "Cheer") {
     float c = Clamp01(t);
     return {0, 0.16f * std::fabs(std::sin(3 * Pi * c)) * Curve(c, {{0, 0}, {0.15f, 1}, {0.85f, 1}, {1, 0}}), 0};

@@ -54,8 +54,8 @@ struct Draw_Batch {
 };
 
 struct Draw_List {
-  std::vector<Draw_Batch> Opaque;       // in the order their first object became live
-  std::vector<Draw_Batch> Transparent;  // far to near, and so are the instances in each
+  std::vector<Draw_Batch> Opaque;          // in the order their first object became live
+  std::vector<Draw_Batch> Transparent;     // far to near, and so are the instances in each
   std::vector<Draw_Batch> Shadow_Casters;  // one per mesh: only depth matters to the sun
   size_t Culled = 0;                       // objects outside the view
 };

@@ -31,7 +31,7 @@ class Environment : public Render_Component<Environment, &Render_Registry::Envir
   float Fog_End = 140;   // metres where only fog is seen
   bool Water = true;     // draw the sea
   float Water_Level = 0;
-  Color Water_Color{0.25f, 0.72f, 0.80f, 0.80f};  // near the shore; alpha is the see-through
+  Color Water_Color{0.25f, 0.72f, 0.80f, 0.80f};   // near the shore; alpha is the see-through
   Color Water_Deep_Color{0.10f, 0.42f, 0.66f, 1};  // seen at a low angle, far out
 };
 

@@ -32,7 +32,7 @@ float Polygon_Distance(Vector2 p, const std::vector<Vector2>& v) {
     float len = Dot2(e, e);
     Vector2 b = w - e * (len > 0 ? std::clamp(Dot2(w, e) / len, 0.0f, 1.0f) : 0.0f);
     d = std::min(d, Dot2(b, b));
-    bool c0 = p.y >= v[i].y, c1 = p.y < v[j].y, c2 = e.x * w.y > e.y * w.x;
+    bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
     if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) sign = -sign;
   }
   return sign * std::sqrt(d);
@@ -76,7 +76,8 @@ float Distance(const Icon_Shape& s, Vector2 p) {
     case e_Icon_Shape::Polygon: return Polygon_Distance(p, s.Points);
     case e_Icon_Shape::Line: {
       float d = INFINITY;
-      for (size_t i = 0; i + 1 < s.Points.size(); ++i) d = std::min(d, Segment_Distance(p, s.Points[i], s.Points[i + 1]));
+      for (size_t i = 0; i + 1 < s.Points.size(); ++i)
+        d = std::min(d, Segment_Distance(p, s.Points[i], s.Points[i + 1]));
       return d - s.Width * 0.5f;
     }
     case e_Icon_Shape::Arc: return Arc_Distance(p, s);

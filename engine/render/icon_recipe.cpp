@@ -130,7 +130,8 @@ bool Parse_Icon_Recipe(const Json& file, std::string_view file_label, const Icon
       if (shape.Type == e_Icon_Shape::Include) {
         std::string why;
         const Icon_Recipe* other = include ? include(shape.Icon, why) : nullptr;
-        if (!other) Check(context, false, "Icon", why.empty() ? "icon \"" + shape.Icon + "\" cannot be included here" : why);
+        if (!other)
+          Check(context, false, "Icon", why.empty() ? "icon \"" + shape.Icon + "\" cannot be included here" : why);
         else
           for (const Icon_Shape& s : other->Shapes) out.Shapes.push_back(Placed(s, shape.Offset, shape.Scale));
       } else if (shape.Type == e_Icon_Shape::Star) {

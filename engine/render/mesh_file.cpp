@@ -83,7 +83,8 @@ void Append_Shape(const Mesh_Part& part, bool smooth, Mesh_Data& out) {
   auto base = static_cast<uint32_t>(out.Vertices.size());
   if (smooth) {
     for (size_t i = 0; i < g.Positions.size(); ++i)
-      out.Vertices.push_back({rotation * g.Positions[i] + part.Position, rotation * g.Normals[i], jitter(g.Positions[i])});
+      out.Vertices.push_back(
+          {rotation * g.Positions[i] + part.Position, rotation * g.Normals[i], jitter(g.Positions[i])});
     for (uint32_t index : g.Indices) out.Indices.push_back(base + index);
     return;
   }

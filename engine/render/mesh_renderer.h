@@ -20,10 +20,10 @@ class Mesh_Renderer : public Render_Component<Mesh_Renderer, &Render_Registry::M
         .Field("Receive_Shadows", &Mesh_Renderer::Receive_Shadows);
   }
 
-  std::string Mesh;                           // name of content/meshes/<Mesh>.json
+  std::string Mesh;                              // name of content/meshes/<Mesh>.json
   Engine::Color Color = Engine::Color::White();  // multiplies the mesh's own colours; alpha below 1 blends
-  std::string Texture;                        // a procedural texture's name, or empty
-  Vector2 Texture_Offset;                     // shifts the texture (scrolling water)
+  std::string Texture;                           // a procedural texture's name, or empty
+  Vector2 Texture_Offset;                        // shifts the texture (scrolling water)
   bool Cast_Shadows = true;
   bool Receive_Shadows = true;
 };

@@ -64,8 +64,8 @@ void Lathe(Geometry_Builder& b, const std::vector<Profile_Point>& profile, int s
 }
 
 // A quarter arc of `steps` pieces around (center_rho, center_y) from angle a0 to a1.
-void Arc(std::vector<Profile_Point>& out, float center_rho, float center_y, float radius_rho, float radius_y,
-         float a0, float a1, int steps) {
+void Arc(std::vector<Profile_Point>& out, float center_rho, float center_y, float radius_rho, float radius_y, float a0,
+         float a1, int steps) {
   for (int k = 0; k <= steps; ++k) {
     float a = Lerp(a0, a1, static_cast<float>(k) / static_cast<float>(steps));
     float c = std::cos(a), s = std::sin(a);

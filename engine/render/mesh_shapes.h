@@ -32,9 +32,9 @@ enum class e_Mesh_Shape {
 
 template <>
 struct Enum_Names<e_Mesh_Shape> {
-  static constexpr std::string_view Names[] = {"Box",      "Rounded_Box",      "Wedge", "Sphere",  "Hemisphere",
-                                               "Cylinder", "Rounded_Cylinder", "Cone",  "Capsule", "Torus",
-                                               "Disc",     "Plane"};
+  static constexpr std::string_view Names[] = {
+      "Box",  "Rounded_Box", "Wedge", "Sphere", "Hemisphere", "Cylinder", "Rounded_Cylinder",
+      "Cone", "Capsule",     "Torus", "Disc",   "Plane"};
 };
 
 // How to build one shape.

@@ -22,8 +22,8 @@ void Particle_System::Clear() { Particles_.clear(); }
 
 Color Particle_System::Color_Of(const Particle& p) const {
   float t = p.Progress();
-  return {Lerp(Start_Color.r, End_Color.r, t), Lerp(Start_Color.g, End_Color.g, t),
-          Lerp(Start_Color.b, End_Color.b, t), Lerp(Start_Color.a, End_Color.a, t)};
+  return {Lerp(Start_Color.r, End_Color.r, t), Lerp(Start_Color.g, End_Color.g, t), Lerp(Start_Color.b, End_Color.b, t),
+          Lerp(Start_Color.a, End_Color.a, t)};
 }
 
 void Particle_System::On_Enable() {

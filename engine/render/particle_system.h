@@ -47,7 +47,7 @@ class Particle_System : public Render_Component<Particle_System, &Render_Registr
         .Operation<&Particle_System::Clear>("Clear");
   }
 
-  float Duration = 1;         // seconds of one cycle
+  float Duration = 1;  // seconds of one cycle
   bool Looping = false;
   bool Play_On_Awake = true;  // starts playing whenever it becomes live
   int Count = 10;             // burst at the start of each cycle

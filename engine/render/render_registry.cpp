@@ -18,9 +18,7 @@ Camera* Render_Registry::Main_Camera() const {
   return best;
 }
 
-Directional_Light* Render_Registry::Sun() const {
-  return Lights.Items().empty() ? nullptr : Lights.Items().front();
-}
+Directional_Light* Render_Registry::Sun() const { return Lights.Items().empty() ? nullptr : Lights.Items().front(); }
 
 Environment* Render_Registry::Scene_Environment() const {
   return Environments.Items().empty() ? nullptr : Environments.Items().front();

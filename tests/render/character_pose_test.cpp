@@ -1,12 +1,13 @@
 // Procedural poses: limbs follow their animator's state, the rest of the scene is drawn
 // where its transforms say, and the tool hand moves with the arm.
+#include "engine/render/character_pose.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
-#include "engine/render/character_pose.h"
 
 namespace {
 

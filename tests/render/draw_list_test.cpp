@@ -1,10 +1,11 @@
 // Sorting a frame into batches, GPU-free: one batch per mesh and material, culling, the
 // blended ones apart and far to near, and the sun's casters per mesh.
+#include "engine/render/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
 
@@ -22,8 +23,9 @@ class Batching : public ::testing::Test {
   void Build(const Engine::Frustum* shadow = nullptr) {
     Engine::Camera& camera = Camera_Object.Add_Component<Engine::Camera>();
     Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection({540, 960}));
-    Builder.Build(Engine::Render_Registry::Of(World), view, shadow, camera.Transform().Position(),
-                  [this](const std::string&) -> const Engine::Mesh_Bounds& { return Unit_Bounds; }, List);
+    Builder.Build(
+        Engine::Render_Registry::Of(World), view, shadow, camera.Transform().Position(),
+        [this](const std::string&) -> const Engine::Mesh_Bounds& { return Unit_Bounds; }, List);
   }
   static size_t Instances(const std::vector<Engine::Draw_Batch>& batches) {
     size_t n = 0;
@@ -91,7 +93,8 @@ TEST_F(Batching, The_Sun_Sees_Opaque_Casters_By_Mesh_Alone) {
   Add("Tree", {2, 0, 0}).Cast_Shadows = false;
   Add("Tree", {3, 0, 0}).Color.a = 0.5f;
   Add("Tree", {0, 0, -40});  // out of view, but its shadow may fall into it
-  Engine::Frustum everything = Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
+  Engine::Frustum everything =
+      Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
   Build(&everything);
   ASSERT_EQ(List.Shadow_Casters.size(), 1u);
   EXPECT_EQ(List.Shadow_Casters[0].Instances.size(), 3u);

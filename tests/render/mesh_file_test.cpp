@@ -1,11 +1,12 @@
 // Mesh files: what a bad file is told, that every shape faces outwards, that includes
 // and mirrors keep triangles facing out, and that every mesh of the game builds.
+#include "engine/render/mesh_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/mesh_file.h"
 #include "engine/render/mesh_library.h"
 
 namespace {
@@ -32,7 +33,8 @@ void Expect_Faces_Outwards(const Engine::Mesh_Data& mesh, Center_Of center_of, c
 }
 
 void Expect_Faces_Outwards(const Engine::Mesh_Data& mesh, Engine::Vector3 center, const std::string& what) {
-  Expect_Faces_Outwards(mesh, [center](Engine::Vector3) { return center; }, what);
+  Expect_Faces_Outwards(
+      mesh, [center](Engine::Vector3) { return center; }, what);
 }
 
 struct Bad_File {
@@ -120,7 +122,8 @@ TEST(Mesh_File, A_Mirrored_Part_Is_A_Second_Outward_Copy_Across_X) {
 TEST(Mesh_File, Shapes_Fill_Their_Scale) {
   Engine::Mesh_Data mesh;
   std::string error;
-  ASSERT_TRUE(Build(R"({"Parts": [{"Shape": "Rounded_Box", "Position": [0, 1, 0], "Scale": [2, 2, 4]}]})", mesh, error));
+  ASSERT_TRUE(
+      Build(R"({"Parts": [{"Shape": "Rounded_Box", "Position": [0, 1, 0], "Scale": [2, 2, 4]}]})", mesh, error));
   EXPECT_NEAR(mesh.Bounds.Min.x, -1, 1e-4);
   EXPECT_NEAR(mesh.Bounds.Max.y, 2, 1e-4);
   EXPECT_NEAR(mesh.Bounds.Max.z, 2, 1e-4);
@@ -150,8 +153,12 @@ TEST_F(Mesh_Library_Files, An_Include_Adds_The_Other_Mesh_Scaled_And_Tinted) {
   EXPECT_EQ(pair->Triangle_Count(), 24u);
   EXPECT_FLOAT_EQ(pair->Bounds.Max.x, 3);
   EXPECT_FLOAT_EQ(pair->Vertices.front().Color.r, 0.5f);
-  Expect_Faces_Outwards(*pair, [](Engine::Vector3 p) { return Engine::Vector3{p.x > 0.75f ? 2.0f : 0.0f, 0, 0}; },
-                        "the pair");
+  Expect_Faces_Outwards(
+      *pair,
+      [](Engine::Vector3 p) {
+        return Engine::Vector3{p.x > 0.75f ? 2.0f : 0.0f, 0, 0};
+      },
+      "the pair");
 }
 
 TEST_F(Mesh_Library_Files, A_Cycle_Of_Includes_Is_Refused_And_Drawn_As_The_Placeholder) {

@@ -1,11 +1,12 @@
 // Particle systems: bursts, emission by rate, lifetimes, looping, stopping, and the
 // same particles from the same seed.
+#include "engine/render/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/render/particle_system.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST_F(Particles, A_Burst_Emits_Its_Count_And_They_Die_After_Their_Lifetime) {
   p.Play();
   World.Step_Frame(Frame);
   ASSERT_EQ(p.Particles().size(), 12u);
-  for (const auto& particle : p.Particles()) EXPECT_LE(Engine::Distance(particle.Position, {1, 2, 3}), p.Shape_Radius + 0.1f);
+  for (const auto& particle : p.Particles())
+    EXPECT_LE(Engine::Distance(particle.Position, {1, 2, 3}), p.Shape_Radius + 0.1f);
   Run(World, 0.45f);
   EXPECT_FALSE(p.Particles().empty()) << "still within their lifetime";
   Run(World, 0.1f);
