@@ -11,7 +11,6 @@ struct Frame_Context {
   Engine::Vector3 Camera_Position;
   Engine::Vector3 Camera_Right;
   Engine::Vector3 Camera_Up;
-  Engine::Vector2 Screen;  // drawable pixels
 
   Engine::Vector3 Sun_Direction;  // towards the sun, unit
   Engine::Vector3 Sun_Light;      // colour times intensity

@@ -11,9 +11,7 @@
 
 // X(type of the pointer, name)
 #define KELVAR_GL_FUNCTIONS(X)                                   \
-  X(PFNGLGETERRORPROC, glGetError)                               \
   X(PFNGLGETSTRINGPROC, glGetString)                             \
-  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
   X(PFNGLVIEWPORTPROC, glViewport)                               \
   X(PFNGLCLEARPROC, glClear)                                     \
   X(PFNGLCLEARCOLORPROC, glClearColor)                           \
@@ -32,14 +30,12 @@
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
-  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
   X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
   X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                   \
   X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
   X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
   X(PFNGLBUFFERDATAPROC, glBufferData)                           \
-  X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
   X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \

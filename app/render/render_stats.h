@@ -6,5 +6,4 @@
 struct Render_Stats {
   int Draw_Calls = 0;
   size_t Triangles = 0;
-  size_t Culled_Objects = 0;
 };

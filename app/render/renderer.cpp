@@ -49,6 +49,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
+  Log_.Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   if (!Font_.Load(Regular_Font, Bold_Font, error)) return false;
   Atlas_ = Engine::Icon_Atlas::Build(Content_Root_ / "icons", Icon_Scale, Log_);
   Atlas_Texture_ = Upload_Texture(Atlas_.Width(), Atlas_.Height(), GL_RGBA, Atlas_.Pixels().data(), 2);
@@ -77,7 +79,6 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
 
   Frame_Context f;
   const Engine::Transform& eye = camera->Transform();
-  f.Screen = drawable;
   f.View_Projection = camera->View_Projection(drawable);
   f.Camera_Position = eye.Position();
   f.Camera_Right = eye.Right();
@@ -113,7 +114,6 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
   Builder_.Build(
       registry, view, f.Shadows ? &sun_box : nullptr, f.Camera_Position,
       [this](const std::string& mesh) -> const Engine::Mesh_Bounds& { return Meshes_.Bounds(mesh); }, List_);
-  Stats_.Culled_Objects = List_.Culled;
   Mesh_Pass_.Upload(List_);
 
   glEnable(GL_DEPTH_TEST);

@@ -62,12 +62,12 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
   Shadow_Index_.clear();
 
   auto batch_of = [](std::unordered_map<Key, size_t, Key_Hash, Key_Equal>& index, std::vector<Draw_Batch>& batches,
-                     const Key& key, const Mesh_Renderer& r, bool transparent) -> Draw_Batch& {
+                     const Key& key, const Mesh_Renderer& r) -> Draw_Batch& {
     auto [it, added] = index.try_emplace(key, batches.size());
     if (added) {
       Draw_Batch& b = batches.emplace_back();
       b.Mesh = r.Mesh;
-      if (key.Texture) b.Material = {r.Texture, r.Texture_Offset, r.Receive_Shadows, transparent};
+      if (key.Texture) b.Material = {r.Texture, r.Texture_Offset, r.Receive_Shadows};
     }
     return batches[it->second];
   };
@@ -83,17 +83,17 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
 
     if (view.Sees_Sphere(center, radius)) {
       if (transparent) {
-        Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r, true);
+        Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r);
         batch.Instances.push_back({model, r->Color});
         batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
       } else {
-        batch_of(Opaque_Index_, out.Opaque, key, *r, false).Instances.push_back({model, r->Color});
+        batch_of(Opaque_Index_, out.Opaque, key, *r).Instances.push_back({model, r->Color});
       }
     } else {
       ++out.Culled;
     }
     if (shadow && r->Cast_Shadows && !transparent && shadow->Sees_Sphere(center, radius))
-      batch_of(Shadow_Index_, out.Shadow_Casters, Key{&r->Mesh, nullptr, {}, false}, *r, false)
+      batch_of(Shadow_Index_, out.Shadow_Casters, Key{&r->Mesh, nullptr, {}, false}, *r)
           .Instances.push_back({model, r->Color});
   }
 

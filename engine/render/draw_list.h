@@ -36,7 +36,6 @@ struct Material_Key {
   std::string Texture;
   Vector2 Texture_Offset;
   bool Receive_Shadows = true;
-  bool Transparent = false;  // tint alpha below 1: blended, drawn after the opaque
   bool operator==(const Material_Key&) const = default;
 };
 

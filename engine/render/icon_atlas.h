@@ -26,7 +26,7 @@ class Icon_Atlas {
   // Paints every recipe in `folder` at `scale` and packs them. A recipe that cannot be
   // read is written to `log` and left out (it draws as the placeholder).
   static Icon_Atlas Build(const std::filesystem::path& folder, float scale, Log& log);
-  // Packs pictures given by name (Build uses it; tests and tools too).
+  // Packs pictures given by name, with the nine-slice borders of those that have one.
   static Icon_Atlas Pack(const std::vector<std::pair<std::string, Icon_Image>>& pictures,
                          const std::map<std::string, int>& slices);
 
