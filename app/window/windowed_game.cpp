@@ -110,9 +110,12 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
   bool sound = mixer && audio.Start(*mixer);
 
   Pointer_Input pointer;
+  // A minimised window has no area: the game keeps the last real size meanwhile.
   auto resize = [&] {
-    pointer.Set_Sizes(window.Window_Size(), window.Drawable_Size());
-    session.Set_Screen_Size(window.Drawable_Size());
+    Engine::Vector2 drawable = window.Drawable_Size();
+    if (drawable.x < 1 || drawable.y < 1) return;
+    pointer.Set_Sizes(window.Window_Size(), drawable);
+    session.Set_Screen_Size(drawable);
   };
   resize();
 
@@ -143,7 +146,7 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
     script.Deliver_Until(world.Time() + dt, world);
     session.Step(dt);
     Engine::Vector2 drawable = window.Drawable_Size();
-    renderer->Render(world, drawable);
+    if (drawable.x >= 1 && drawable.y >= 1) renderer->Render(world, drawable);
 
     bool last_frame =
         options.Fixed_Step ? frame + 1 == fixed_frames : options.Seconds > 0 && world.Time() >= options.Seconds;
