@@ -57,7 +57,8 @@ struct Parsed {
 };
 
 int Usage_Error(const std::string& message) {
-  std::cerr << "kelvar: " << message << "\n" << "Try 'kelvar --help'.\n";
+  std::cerr << "kelvar: " << message << "\n"
+            << "Try 'kelvar --help'.\n";
   return 2;
 }
 
@@ -161,7 +162,8 @@ int Run_Command_Line(int argc, char** argv) {
   }
 
   Session_Options options;
-  options.Content_Dir = p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : std::filesystem::path(p.Content_Dir);
+  options.Content_Dir =
+      p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : std::filesystem::path(p.Content_Dir);
   options.Data_Dir = p.Data_Dir;
   options.Seed = p.Seed;
   options.Screen_Size = p.Screen;
@@ -171,9 +173,8 @@ int Run_Command_Line(int argc, char** argv) {
   options.Ads_Mode = !p.Ads.empty() ? p.Ads : (p.Headless ? "success" : "");
   Game_Session session(options);
   if (p.Headless)
-    session.World().Log().Set_Sink([](const Engine::Log_Line& line) {
-      std::fputs((Engine::Log::Format(line) + "\n").c_str(), stdout);
-    });
+    session.World().Log().Set_Sink(
+        [](const Engine::Log_Line& line) { std::fputs((Engine::Log::Format(line) + "\n").c_str(), stdout); });
   else
     session.World().Log().Set_Sink([](const Engine::Log_Line& line) {
       if (line.Level >= Engine::e_Log_Level::Warning) std::fputs((Engine::Log::Format(line) + "\n").c_str(), stderr);

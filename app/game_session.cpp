@@ -1,7 +1,6 @@
 #include "app/game_session.h"
 
 #include "app/services/sdl_rumble_haptics.h"
-
 #include "engine/audio/audio_mixer.h"
 #include "engine/engine_classes.h"
 #include "engine/store/data_directory.h"

@@ -11,7 +11,7 @@
 inline constexpr float Scripted_Frame_Seconds = 1.0f / 60.0f;
 
 struct Headless_Options {
-  double Seconds = 10;            // game time to run
+  double Seconds = 10;             // game time to run
   std::vector<Input_Event> Input;  // scripted input
   bool Save_On_Exit = false;       // write the whole game at the end
 };

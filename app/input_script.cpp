@@ -62,7 +62,8 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
     }
     events.push_back(std::move(event));
   }
-  std::stable_sort(events.begin(), events.end(), [](const Input_Event& a, const Input_Event& b) { return a.Time < b.Time; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Input_Event& a, const Input_Event& b) { return a.Time < b.Time; });
   return true;
 }
 

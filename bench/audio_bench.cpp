@@ -54,9 +54,8 @@ void Audio_Mix_32_Voices(benchmark::State& state) {
     mixer.Mix(stereo.data(), Device_Buffer_Frames);
     benchmark::DoNotOptimize(stereo.data());
   }
-  state.counters["allocations_per_mix"] =
-      benchmark::Counter(static_cast<double>(Allocation_Count() - allocations_before),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["allocations_per_mix"] = benchmark::Counter(
+      static_cast<double>(Allocation_Count() - allocations_before), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * Device_Buffer_Frames);
 }
 BENCHMARK(Audio_Mix_32_Voices);
@@ -77,9 +76,8 @@ void Audio_Render_All_Recipes(benchmark::State& state) {
       benchmark::DoNotOptimize(clip.Samples.data());
     }
   }
-  state.counters["allocations_per_render"] =
-      benchmark::Counter(static_cast<double>(Allocation_Count() - allocations_before),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["allocations_per_render"] = benchmark::Counter(
+      static_cast<double>(Allocation_Count() - allocations_before), benchmark::Counter::kAvgIterations);
   state.counters["recipes"] = static_cast<double>(recipes.size());
   state.counters["audio_seconds"] = seconds;
 }

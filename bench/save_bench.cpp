@@ -23,9 +23,10 @@ std::filesystem::path Write_Content(int count) {
   std::filesystem::create_directories(dir / "scenes");
   Engine::Json objects = Engine::Json::array();
   for (int i = 0; i < count; ++i)
-    objects.push_back({{"Name", "Saved_" + std::to_string(i)},
-                       {"Active", i % 2 == 0},
-                       {"Components", Engine::Json::array({{{"Class", "Save_Active_State"}, {"_ID", "id" + std::to_string(i)}}})}});
+    objects.push_back(
+        {{"Name", "Saved_" + std::to_string(i)},
+         {"Active", i % 2 == 0},
+         {"Components", Engine::Json::array({{{"Class", "Save_Active_State"}, {"_ID", "id" + std::to_string(i)}}})}});
   Engine::Json scene = {
       {"Objects",
        Engine::Json::array(
@@ -33,12 +34,11 @@ std::filesystem::path Write_Content(int count) {
              {"Components", Engine::Json::array({{{"Class", "Main_Game_Control"},
                                                   {"Game_Control", "Main/Game_Control"},
                                                   {"Game_Elements", "Main/Game_Elements"}}})},
-             {"Children",
-              Engine::Json::array({{{"Name", "Game_Control"},
-                                    {"Components", Engine::Json::array({{{"Class", "Game_Control"}}})}},
-                                   {{"Name", "Game_Elements"},
-                                    {"Components", Engine::Json::array({{{"Class", "Game_Elements"}}})},
-                                    {"Children", objects}}})}}})}};
+             {"Children", Engine::Json::array({{{"Name", "Game_Control"},
+                                                {"Components", Engine::Json::array({{{"Class", "Game_Control"}}})}},
+                                               {{"Name", "Game_Elements"},
+                                                {"Components", Engine::Json::array({{{"Class", "Game_Elements"}}})},
+                                                {"Children", objects}}})}}})}};
   std::ofstream(dir / "scenes" / "Main.json") << scene.dump();
   return dir;
 }

@@ -87,8 +87,8 @@ struct Bench_Store {
   void Report(const Save& save, benchmark::State& state) const {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * save.Bytes));
     state.counters["save_bytes"] = static_cast<double>(save.Bytes);
-    state.counters["file_bytes"] = static_cast<double>(File_Size(Scratch.Path / "kelvar.db") +
-                                                       File_Size(Scratch.Path / "kelvar.db-wal"));
+    state.counters["file_bytes"] =
+        static_cast<double>(File_Size(Scratch.Path / "kelvar.db") + File_Size(Scratch.Path / "kelvar.db-wal"));
   }
 };
 

@@ -4,7 +4,6 @@
 #include "bench/allocation_counter.h"
 #include "engine/core/world.h"
 
-
 namespace {
 
 // A component with state but no ticks, as most of a level's objects are.

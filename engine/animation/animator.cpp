@@ -60,7 +60,8 @@ void Animator::Update_Layer(size_t index, float delta_seconds) {
   const double from = playback.Time;
   playback.Time = Advanced_Time(state, playback.Time, delta_seconds);
   if (playback.Previous_State >= 0) {
-    playback.Previous_Time = Advanced_Time(layer.States[playback.Previous_State], playback.Previous_Time, delta_seconds);
+    playback.Previous_Time =
+        Advanced_Time(layer.States[playback.Previous_State], playback.Previous_Time, delta_seconds);
     playback.Fade_Elapsed += delta_seconds;
     if (playback.Fade_Elapsed >= playback.Fade_Duration) playback.Previous_State = -1;
   }
@@ -172,10 +173,10 @@ void Animator::Call_Operation(const std::string& operation) {
 int Animator::Parameter_Of(std::string_view name, e_Animator_Parameter_Type type) const {
   const int index = Controller_ ? Controller_->Find_Parameter(name) : -1;
   if (index >= 0 && Controller_->Parameters[index].Type == type) return index;
-  const std::string problem =
-      index < 0 ? "no parameter " + Quoted(name)
-                : Quoted(name) + " is a " + std::string(Animation_Enum_Name(Controller_->Parameters[index].Type)) +
-                      " parameter, not a " + std::string(Animation_Enum_Name(type));
+  const std::string problem = index < 0 ? "no parameter " + Quoted(name)
+                                        : Quoted(name) + " is a " +
+                                              std::string(Animation_Enum_Name(Controller_->Parameters[index].Type)) +
+                                              " parameter, not a " + std::string(Animation_Enum_Name(type));
   Warn_Once("parameter " + std::string(name), Who() + ": " + problem + "; ignored");
   return -1;
 }
@@ -247,8 +248,7 @@ bool Animator::Play(std::string_view state, int layer, float normalized_time) {
   Layer_Playback& playback = Layers_[layer];
   if (std::isfinite(normalized_time))
     playback.Time = std::max(0.0f, target.Loop ? normalized_time : std::min(normalized_time, 1.0f));
-  else if (playback.State != index)
-    playback.Time = 0;
+  else if (playback.State != index) playback.Time = 0;
   playback.State = index;
   playback.Previous_State = -1;
   playback.Switch_Stamp = ++Last_Switch_Stamp_;

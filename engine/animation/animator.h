@@ -96,7 +96,7 @@ class Animator : public Component {
   // Where one layer is.
   struct Layer_Playback {
     int State = 0;
-    double Time = 0;  // normalised: cycles elapsed
+    double Time = 0;          // normalised: cycles elapsed
     int Previous_State = -1;  // faded out during a cross-fade, else -1
     double Previous_Time = 0;
     float Fade_Elapsed = 0;

@@ -109,7 +109,9 @@ std::string Modes_For(e_Animator_Parameter_Type type) {
   return text;
 }
 
-bool Compares_Threshold(e_Condition_Mode mode) { return mode != e_Condition_Mode::If && mode != e_Condition_Mode::If_Not; }
+bool Compares_Threshold(e_Condition_Mode mode) {
+  return mode != e_Condition_Mode::If && mode != e_Condition_Mode::If_Not;
+}
 
 // Checks what the structure alone cannot and resolves names to indices.
 class Controller_Checker {
@@ -146,7 +148,9 @@ class Controller_Checker {
     switch (parameter.Type) {
       case e_Animator_Parameter_Type::Trigger: Context_.Error("a trigger has no default"); break;
       case e_Animator_Parameter_Type::Bool: Field_Codec<bool>::Read(authored, parameter.Default.Bool, Context_); break;
-      case e_Animator_Parameter_Type::Float: Field_Codec<float>::Read(authored, parameter.Default.Float, Context_); break;
+      case e_Animator_Parameter_Type::Float:
+        Field_Codec<float>::Read(authored, parameter.Default.Float, Context_);
+        break;
       case e_Animator_Parameter_Type::Int: Field_Codec<int>::Read(authored, parameter.Default.Int, Context_); break;
     }
   }

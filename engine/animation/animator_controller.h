@@ -156,8 +156,8 @@ struct Animation_Transition {
   std::string To;
   std::vector<Transition_Condition> Conditions;
   bool Has_Exit_Time = false;
-  float Exit_Time = 1;  // normalised time of the source state (cycles elapsed)
-  float Duration = 0;   // cross-fade seconds
+  float Exit_Time = 1;         // normalised time of the source state (cycles elapsed)
+  float Duration = 0;          // cross-fade seconds
   int From_State = Any_State;  // resolved from From
   int To_State = 0;            // resolved from To
 

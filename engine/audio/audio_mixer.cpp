@@ -18,19 +18,16 @@ constexpr float Spatial_Pan_Width = 0.75f;
 float Soft_Clip(float sample) {
   const float size = std::abs(sample);
   if (size <= Soft_Clip_Knee) return sample;
-  const float bent = Soft_Clip_Knee + (1 - Soft_Clip_Knee) *
-                                          std::tanh((size - Soft_Clip_Knee) / (1 - Soft_Clip_Knee));
+  const float bent = Soft_Clip_Knee + (1 - Soft_Clip_Knee) * std::tanh((size - Soft_Clip_Knee) / (1 - Soft_Clip_Knee));
   return std::copysign(bent, sample);
 }
 
-float Length(Audio_Point point) {
-  return std::sqrt(point.X * point.X + point.Y * point.Y + point.Z * point.Z);
-}
+float Length(Audio_Point point) { return std::sqrt(point.X * point.X + point.Y * point.Y + point.Z * point.Z); }
 
 }  // namespace
 
-Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, Audio_Point source,
-                             float min_distance, float max_distance) {
+Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, Audio_Point source, float min_distance,
+                             float max_distance) {
   const Audio_Point offset{source.X - listener.X, source.Y - listener.Y, source.Z - listener.Z};
   const float distance = Length(offset);
   Spatial_Mix mix;
@@ -43,27 +40,24 @@ Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, A
   }
   const float right_length = Length(listener_right);
   if (distance > 0 && right_length > 0) {
-    const float side =
-        (offset.X * listener_right.X + offset.Y * listener_right.Y + offset.Z * listener_right.Z) /
-        (distance * right_length);
+    const float side = (offset.X * listener_right.X + offset.Y * listener_right.Y + offset.Z * listener_right.Z) /
+                       (distance * right_length);
     const float nearness = min_distance > 0 ? std::min(1.0f, distance / min_distance) : 1.0f;
     mix.Pan = side * nearness * Spatial_Pan_Width;
   }
   return mix;
 }
 
-Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume,
-                           bool loop) {
+Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume, bool loop) {
   if (!clip || clip->Samples.empty() || !(pitch > 0) || !std::isfinite(pitch)) return No_Voice;
   std::shared_ptr<const Audio_Clip> released;  // freed after the lock, off the audio thread's path
   Voice_Id id = No_Voice;
   {
     const std::lock_guard lock(Voices_Mutex_);
-    auto slot = std::find_if(Voices_.begin(), Voices_.end(),
-                             [](const Voice& voice) { return !voice.Playing; });
+    auto slot = std::find_if(Voices_.begin(), Voices_.end(), [](const Voice& voice) { return !voice.Playing; });
     if (slot == Voices_.end()) {
-      slot = std::min_element(Voices_.begin(), Voices_.end(),
-                              [](const Voice& a, const Voice& b) { return a.Id < b.Id; });
+      slot =
+          std::min_element(Voices_.begin(), Voices_.end(), [](const Voice& a, const Voice& b) { return a.Id < b.Id; });
     }
     released = std::exchange(slot->Clip, clip);
     id = ++Last_Id_;
@@ -90,9 +84,8 @@ void Audio_Mixer::Stop(Voice_Id voice) {
 
 bool Audio_Mixer::Is_Playing(Voice_Id voice) const {
   const std::lock_guard lock(Voices_Mutex_);
-  return voice != No_Voice && std::any_of(Voices_.begin(), Voices_.end(), [voice](const Voice& v) {
-           return v.Playing && v.Id == voice;
-         });
+  return voice != No_Voice &&
+         std::any_of(Voices_.begin(), Voices_.end(), [voice](const Voice& v) { return v.Playing && v.Id == voice; });
 }
 
 void Audio_Mixer::Set_Voice_Gain(Voice_Id voice, float gain) {
@@ -102,8 +95,7 @@ void Audio_Mixer::Set_Voice_Gain(Voice_Id voice, float gain) {
 
 void Audio_Mixer::Set_Voice_Pan(Voice_Id voice, float pan) {
   const std::lock_guard lock(Voices_Mutex_);
-  if (Voice* playing = Find_Playing(voice))
-    playing->Pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+  if (Voice* playing = Find_Playing(voice)) playing->Pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
 }
 
 void Audio_Mixer::Mix(float* stereo_out, int frames) {
@@ -115,15 +107,14 @@ void Audio_Mixer::Mix(float* stereo_out, int frames) {
       if (voice.Playing) Mix_Voice(voice, stereo_out, frames);
     }
   }
-  for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames);
-       ++sample) {
+  for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames); ++sample) {
     *sample = Soft_Clip(*sample);
   }
 }
 
 Audio_Mixer::Voice* Audio_Mixer::Find_Playing(Voice_Id voice) {
-  const auto found = std::find_if(Voices_.begin(), Voices_.end(),
-                                  [voice](const Voice& v) { return v.Playing && v.Id == voice; });
+  const auto found =
+      std::find_if(Voices_.begin(), Voices_.end(), [voice](const Voice& v) { return v.Playing && v.Id == voice; });
   return found == Voices_.end() ? nullptr : &*found;
 }
 

@@ -53,8 +53,8 @@ struct Spatial_Mix {
 // along `listener_right`. The gain is 1 up to `min_distance`, falls linearly and reaches 0 at
 // `max_distance`. Pan never goes fully to one side (both ears hear a sound), and narrows to
 // centre for a source within `min_distance`, so a sound at the listener does not flip sides.
-Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, Audio_Point source,
-                             float min_distance, float max_distance);
+Spatial_Mix Spatial_Gain_Pan(Audio_Point listener, Audio_Point listener_right, Audio_Point source, float min_distance,
+                             float max_distance);
 
 // Mixes up to Voice_Capacity clips into stereo; see the note at the top of this file.
 class Audio_Mixer {
@@ -64,8 +64,7 @@ class Audio_Mixer {
 
   // Starts `clip` at `pitch` (playback speed, above 0) and `volume` (0..), once or looping.
   // Returns No_Voice, playing nothing, for an empty clip or a pitch that is not above 0.
-  Voice_Id Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume,
-                bool loop);
+  Voice_Id Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume, bool loop);
 
   // Silences a voice at once; a finished or unknown voice is ignored.
   void Stop(Voice_Id voice);

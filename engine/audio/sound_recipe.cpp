@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/json_read.h"
@@ -85,8 +86,7 @@ class Recipe_Reader {
 
   // Records a fault; returns false so callers can `return Fail(...)`.
   bool Fail(std::string_view field, std::string_view problem) {
-    Error_ = File_ + ": " + std::string(field.empty() ? "(top level)" : field) + ": " +
-             std::string(problem);
+    Error_ = File_ + ": " + std::string(field.empty() ? "(top level)" : field) + ": " + std::string(problem);
     return false;
   }
 
@@ -95,9 +95,9 @@ class Recipe_Reader {
 
  private:
   bool Read_Layer(const Json& value, const std::string& field, Sound_Layer& layer) {
-    if (!Check_Object(value, field,
-                      {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start",
-                       "Low_Pass_Cutoff", "Vibrato"})) {
+    if (!Check_Object(
+            value, field,
+            {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start", "Low_Pass_Cutoff", "Vibrato"})) {
       return false;
     }
     if (!Read_Wave(value, field, layer.Wave)) return false;
@@ -124,8 +124,7 @@ class Recipe_Reader {
 
     const float end = layer.Start + layer.Envelope.Length();
     if (end > Longest_Sound_Seconds) {
-      return Fail(field, "ends at " + Format_Number(end) +
-                             " s, after the longest allowed sound of " +
+      return Fail(field, "ends at " + Format_Number(end) + " s, after the longest allowed sound of " +
                              Format_Number(Longest_Sound_Seconds) + " s");
     }
     return true;
@@ -142,8 +141,7 @@ class Recipe_Reader {
         !Read_Number(value, Envelope_Release, field, envelope.Release)) {
       return false;
     }
-    if (envelope.Length() <= 0)
-      return Fail(field, "lasts no time: give it an attack, decay, hold or release");
+    if (envelope.Length() <= 0) return Fail(field, "lasts no time: give it an attack, decay, hold or release");
     return true;
   }
 
@@ -173,10 +171,8 @@ class Recipe_Reader {
     return Fail(field, "unknown wave \"" + name + "\"; expected " + known);
   }
 
-  bool Check_Object(const Json& value, const std::string& field,
-                    std::initializer_list<std::string_view> known_keys) {
-    if (!value.is_object())
-      return Fail(field, "must be an object, got " + std::string(value.type_name()));
+  bool Check_Object(const Json& value, const std::string& field, std::initializer_list<std::string_view> known_keys) {
+    if (!value.is_object()) return Fail(field, "must be an object, got " + std::string(value.type_name()));
     for (const auto& [key, unused] : value.items()) {
       if (std::find(known_keys.begin(), known_keys.end(), key) == known_keys.end()) {
         return Fail(Join(field, key), "unknown field");
@@ -197,16 +193,15 @@ class Recipe_Reader {
     if (!value->is_number()) return Fail(field, "must be a number, got " + value->dump());
     const double number = value->get<double>();
     if (!(number >= rule.Min && number <= rule.Max)) {
-      return Fail(field, "must be between " + Format_Number(rule.Min) + " and " +
-                             Format_Number(rule.Max) + ", got " + Format_Number(number));
+      return Fail(field, "must be between " + Format_Number(rule.Min) + " and " + Format_Number(rule.Max) + ", got " +
+                             Format_Number(number));
     }
     out = static_cast<float>(number);
     return true;
   }
 
   // An absent field takes the rule's default, or is refused when the rule has none.
-  bool Read_Number(const Json& object, const Number_Rule& rule, std::string_view parent,
-                   float& out) {
+  bool Read_Number(const Json& object, const Number_Rule& rule, std::string_view parent, float& out) {
     std::optional<float> value;
     if (!Read_Optional_Number(object, rule, parent, value)) return false;
     if (!value) value = rule.Default;
@@ -219,8 +214,7 @@ class Recipe_Reader {
   std::string Error_;
 };
 
-Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file,
-                                     std::string_view name) {
+Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file, std::string_view name) {
   Recipe_Reader reader(file);
   Sound_Recipe recipe;
   recipe.Name = name;
@@ -236,13 +230,11 @@ Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file,
 
 float Sound_Recipe::Length() const {
   float length = 0;
-  for (const Sound_Layer& layer : Layers)
-    length = std::max(length, layer.Start + layer.Envelope.Length());
+  for (const Sound_Layer& layer : Layers) length = std::max(length, layer.Start + layer.Envelope.Length());
   return length;
 }
 
-Sound_Recipe_Result Parse_Sound_Recipe(std::string_view text, std::string_view file,
-                                       std::string_view name) {
+Sound_Recipe_Result Parse_Sound_Recipe(std::string_view text, std::string_view file, std::string_view name) {
   std::string error;
   const std::optional<Json> root = Parse_Json(text, error);
   if (!root) return {std::nullopt, std::string(file) + ": " + error};
@@ -259,10 +251,8 @@ Sound_Recipe_Result Read_Sound_Recipe_File(const std::filesystem::path& path) {
 std::vector<Sound_Recipe_Result> Read_Sound_Recipe_Folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::vector<std::filesystem::path> paths;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (entry->path().extension() == ".json" && entry->is_regular_file(error))
-      paths.push_back(entry->path());
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (entry->path().extension() == ".json" && entry->is_regular_file(error)) paths.push_back(entry->path());
   }
   if (error) return {{std::nullopt, folder.string() + ": cannot be listed: " + error.message()}};
   std::sort(paths.begin(), paths.end());

@@ -91,8 +91,7 @@ struct Sound_Recipe_Result {
 
 // Reads and validates recipe text; `file` names the source in errors, `name` becomes the
 // recipe's name.
-Sound_Recipe_Result Parse_Sound_Recipe(std::string_view text, std::string_view file,
-                                       std::string_view name);
+Sound_Recipe_Result Parse_Sound_Recipe(std::string_view text, std::string_view file, std::string_view name);
 
 // Reads and validates one recipe file; the recipe is named after the file.
 Sound_Recipe_Result Read_Sound_Recipe_File(const std::filesystem::path& path);

@@ -80,8 +80,7 @@ class Oscillator {
  private:
   double Value(double step) {
     switch (Wave_) {
-      case e_Sound_Wave::Sine:
-        return std::sin(Two_Pi * Phase_);
+      case e_Sound_Wave::Sine: return std::sin(Two_Pi * Phase_);
       case e_Sound_Wave::Square: {
         const double half = std::fmod(Phase_ + 0.5, 1.0);
         return (Phase_ < 0.5 ? 1.0 : -1.0) + Poly_Blep(Phase_, step) - Poly_Blep(half, step);
@@ -89,10 +88,8 @@ class Oscillator {
       case e_Sound_Wave::Triangle:
         // Shifted a quarter cycle so it starts at zero like the sine.
         return 1 - 4 * std::abs(std::fmod(Phase_ + 0.25, 1.0) - 0.5);
-      case e_Sound_Wave::Saw:
-        return 2 * Phase_ - 1 - Poly_Blep(Phase_, step);
-      case e_Sound_Wave::Noise:
-        return Noise_.Next(step);
+      case e_Sound_Wave::Saw: return 2 * Phase_ - 1 - Poly_Blep(Phase_, step);
+      case e_Sound_Wave::Noise: return Noise_.Next(step);
     }
     return 0;
   }
@@ -121,26 +118,22 @@ double Envelope_Level(const Sound_Envelope& envelope, double time) {
   return 0;
 }
 
-std::size_t To_Samples(float seconds) {
-  return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate));
-}
+std::size_t To_Samples(float seconds) { return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate)); }
 
 std::size_t First_Sample(const Sound_Layer& layer) { return To_Samples(layer.Start); }
 
 std::size_t Sample_Count(const Sound_Layer& layer) { return To_Samples(layer.Envelope.Length()); }
 
 // Adds one layer, scaled by `gain`, into `out`, which is long enough for it.
-void Render_Layer(const Sound_Layer& layer, std::uint32_t seed, float gain,
-                  std::vector<float>& out) {
+void Render_Layer(const Sound_Layer& layer, std::uint32_t seed, float gain, std::vector<float>& out) {
   const std::size_t first = First_Sample(layer);
   const std::size_t count = Sample_Count(layer);
   if (count == 0) return;
   // The sweep is exponential, even in pitch: each sample multiplies the frequency alike.
-  const double sweep = std::pow(static_cast<double>(layer.End_Frequency) / layer.Start_Frequency,
-                                1.0 / static_cast<double>(count));
-  const double low_pass = layer.Low_Pass_Cutoff
-                              ? 1 - std::exp(-Two_Pi * *layer.Low_Pass_Cutoff / Audio_Sample_Rate)
-                              : 1;
+  const double sweep =
+      std::pow(static_cast<double>(layer.End_Frequency) / layer.Start_Frequency, 1.0 / static_cast<double>(count));
+  const double low_pass =
+      layer.Low_Pass_Cutoff ? 1 - std::exp(-Two_Pi * *layer.Low_Pass_Cutoff / Audio_Sample_Rate) : 1;
   Oscillator oscillator(layer.Wave, seed);
   double frequency = layer.Start_Frequency;
   double filtered = 0;
@@ -148,12 +141,10 @@ void Render_Layer(const Sound_Layer& layer, std::uint32_t seed, float gain,
     const double time = static_cast<double>(index) / Audio_Sample_Rate;
     double pitch = frequency;
     if (layer.Vibrato) {
-      pitch *=
-          std::exp2(layer.Vibrato->Depth / 12.0 * std::sin(Two_Pi * layer.Vibrato->Rate * time));
+      pitch *= std::exp2(layer.Vibrato->Depth / 12.0 * std::sin(Two_Pi * layer.Vibrato->Rate * time));
     }
     filtered += low_pass * (oscillator.Next(pitch / Audio_Sample_Rate) - filtered);
-    out[first + index] +=
-        static_cast<float>(filtered * Envelope_Level(layer.Envelope, time) * gain);
+    out[first + index] += static_cast<float>(filtered * Envelope_Level(layer.Envelope, time) * gain);
     frequency *= sweep;
   }
 }
@@ -164,8 +155,7 @@ Audio_Clip Synthesise(const Sound_Recipe& recipe) {
   Audio_Clip clip;
   clip.Name = recipe.Name;
   std::size_t length = 0;
-  for (const Sound_Layer& layer : recipe.Layers)
-    length = std::max(length, First_Sample(layer) + Sample_Count(layer));
+  for (const Sound_Layer& layer : recipe.Layers) length = std::max(length, First_Sample(layer) + Sample_Count(layer));
   clip.Samples.assign(length, 0.0f);
   std::uint32_t seed = 0x2545F491u;
   for (const Sound_Layer& layer : recipe.Layers) {

@@ -15,10 +15,8 @@ void Component::Set_Enabled(bool enabled) {
   if (Enabled_ == enabled) return;
   Enabled_ = enabled;
   if (!Object_ || !Object_->Active_In_Hierarchy()) return;
-  if (enabled && Created_ && !Live_)
-    World().Set_Component_Live(*this, true);
-  else if (!enabled && Live_)
-    World().Set_Component_Live(*this, false);
+  if (enabled && Created_ && !Live_) World().Set_Component_Live(*this, true);
+  else if (!enabled && Live_) World().Set_Component_Live(*this, false);
 }
 
 Routine_Id Component::Start_Routine(Routine routine) { return World().Start_Routine(*Object_, std::move(routine)); }

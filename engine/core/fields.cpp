@@ -228,21 +228,20 @@ void Field_Codec<Callback<>>::Read(const Json& j, Callback<>& v, Read_Context& c
     class_name = j["Component"].get<std::string>();
   }
   Callback<>* target = &v;
-  c.Defer_Reference(j["Target"].get<std::string>(),
-                    [target, operation, class_name](Scene_Object* object) -> std::string {
-                      for (size_t i = 0; i < object->Component_Count(); ++i) {
-                        Component* component = object->Component_At(i);
-                        const Class_Info* info = component->Class();
-                        if (!info || (!class_name.empty() && info->Name != class_name)) continue;
-                        if (const Operation_Info* op = info->Find_Operation(operation)) {
-                          *target = op->Bind(component);
-                          return {};
-                        }
-                      }
-                      return "\"" + object->Path() + "\" has no " +
-                             (class_name.empty() ? std::string("component") : class_name) + " with the operation \"" +
-                             operation + "\"";
-                    });
+  c.Defer_Reference(
+      j["Target"].get<std::string>(), [target, operation, class_name](Scene_Object* object) -> std::string {
+        for (size_t i = 0; i < object->Component_Count(); ++i) {
+          Component* component = object->Component_At(i);
+          const Class_Info* info = component->Class();
+          if (!info || (!class_name.empty() && info->Name != class_name)) continue;
+          if (const Operation_Info* op = info->Find_Operation(operation)) {
+            *target = op->Bind(component);
+            return {};
+          }
+        }
+        return "\"" + object->Path() + "\" has no " + (class_name.empty() ? std::string("component") : class_name) +
+               " with the operation \"" + operation + "\"";
+      });
 }
 
 }  // namespace Engine

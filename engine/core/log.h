@@ -13,7 +13,7 @@ enum class e_Log_Level { Debug, Info, Warning, Error };
 
 // One line of the log.
 struct Log_Line {
-  double Time = 0;        // game time in seconds when it was written
+  double Time = 0;  // game time in seconds when it was written
   e_Log_Level Level = e_Log_Level::Info;
   std::string Text;
 };

@@ -50,10 +50,8 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   void Reset(T* target = nullptr) {
     Target_ = target;
-    if (target && target->Life_Token())
-      Token_ = target->Life_Token();
-    else
-      Token_.reset();
+    if (target && target->Life_Token()) Token_ = target->Life_Token();
+    else Token_.reset();
     if (!target || !target->Life_Token()) Target_ = nullptr;
   }
   // Compares targets by identity (two empty Refs are equal).

@@ -33,7 +33,7 @@ class Routine {
     double Wake_Time = 0;             // game time to resume at, for Seconds
     uint64_t Suspend_Frame = 0;       // frame in which it suspended
     std::function<bool()> Condition;  // for Wait_Until
-    World* Owner_World = nullptr;  // set when the routine is started
+    World* Owner_World = nullptr;     // set when the routine is started
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -27,10 +27,8 @@ void Scene_Object::Set_Active(bool active) {
   if (Active_Self_ == active) return;
   Active_Self_ = active;
   bool parent_active = Parent_ ? Parent_->Active_In_Hierarchy_ : (Scene_ != nullptr);
-  if (active && parent_active)
-    World_.Activate_Subtree(*this);
-  else if (!active && Active_In_Hierarchy_)
-    World_.Deactivate_Subtree(*this);
+  if (active && parent_active) World_.Activate_Subtree(*this);
+  else if (!active && Active_In_Hierarchy_) World_.Deactivate_Subtree(*this);
 }
 
 void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
@@ -67,13 +65,12 @@ void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
     Transform_.Set_Rotation(rotation);
     Vector3 parent_scale = parent ? parent->Transform().Lossy_Scale() : Vector3::One();
     auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-    Transform_.Set_Local_Scale({divide(scale.x, parent_scale.x), divide(scale.y, parent_scale.y), divide(scale.z, parent_scale.z)});
+    Transform_.Set_Local_Scale(
+        {divide(scale.x, parent_scale.x), divide(scale.y, parent_scale.y), divide(scale.z, parent_scale.z)});
   }
   bool now_active = Active_Self_ && (Parent_ ? Parent_->Active_In_Hierarchy_ : true);
-  if (was_active && !now_active)
-    World_.Deactivate_Subtree(*this);
-  else if (!was_active && now_active)
-    World_.Activate_Subtree(*this);
+  if (was_active && !now_active) World_.Deactivate_Subtree(*this);
+  else if (!was_active && now_active) World_.Activate_Subtree(*this);
 }
 
 Scene_Object* Scene_Object::Find_Child(std::string_view name) const {
@@ -93,9 +90,7 @@ Scene_Object* Scene_Object::Find(std::string_view path) const {
   return const_cast<Scene_Object*>(o);
 }
 
-std::string Scene_Object::Path() const {
-  return Parent_ ? Parent_->Path() + "/" + Name_ : Name_;
-}
+std::string Scene_Object::Path() const { return Parent_ ? Parent_->Path() + "/" + Name_ : Name_; }
 
 size_t Scene_Object::Sibling_Index() const {
   const auto& list = Parent_ ? Parent_->Children_ : (Scene_ ? Scene_->Roots_ : Children_);
@@ -119,7 +114,8 @@ bool Scene_Object::Is_Under(const Scene_Object& other) const {
   return false;
 }
 
-Component& Scene_Object::Attach_Component(std::unique_ptr<Component> component, uint8_t tick_mask, const Class_Info* info) {
+Component& Scene_Object::Attach_Component(std::unique_ptr<Component> component, uint8_t tick_mask,
+                                          const Class_Info* info) {
   Component& c = *component;
   c.Object_ = this;
   c.Tick_Mask_ = tick_mask;

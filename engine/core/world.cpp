@@ -194,9 +194,8 @@ void World::Activate_Roots(const std::vector<Scene_Object*>& roots) {
   for (Scene_Object* o : nodes)
     for (auto& c : o->Components_)
       if (!c->Created_ && !c->Destroy_Pending_) to_create.push_back(c.get());
-  std::stable_sort(to_create.begin(), to_create.end(), [](const Component* a, const Component* b) {
-    return Creation_Order_Of(a) < Creation_Order_Of(b);
-  });
+  std::stable_sort(to_create.begin(), to_create.end(),
+                   [](const Component* a, const Component* b) { return Creation_Order_Of(a) < Creation_Order_Of(b); });
   for (Component* c : to_create) {
     // An earlier creation hook may have switched the object off again.
     if (c->Created_ || !c->Object_->Active_In_Hierarchy_) continue;

@@ -63,7 +63,7 @@ struct Collider_Slot {
   Collider* Owner = nullptr;
   Body_Slot* Body = nullptr;  // the body it moves with; null when static
   std::unique_ptr<btCollisionShape> Shape;
-  std::unique_ptr<btCollisionObject> Object;  // its own object, when it has one
+  std::unique_ptr<btCollisionObject> Object;        // its own object, when it has one
   btTransform Offset = btTransform::getIdentity();  // from the body's frame, on a body
   Pose_Watch Watch;
   Vector3 Built_Scale;

@@ -33,8 +33,7 @@ std::string Parse_Layers(const Json& json, std::vector<std::string>& names,
   for (const auto& [key, value] : json.items())
     if (key != "Layers" && key != "Ignore") return "unknown key \"" + key + "\"";
   auto layers = json.find("Layers");
-  if (layers == json.end() || !layers->is_array() || layers->empty())
-    return "\"Layers\" must be a list of layer names";
+  if (layers == json.end() || !layers->is_array() || layers->empty()) return "\"Layers\" must be a list of layer names";
   if (layers->size() > Max_Physics_Layers)
     return "at most " + std::to_string(Max_Physics_Layers) + " layers, not " + std::to_string(layers->size());
   names.clear();
@@ -115,7 +114,8 @@ struct Ray_Callback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct Contact_Callback : btCollisionWorld::ContactResultCallback {
-  Contact_Callback(const btCollisionObject& probe, uint32_t layer_mask, bool include_triggers, std::vector<Collider*>& found)
+  Contact_Callback(const btCollisionObject& probe, uint32_t layer_mask, bool include_triggers,
+                   std::vector<Collider*>& found)
       : Probe(probe), Layer_Mask(layer_mask), Include_Triggers(include_triggers), Found(found) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Query_Takes(proxy, Layer_Mask, Include_Triggers);
@@ -125,8 +125,8 @@ struct Contact_Callback : btCollisionWorld::ContactResultCallback {
     // Bullet also reports near misses within its contact margin.
     if (point.getDistance() > 0) return 0;
     bool probe_is_a = a->getCollisionObject() == &Probe;
-    if (Collider* c = Collider_Of(probe_is_a ? b->getCollisionObject() : a->getCollisionObject(),
-                                  probe_is_a ? index_b : index_a))
+    if (Collider* c =
+            Collider_Of(probe_is_a ? b->getCollisionObject() : a->getCollisionObject(), probe_is_a ? index_b : index_a))
       Found.push_back(c);
     return 0;
   }
@@ -153,8 +153,7 @@ void Erase_Slot(std::vector<std::unique_ptr<S>>& list, S* slot) {
 btCollisionShape& Body_Shape(const Body_Slot& body) {
   if (body.Shape->getNumChildShapes() == 1) {
     const btTransform& offset = body.Shape->getChildTransform(0);
-    bool at_origin = offset.getOrigin().length2() < 1e-10f &&
-                     std::fabs(offset.getRotation().getAngle()) < 1e-5f;
+    bool at_origin = offset.getOrigin().length2() < 1e-10f && std::fabs(offset.getRotation().getAngle()) < 1e-5f;
     if (at_origin) return *body.Shape->getChildShape(0);
   }
   return *body.Shape;
@@ -171,7 +170,8 @@ std::vector<Collider_Slot*> Carried_By(const Body_Slot& body) {
 }  // namespace
 
 bool Pair_Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
   auto* object_a = static_cast<const btCollisionObject*>(a->m_clientObject);
   auto* object_b = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -366,7 +366,8 @@ void Physics_World::Apply_Body_Settings(Body_Slot& slot) {
   bool has_shape = slot.Shape->getNumChildShapes() > 0;
   btCollisionShape& shape = Body_Shape(slot);
   body.setCollisionShape(&shape);
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (owner.Is_Kinematic()) {
     body.setMassProps(0, btVector3(0, 0, 0));
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -406,8 +407,7 @@ void Physics_World::Apply_Body_Settings(Body_Slot& slot) {
 Body_Slot* Physics_World::Body_Above(const Collider& collider) const {
   if (!collider.Can_Ride_Body()) return nullptr;
   for (const Scene_Object* o = &collider.Object(); o; o = o->Parent())
-    if (Rigid_Body* body = o->Get_Component<Rigid_Body>(); body && body->Slot_ && body->Slot_->Body)
-      return body->Slot_;
+    if (Rigid_Body* body = o->Get_Component<Rigid_Body>(); body && body->Slot_ && body->Slot_->Body) return body->Slot_;
   return nullptr;
 }
 
@@ -577,7 +577,8 @@ void Physics_World::Apply_Queued_Motion() {
 
 void Physics_World::Carry_Riding_Triggers() {
   for (auto& slot : Bodies_)
-    for (Collider_Slot* rider : slot->Riders) rider->Object->setWorldTransform(slot->Body->getWorldTransform() * rider->Offset);
+    for (Collider_Slot* rider : slot->Riders)
+      rider->Object->setWorldTransform(slot->Body->getWorldTransform() * rider->Offset);
 }
 
 void Physics_World::Write_Back_Bodies() {
@@ -691,7 +692,8 @@ void Physics_World::Overlap_Sphere(Vector3 center, float radius, uint32_t layer_
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), To_Bullet(center)));
   Contact_Callback contacts(probe, layer_mask, include_triggers, out);
   Bullet_->Dynamics.contactTest(&probe, contacts);
-  std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Slot_->Serial < b->Slot_->Serial; });
+  std::sort(out.begin(), out.end(),
+            [](const Collider* a, const Collider* b) { return a->Slot_->Serial < b->Slot_->Serial; });
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 

@@ -10,8 +10,8 @@
 namespace Engine {
 
 namespace {
-constexpr std::string_view Object_Keys[] = {"Name",   "Tag",   "Layer",      "Active",   "Position", "Rotation",
-                                             "Scale", "Components", "Children", "Template", "Overrides"};
+constexpr std::string_view Object_Keys[] = {"Name",  "Tag",        "Layer",    "Active",   "Position", "Rotation",
+                                            "Scale", "Components", "Children", "Template", "Overrides"};
 
 bool Is_Object_Key(std::string_view key) {
   for (auto k : Object_Keys)

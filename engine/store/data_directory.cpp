@@ -51,8 +51,6 @@ std::filesystem::path Default_Data_Directory() {
   return home.empty() ? home : home / ".local" / "share" / Data_Directory_Name;
 }
 
-std::filesystem::path Store_File(const std::filesystem::path& data_directory) {
-  return data_directory / "kelvar.db";
-}
+std::filesystem::path Store_File(const std::filesystem::path& data_directory) { return data_directory / "kelvar.db"; }
 
 }  // namespace Engine

@@ -48,8 +48,7 @@ std::string Errno_Text() { return std::strerror(errno); }
 bool Create_Directories(const fs::path& directory, std::string& problem) {
   std::vector<fs::path> missing;
   std::error_code status_error;
-  for (fs::path level = directory; !level.empty() && !fs::exists(level, status_error);
-       level = level.parent_path()) {
+  for (fs::path level = directory; !level.empty() && !fs::exists(level, status_error); level = level.parent_path()) {
     missing.push_back(level);
     if (level == level.parent_path()) {
       break;
@@ -112,8 +111,7 @@ std::string Describe(sqlite3* database, int result) {
 std::string Column_String(sqlite3_stmt* statement, int column) {
   const unsigned char* text = sqlite3_column_text(statement, column);
   const int bytes = sqlite3_column_bytes(statement, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes))
-              : std::string();
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)) : std::string();
 }
 
 // Runs `sql` and hands its first row, if any, to `read`; SQLite's result code.
@@ -145,13 +143,10 @@ bool Means_Not_A_Store(int result) { return result == SQLITE_NOTADB || result ==
 int Bind(sqlite3_stmt* statement, int index, std::string_view text) {
   // An empty view may have no data, and a null pointer would bind SQL NULL. The text
   // is only read while the statement runs, which the caller's view outlives.
-  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-int Bind(sqlite3_stmt* statement, int index, int64_t number) {
-  return sqlite3_bind_int64(statement, index, number);
-}
+int Bind(sqlite3_stmt* statement, int index, int64_t number) { return sqlite3_bind_int64(statement, index, number); }
 
 // Binds `values` to parameters 1, 2, ...; SQLITE_OK or the first failure.
 template <typename... Values>
@@ -229,8 +224,7 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
     return failed(result);
   }
   if (objects == 0 && application_id == 0 && version == 0) {
-    if ((result = sqlite3_exec(database, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr)) !=
-        SQLITE_OK) {
+    if ((result = sqlite3_exec(database, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       failed(result);
       sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
@@ -253,8 +247,7 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
 
   std::string journal;
   if ((result = Query_Text(database, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK ||
-      (result = sqlite3_exec(database, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) !=
-          SQLITE_OK) {
+      (result = sqlite3_exec(database, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return failed(result);
   }
   if (journal != "wal") {
@@ -268,9 +261,7 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
 
 void Key_Value_Store::Database_Closer::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
 
-void Key_Value_Store::Statement_Finalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+void Key_Value_Store::Statement_Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 Key_Value_Store::Key_Value_Store(Database database) : Db_(std::move(database)) {}
 
@@ -305,16 +296,14 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_In_Memory() {
   sqlite3* raw = nullptr;
   const int result = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
-  if (result != SQLITE_OK ||
-      sqlite3_exec(raw, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+  if (result != SQLITE_OK || sqlite3_exec(raw, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
       store->Prepare_Statements() != SQLITE_OK) {
     return nullptr;
   }
   return store;
 }
 
-std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file, std::string& reason,
-                                                           bool& broken) {
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file, std::string& reason, bool& broken) {
   broken = false;
   if (!Create_File(file, reason)) {
     return nullptr;
@@ -517,8 +506,7 @@ bool Key_Value_Store::End_Transaction(bool commit) {
 
 const std::string& Key_Value_Store::Last_Error() const { return Error_; }
 
-Key_Value_Store::Transaction::Transaction(Key_Value_Store* store, bool active)
-    : Store_(store), Active_(active) {}
+Key_Value_Store::Transaction::Transaction(Key_Value_Store* store, bool active) : Store_(store), Active_(active) {}
 
 Key_Value_Store::Transaction::Transaction(Transaction&& other) noexcept
     : Store_(other.Store_), Active_(std::exchange(other.Active_, false)) {}

@@ -13,14 +13,14 @@ class Game_Camera_Control;
 
 class Camera_Control : public Engine::Component {
  public:
-  Engine::Ref<Engine::Camera> Camera;          // the real camera that renders
-  Engine::Ref<Engine::Camera> Home_Camera;     // target on the home screen
+  Engine::Ref<Engine::Camera> Camera;                      // the real camera that renders
+  Engine::Ref<Engine::Camera> Home_Camera;                 // target on the home screen
   Engine::Ref<::Game_Camera_Control> Game_Camera_Control;  // the game camera's follow rig
-  Engine::Ref<Engine::Camera> Game_Camera;     // target during play, a child of the rig
-  Engine::Ref<Engine::Camera> Camera_Default;  // preset for normal play (values only)
-  Engine::Ref<Engine::Camera> Camera_Close;    // preset while quest and trade popups are open
-  Engine::Ref<Engine::Camera> Camera_Station;  // preset while drop-off popups are open
-  Engine::Ref<Engine::Camera> Target_Camera;   // the camera being followed
+  Engine::Ref<Engine::Camera> Game_Camera;                 // target during play, a child of the rig
+  Engine::Ref<Engine::Camera> Camera_Default;              // preset for normal play (values only)
+  Engine::Ref<Engine::Camera> Camera_Close;                // preset while quest and trade popups are open
+  Engine::Ref<Engine::Camera> Camera_Station;              // preset while drop-off popups are open
+  Engine::Ref<Engine::Camera> Target_Camera;               // the camera being followed
   Engine::Vector3 Transition_Start_Pos;
   Engine::Quaternion Transition_Start_Rot;
   float Transition_Start_Fov = 60;

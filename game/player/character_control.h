@@ -23,7 +23,7 @@ class Character_Control : public Engine::Component {
   Engine::Callback<Action_Info> Action_Performed_Callback;  // the player's broadcast
   Engine::Ref<Engine::Animator> Character_Animator;         // the model's controller
   std::vector<std::string> Active_Skin_Elements;            // nothing reads it
-  float Walk_Speed = 0;  // the walking speed last given to the animator; 0 standing
+  float Walk_Speed = 0;                                     // the walking speed last given to the animator; 0 standing
 
   // Wires the action callback and resets the animation (when the level starts).
   void Init_Character(Engine::Callback<Action_Info> action_performed);
@@ -42,7 +42,6 @@ class Character_Control : public Engine::Component {
   void Action_Performed(Action_Info info);
 
   static void Describe(Engine::Class_Builder<Character_Control>& c);
-
 
  private:
   void Play_Attack_Animation(const Action_Info& info);

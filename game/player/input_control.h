@@ -15,7 +15,7 @@ class Input_Control : public Engine::Component {
   Engine::Listener_List<Engine::Vector2> Pointer_Down_Listeners;
   Engine::Listener_List<Engine::Vector2> Pointer_Up_Listeners;
   Engine::Listener_List<Engine::Vector2> Drag_Listeners;
-  Engine::Vector2 Pointer_Position;  // last pointer-down position plus the drags since
+  Engine::Vector2 Pointer_Position;                  // last pointer-down position plus the drags since
   Engine::Ref<::Joystick_Control> Joystick_Control;  // the joystick on the same object
 
   void On_Create() override;

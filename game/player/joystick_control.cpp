@@ -7,7 +7,9 @@ auto Joystick_Callback(Joystick_Listener* l) { return Engine::Bind<&Joystick_Lis
 constexpr float Same_Vector_Sqr_Distance = 9.9999994e-11f;
 }  // namespace
 
-void Joystick_Control::Add_Joystick_Listener(Joystick_Listener* l) { Joystick_Listeners.push_back(Joystick_Callback(l)); }
+void Joystick_Control::Add_Joystick_Listener(Joystick_Listener* l) {
+  Joystick_Listeners.push_back(Joystick_Callback(l));
+}
 
 void Joystick_Control::Remove_Joystick_Listener(Joystick_Listener* l) {
   Engine::Remove_Listener(Joystick_Listeners, Joystick_Callback(l));

@@ -12,11 +12,11 @@ class Character_Control;
 
 class Movement_Control : public Engine::Component {
  public:
-  Engine::Ref<Engine::Rigid_Body> Rigid_Body;           // the player's body, same object
-  Engine::Ref<::Character_Control> Character_Control;   // same object
-  Engine::Vector3 Movement_Vector;                      // direction × strength, length 0..1, y 0
-  float _Move_Speed = 6;                                // units a second at full input
-  float Move_Speed_Powerup_Multiplier = 1;              // set by the running boots
+  Engine::Ref<Engine::Rigid_Body> Rigid_Body;          // the player's body, same object
+  Engine::Ref<::Character_Control> Character_Control;  // same object
+  Engine::Vector3 Movement_Vector;                     // direction × strength, length 0..1, y 0
+  float _Move_Speed = 6;                               // units a second at full input
+  float Move_Speed_Powerup_Multiplier = 1;             // set by the running boots
 
   float Move_Speed() const { return _Move_Speed * Move_Speed_Powerup_Multiplier; }
 
@@ -29,7 +29,6 @@ class Movement_Control : public Engine::Component {
   void Deactivate_Speed_Powerup() { Move_Speed_Powerup_Multiplier = 1; }
 
   static void Describe(Engine::Class_Builder<Movement_Control>& c);
-
 
  private:
   void Update_Rotation();

@@ -37,10 +37,8 @@ void Player_Control::Remove_Action_Listener(const Engine::Callback<Action_Info>&
 
 void Player_Control::On_Joystick(Engine::Vector2 vector) {
   if (::Movement_Control* movement = Movement_Control.Get()) movement->Set_Movement_Vector(vector);
-  if (Character_Control && Character_Control->Walk_Speed > 0)
-    Start_Routine(Delay_Show_Running_Boots());
-  else
-    Waiting_For_Delay_Show_Running_Boots = false;
+  if (Character_Control && Character_Control->Walk_Speed > 0) Start_Routine(Delay_Show_Running_Boots());
+  else Waiting_For_Delay_Show_Running_Boots = false;
 }
 
 Engine::Routine Player_Control::Delay_Show_Running_Boots() {
@@ -80,7 +78,8 @@ void Player_Control::Activate_Running_Boots_Powerup(bool keep_countdown) {
   Powerup_Config& p = Running_Boots_Powerup;
   p.Active = true;
   if (!keep_countdown) p.Countdown = p.Timeout;
-  if (p.Move_Speed_Multiplier != 1 && Movement_Control) Movement_Control->Activate_Speed_Powerup(p.Move_Speed_Multiplier);
+  if (p.Move_Speed_Multiplier != 1 && Movement_Control)
+    Movement_Control->Activate_Speed_Powerup(p.Move_Speed_Multiplier);
   if (!p.Skin_Element.empty() && Character_Control) Character_Control->Activate_Skin_Element(p.Skin_Element);
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(3, true);
 }

@@ -13,8 +13,8 @@ class Movement_Control;
 
 // The player controller's save record.
 struct Player_Save_Data {
-  Engine::Vector3 Position;          // world position
-  Engine::Vector3 Rotation;          // world rotation, Euler degrees
+  Engine::Vector3 Position;           // world position
+  Engine::Vector3 Rotation;           // world rotation, Euler degrees
   std::string Running_Boots_Powerup;  // the Powerup_Config as its own JSON text
 
   Player_Save_Data() = default;

@@ -20,17 +20,17 @@ class Game_Control : public Engine::Component,
                      public Drag_Listener,
                      public Joystick_Listener {
  public:
-  int Save_Data_Version = 5;                     // version of the save layout
-  int Coins = 0;                                 // coin balance, saved
-  int Current_Level_Coins = 0;                   // coins earned since the level loaded
+  int Save_Data_Version = 5;                       // version of the save layout
+  int Coins = 0;                                   // coin balance, saved
+  int Current_Level_Coins = 0;                     // coins earned since the level loaded
   Engine::Ref<Engine::Scene> Current_Level_Scene;  // the level scene linked last
-  std::string Current_Scene_Name;                // the level scene requested last
-  int Current_Level_Index = 0;                   // grows without bound; saved
-  Engine::Ref<::Player_Control> Player_Control;  // the player
-  Engine::Ref<::Level_Control> Level_Control;    // the linked level scene's control
-  bool Playing = false;                          // a level is being played
-  std::vector<std::string> Levels;               // level scene names, in play order
-  std::vector<std::string> Level_Icons;          // pictures; nothing reads them
+  std::string Current_Scene_Name;                  // the level scene requested last
+  int Current_Level_Index = 0;                     // grows without bound; saved
+  Engine::Ref<::Player_Control> Player_Control;    // the player
+  Engine::Ref<::Level_Control> Level_Control;      // the linked level scene's control
+  bool Playing = false;                            // a level is being played
+  std::vector<std::string> Levels;                 // level scene names, in play order
+  std::vector<std::string> Level_Icons;            // pictures; nothing reads them
   Engine::Callback<> Level_Ready_Callback;
   Engine::Callback<> Level_Completed_Callback;
   Engine::Callback<> Level_Failed_Callback;

@@ -16,7 +16,8 @@ class Kelvar_Utils {
 
   // Descendants of `parent` tagged `tag` (exact), depth first, each before its own
   // descendants; `parent` itself is never tested.
-  static std::vector<Engine::Scene_Object*> FindObjectsWithTag(const Engine::Scene_Object& parent, std::string_view tag);
+  static std::vector<Engine::Scene_Object*> FindObjectsWithTag(const Engine::Scene_Object& parent,
+                                                               std::string_view tag);
   // `v` turned counter-clockwise by `delta` degrees.
   static Engine::Vector2 Rotate(Engine::Vector2 v, float delta);
   // The same turn applied to x and y; z unchanged.

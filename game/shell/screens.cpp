@@ -51,10 +51,8 @@ void Loading_Screen::Fade_To(float alpha, float duration) {
   if (!image) return;
   // A new fade replaces one still running, so the screen never flickers between two.
   World().Tweens().Kill_Tweens_Of(*image);
-  if (duration <= 0)
-    image->Color.a = alpha;
-  else
-    World().Tweens().Fade(*image, alpha, duration);
+  if (duration <= 0) image->Color.a = alpha;
+  else World().Tweens().Fade(*image, alpha, duration);
 }
 
 // --- Game screen -----------------------------------------------------------------

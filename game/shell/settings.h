@@ -9,10 +9,10 @@
 
 class Settings : public Engine::Component {
  public:
-  std::vector<std::string> Attack_Tool_Images;  // picture names: tool name, or tool name + "_RV"
-  std::vector<std::string> Item_Icons;          // picture names equal to item kind names
-  float Window_Open_Anim_Duration = 0;          // seconds of a popup's opening scale
-  Engine::Vector3 Window_Open_Anim_Start_Scale; // local scale the opening starts from
+  std::vector<std::string> Attack_Tool_Images;     // picture names: tool name, or tool name + "_RV"
+  std::vector<std::string> Item_Icons;             // picture names equal to item kind names
+  float Window_Open_Anim_Duration = 0;             // seconds of a popup's opening scale
+  Engine::Vector3 Window_Open_Anim_Start_Scale;    // local scale the opening starts from
   std::vector<Engine::Template_Ref> Item_Prefabs;  // item templates
 
   static void Describe(Engine::Class_Builder<Settings>& c) {

@@ -21,7 +21,6 @@ class Confetti_Control : public Engine::Component {
   void Play_Confetti();
 
   static void Describe(Engine::Class_Builder<Confetti_Control>& c);
-
 };
 
 // Invokes its callbacks the moment a pointer goes down on it, without waiting for the

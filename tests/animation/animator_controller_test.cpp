@@ -38,7 +38,9 @@ class Controller_Files : public testing::Test {
     Content.Write("animators/" + name + ".json", text);
     return World.Animations().Controller(name, Error);
   }
-  std::string File_Of(const std::string& name) const { return (Content.Root() / "animators" / (name + ".json")).string(); }
+  std::string File_Of(const std::string& name) const {
+    return (Content.Root() / "animators" / (name + ".json")).string();
+  }
 
   Animation_Test::Temp_Content Content;
   Engine::World World{Content.Root()};
@@ -179,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Layers[0].States[1].Events[0].Operation", "missing"},
         Refusal_Case{"Unknown_From", Replace(Transition + "/From", "\"Run\""), "Layers[0].Transitions[0].From",
                      "no state \"Run\""},
-        Refusal_Case{"To_Any", Replace(Transition + "/To", "\"Any\""), "Layers[0].Transitions[0].To",
-                     "not \"Any\""},
+        Refusal_Case{"To_Any", Replace(Transition + "/To", "\"Any\""), "Layers[0].Transitions[0].To", "not \"Any\""},
         Refusal_Case{"Neither_Condition_Nor_Exit_Time", Remove(Transition + "/Conditions/0"),
                      "Layers[0].Transitions[0]", "needs conditions, an exit time or both"},
         Refusal_Case{"Negative_Duration", Add(Transition + "/Duration", "-0.5"), "Layers[0].Transitions[0].Duration",
@@ -197,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{"Comparison_Without_Threshold",
                      Replace(Transition + "/Conditions/0", R"({"Parameter": "Speed", "Mode": "Less"})"),
                      "Layers[0].Transitions[0].Conditions[0].Threshold", "missing"},
-        Refusal_Case{"Int_Equals_A_Fraction",
-                     Replace(Transition + "/Conditions/0",
-                             R"({"Parameter": "Count", "Mode": "Equals", "Threshold": 1.5})"),
-                     "Layers[0].Transitions[0].Conditions[0].Threshold", "whole numbers only"}),
+        Refusal_Case{
+            "Int_Equals_A_Fraction",
+            Replace(Transition + "/Conditions/0", R"({"Parameter": "Count", "Mode": "Equals", "Threshold": 1.5})"),
+            "Layers[0].Transitions[0].Conditions[0].Threshold", "whole numbers only"}),
     [](const testing::TestParamInfo<Refusal_Case>& info) { return info.param.Label; });
 
 TEST_F(Controller_Files, Refuses_Unreadable_Missing_And_Unsafe_Names) {

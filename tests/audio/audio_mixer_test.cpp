@@ -71,10 +71,8 @@ TEST_F(Audio_Mixer_Fixture, Pitch_Two_Plays_In_Half_The_Frames) {
 TEST_F(Audio_Mixer_Fixture, Half_Pitch_Interpolates_Between_Samples) {
   Mixer.Play(Make_Clip({0.0f, 0.4f, 0.2f}), 0.5f, 1, false);
   const auto left = Mix_Left(6);
-  const std::vector<float> expected{0.0f, 0.2f, 0.4f,
-                                    0.3f, 0.2f, 0.1f};  // the last glides to silence
-  for (std::size_t frame = 0; frame < expected.size(); ++frame)
-    EXPECT_FLOAT_EQ(left[frame], expected[frame]);
+  const std::vector<float> expected{0.0f, 0.2f, 0.4f, 0.3f, 0.2f, 0.1f};  // the last glides to silence
+  for (std::size_t frame = 0; frame < expected.size(); ++frame) EXPECT_FLOAT_EQ(left[frame], expected[frame]);
 }
 
 TEST_F(Audio_Mixer_Fixture, Overlapping_Voices_Sum_And_Loud_Sums_Bend_Below_One) {
@@ -93,8 +91,7 @@ TEST_F(Audio_Mixer_Fixture, Loop_Wraps_Until_Stopped) {
   const Voice_Id voice = Mixer.Play(Make_Clip({0.1f, 0.2f, 0.3f}), 1, 1, true);
   const auto left = Mix_Left(7);
   const std::vector<float> expected{0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
-  for (std::size_t frame = 0; frame < expected.size(); ++frame)
-    EXPECT_FLOAT_EQ(left[frame], expected[frame]);
+  for (std::size_t frame = 0; frame < expected.size(); ++frame) EXPECT_FLOAT_EQ(left[frame], expected[frame]);
   EXPECT_TRUE(Mixer.Is_Playing(voice));
 
   Mixer.Stop(voice);
@@ -128,8 +125,7 @@ TEST_F(Audio_Mixer_Fixture, Volume_Gain_And_Pan_Scale_The_Channels) {
 TEST_F(Audio_Mixer_Fixture, Full_Pool_Takes_Over_The_Oldest_Voice) {
   const auto clip = Make_Clip(std::vector<float>(100, 0.001f));
   std::vector<Voice_Id> voices;
-  for (int index = 0; index < Audio_Mixer::Voice_Capacity; ++index)
-    voices.push_back(Mixer.Play(clip, 1, 1, false));
+  for (int index = 0; index < Audio_Mixer::Voice_Capacity; ++index) voices.push_back(Mixer.Play(clip, 1, 1, false));
   for (Voice_Id voice : voices) ASSERT_TRUE(Mixer.Is_Playing(voice));
 
   const Voice_Id newest = Mixer.Play(clip, 1, 1, false);
@@ -194,15 +190,14 @@ TEST_P(Audio_Spatial_Gain_Pan, Fades_With_Distance_And_Pans_To_The_Side) {
   EXPECT_NEAR(mix.Pan, c.Pan, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, Audio_Spatial_Gain_Pan,
-    testing::Values(Spatial_Case{"At_The_Listener", {10, 0, 0}, 1, 0},
-                    Spatial_Case{"Near_Right_Narrowed", {11, 0, 0}, 1, 0.375f},
-                    Spatial_Case{"Right_At_Min_Distance", {12, 0, 0}, 1, 0.75f},
-                    Spatial_Case{"Half_Way_Left", {4, 0, 0}, 0.5f, -0.75f},
-                    Spatial_Case{"Ahead", {10, 0, 6}, 0.5f, 0},
-                    Spatial_Case{"Above", {10, 4, 0}, 0.75f, 0},
-                    Spatial_Case{"Beyond_Max", {10, 0, -30}, 0, 0}),
-    [](const testing::TestParamInfo<Spatial_Case>& info) { return info.param.Label; });
+INSTANTIATE_TEST_SUITE_P(Positions, Audio_Spatial_Gain_Pan,
+                         testing::Values(Spatial_Case{"At_The_Listener", {10, 0, 0}, 1, 0},
+                                         Spatial_Case{"Near_Right_Narrowed", {11, 0, 0}, 1, 0.375f},
+                                         Spatial_Case{"Right_At_Min_Distance", {12, 0, 0}, 1, 0.75f},
+                                         Spatial_Case{"Half_Way_Left", {4, 0, 0}, 0.5f, -0.75f},
+                                         Spatial_Case{"Ahead", {10, 0, 6}, 0.5f, 0},
+                                         Spatial_Case{"Above", {10, 4, 0}, 0.75f, 0},
+                                         Spatial_Case{"Beyond_Max", {10, 0, -30}, 0, 0}),
+                         [](const testing::TestParamInfo<Spatial_Case>& info) { return info.param.Label; });
 
 }  // namespace

@@ -72,8 +72,7 @@ TEST_P(Sound_Recipe_Refusal, Names_File_And_Field) {
   const Refusal_Case& fault = GetParam();
   const auto result = Parse_Sound_Recipe(fault.Text, "content/sounds/Bad.json", "Bad");
   EXPECT_FALSE(result.Recipe);
-  const std::string opening =
-      "content/sounds/Bad.json: " + (fault.Field.empty() ? "" : fault.Field + ": ");
+  const std::string opening = "content/sounds/Bad.json: " + (fault.Field.empty() ? "" : fault.Field + ": ");
   EXPECT_EQ(result.Error.rfind(opening, 0), 0u) << result.Error;
   EXPECT_NE(result.Error.find(fault.Problem), std::string::npos) << result.Error;
 }
@@ -84,53 +83,43 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{"Unknown_Wave", Recipe_With_Layer(R"({"Wave": "sinus", "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Wave", "unknown wave \"sinus\""},
-        Refusal_Case{"Negative_Duration",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
+        Refusal_Case{"Negative_Duration", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": -0.1, "Release": 0}})"),
                      "Layers[1].Envelope.Decay", "between 0 and 10, got -0.1"},
-        Refusal_Case{"Text_For_Number",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": "440",
+        Refusal_Case{"Text_For_Number", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": "440",
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Start_Frequency", "must be a number, got \"440\""},
-        Refusal_Case{"Bool_For_Number",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Gain": true,
+        Refusal_Case{"Bool_For_Number", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Gain": true,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Gain", "must be a number"},
         Refusal_Case{"Number_For_Wave", Recipe_With_Layer(R"({"Wave": 2, "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Wave", "must be a text"},
-        Refusal_Case{
-            "Frequency_Above_Nyquist",
-            Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "End_Frequency": 30000,
+        Refusal_Case{"Frequency_Above_Nyquist",
+                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "End_Frequency": 30000,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
-            "Layers[1].End_Frequency", "between 1 and 24000"},
+                     "Layers[1].End_Frequency", "between 1 and 24000"},
         Refusal_Case{"Misspelt_Field", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
                                            "Envelope": {"Atack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Envelope.Atack", "unknown field"},
-        Refusal_Case{"Missing_Envelope",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440})"),
+        Refusal_Case{"Missing_Envelope", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440})"),
                      "Layers[1].Envelope", "is required"},
-        Refusal_Case{"Silent_Envelope",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
+        Refusal_Case{"Silent_Envelope", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": 0, "Release": 0}})"),
                      "Layers[1].Envelope", "lasts no time"},
-        Refusal_Case{"Too_Long",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Start": 2,
+        Refusal_Case{"Too_Long", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Start": 2,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Hold": 9, "Release": 0}})"),
                      "Layers[1]", "ends at 11.1 s"},
-        Refusal_Case{"Vibrato_Not_Object",
-                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Vibrato": 5,
+        Refusal_Case{"Vibrato_Not_Object", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Vibrato": 5,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Vibrato", "must be an object"},
         Refusal_Case{"No_Layers", R"({"Gain": 0.5, "Layers": []})", "Layers", "at least one layer"},
         Refusal_Case{"Missing_Layers", R"({"Gain": 0.5})", "Layers", "is required"},
-        Refusal_Case{"Unknown_Top_Field", R"({"Gian": 0.5, "Layers": []})", "Gian",
-                     "unknown field"},
+        Refusal_Case{"Unknown_Top_Field", R"({"Gian": 0.5, "Layers": []})", "Gian", "unknown field"},
         Refusal_Case{"Not_An_Object", R"([1, 2])", "(top level)", "must be an object"},
         Refusal_Case{"Trailing_Garbage", R"({"Layers": []} x)", "", "syntax error"},
         Refusal_Case{"Number_Overflow", R"({"Gain": 1e999, "Layers": []})", "", "overflow"},
-        Refusal_Case{"Nested_Too_Deep", std::string(5000, '[') + std::string(5000, ']'), "",
-                     "nesting deeper than"}),
+        Refusal_Case{"Nested_Too_Deep", std::string(5000, '[') + std::string(5000, ']'), "", "nesting deeper than"}),
     [](const testing::TestParamInfo<Refusal_Case>& info) { return info.param.Label; });
 
 class Sound_Recipe_Files : public testing::Test {
@@ -143,9 +132,7 @@ class Sound_Recipe_Files : public testing::Test {
 
   void TearDown() override { std::filesystem::remove_all(Folder); }
 
-  void Write(const std::string& file_name, const std::string& text) {
-    std::ofstream(Folder / file_name) << text;
-  }
+  void Write(const std::string& file_name, const std::string& text) { std::ofstream(Folder / file_name) << text; }
 
   std::filesystem::path Folder;
 };
@@ -159,8 +146,7 @@ TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_The
   const auto results = Engine::Read_Sound_Recipe_Folder(Folder);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_FALSE(results[0].Recipe);
-  EXPECT_EQ(results[0].Error.rfind((Folder / "Broken.json").string() + ": parse error", 0), 0u)
-      << results[0].Error;
+  EXPECT_EQ(results[0].Error.rfind((Folder / "Broken.json").string() + ": parse error", 0), 0u) << results[0].Error;
   ASSERT_TRUE(results[1].Recipe) << results[1].Error;
   EXPECT_EQ(results[1].Recipe->Name, "Pop");
 }
@@ -168,8 +154,7 @@ TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_The
 TEST_F(Sound_Recipe_Files, Missing_File_And_Folder_Are_Reported_Not_Thrown) {
   const auto file = Engine::Read_Sound_Recipe_File(Folder / "Absent.json");
   EXPECT_FALSE(file.Recipe);
-  EXPECT_EQ(file.Error.rfind((Folder / "Absent.json").string() + ": cannot open", 0), 0u)
-      << file.Error;
+  EXPECT_EQ(file.Error.rfind((Folder / "Absent.json").string() + ": cannot open", 0), 0u) << file.Error;
 
   const auto folder = Engine::Read_Sound_Recipe_Folder(Folder / "absent");
   ASSERT_EQ(folder.size(), 1u);

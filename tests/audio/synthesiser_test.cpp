@@ -32,9 +32,7 @@ Sound_Layer Steady(e_Sound_Wave wave, float start_frequency, float end_frequency
   return layer;
 }
 
-std::size_t Sample_At(double seconds) {
-  return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate));
-}
+std::size_t Sample_At(double seconds) { return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate)); }
 
 // Rising zero crossings between two times: the number of cycles played there.
 int Cycles_Between(const std::vector<float>& samples, double from, double to) {
@@ -54,16 +52,14 @@ float Peak(const std::vector<float>& samples) {
 // Mean size of the step from one sample to the next: a rough measure of brightness.
 double Roughness(const std::vector<float>& samples) {
   double total = 0;
-  for (std::size_t index = 1; index < samples.size(); ++index)
-    total += std::abs(samples[index] - samples[index - 1]);
+  for (std::size_t index = 1; index < samples.size(); ++index) total += std::abs(samples[index] - samples[index - 1]);
   return total / static_cast<double>(samples.size() - 1);
 }
 
 TEST(Synthesiser, Envelope_Shapes_Level_And_Gains_Multiply) {
   // A 1 Hz square sits at +1 for its first half second, so the samples trace the envelope.
   Sound_Layer layer = Steady(e_Sound_Wave::Square, 1, 1, 0.1f);
-  layer.Envelope = {
-      .Attack = 0.1f, .Decay = 0.1f, .Sustain_Level = 0.5f, .Hold = 0.1f, .Release = 0.1f};
+  layer.Envelope = {.Attack = 0.1f, .Decay = 0.1f, .Sustain_Level = 0.5f, .Hold = 0.1f, .Release = 0.1f};
   layer.Gain = 0.8f;
   Sound_Recipe recipe = One_Layer(layer);
   recipe.Gain = 0.5f;
@@ -83,8 +79,7 @@ TEST(Synthesiser, Envelope_Shapes_Level_And_Gains_Multiply) {
                      {0.35, 0.125f},   // half-way through the release: 0.5 * 0.5^2
                      {0.3999, 0.0f}};  // faded out
   for (const auto& checkpoint : checkpoints) {
-    EXPECT_NEAR(clip.Samples[Sample_At(checkpoint.Time)], checkpoint.Level * gain, 0.002f)
-        << checkpoint.Time;
+    EXPECT_NEAR(clip.Samples[Sample_At(checkpoint.Time)], checkpoint.Level * gain, 0.002f) << checkpoint.Time;
   }
 }
 
@@ -97,11 +92,9 @@ TEST(Synthesiser, Starts_A_Layer_At_Its_Offset_And_Sums_Layers) {
   const auto samples = Engine::Synthesise(recipe).Samples;
 
   ASSERT_EQ(samples.size(), Sample_At(0.3));
-  EXPECT_EQ(Peak({samples.begin() + Sample_At(0.1), samples.begin() + Sample_At(0.2)}), 0.0f)
-      << "gap is silent";
+  EXPECT_EQ(Peak({samples.begin() + Sample_At(0.1), samples.begin() + Sample_At(0.2)}), 0.0f) << "gap is silent";
   EXPECT_NEAR(Peak({samples.begin(), samples.begin() + Sample_At(0.1)}), 1.0f, 0.01f);
-  EXPECT_NEAR(Peak({samples.begin() + Sample_At(0.2), samples.end()}), 2.0f, 0.02f)
-      << "two layers add up";
+  EXPECT_NEAR(Peak({samples.begin() + Sample_At(0.2), samples.end()}), 2.0f, 0.02f) << "two layers add up";
 }
 
 struct Pitch_Case {
@@ -118,8 +111,7 @@ TEST_P(Synthesiser_Pitch, Plays_The_Frequency_Asked_For) {
   const Pitch_Case& pitch = GetParam();
   const auto samples = Engine::Synthesise(One_Layer(pitch.Layer)).Samples;
   const double expected_cycles = pitch.Hz * (pitch.To - pitch.From);
-  EXPECT_NEAR(Cycles_Between(samples, pitch.From, pitch.To), expected_cycles,
-              expected_cycles * 0.03 + 1);
+  EXPECT_NEAR(Cycles_Between(samples, pitch.From, pitch.To), expected_cycles, expected_cycles * 0.03 + 1);
 }
 
 Sound_Layer With_Vibrato(Sound_Layer layer, float rate, float depth) {
@@ -140,17 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         Pitch_Case{"Square", Steady(e_Sound_Wave::Square, 1000, 1000, 0.5f), 0, 0.5, 1000},
         Pitch_Case{"Triangle", Steady(e_Sound_Wave::Triangle, 300, 300, 0.5f), 0, 0.5, 300},
         Pitch_Case{"Saw", Steady(e_Sound_Wave::Saw, 250, 250, 0.5f), 0, 0.5, 250},
-        Pitch_Case{"Sweep_Start", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0, 0.1,
-                   Mean_Sweep_Hz(0, 0.1)},
-        Pitch_Case{"Sweep_Middle", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.45, 0.55,
-                   Mean_Sweep_Hz(0.45, 0.55)},
-        Pitch_Case{"Sweep_End", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.9, 1,
-                   Mean_Sweep_Hz(0.9, 1)},
+        Pitch_Case{"Sweep_Start", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0, 0.1, Mean_Sweep_Hz(0, 0.1)},
+        Pitch_Case{"Sweep_Middle", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.45, 0.55, Mean_Sweep_Hz(0.45, 0.55)},
+        Pitch_Case{"Sweep_End", Steady(e_Sound_Wave::Sine, 500, 2000, 1), 0.9, 1, Mean_Sweep_Hz(0.9, 1)},
         // An octave of vibrato at 1 Hz: double pitch around its crest, half around its trough.
-        Pitch_Case{"Vibrato_Crest", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12),
-                   0.23, 0.27, 1990},
-        Pitch_Case{"Vibrato_Trough", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12),
-                   0.73, 0.77, 502}),
+        Pitch_Case{"Vibrato_Crest", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12), 0.23, 0.27, 1990},
+        Pitch_Case{"Vibrato_Trough", With_Vibrato(Steady(e_Sound_Wave::Sine, 1000, 1000, 1), 1, 12), 0.73, 0.77, 502}),
     [](const testing::TestParamInfo<Pitch_Case>& info) { return info.param.Label; });
 
 TEST(Synthesiser, Noise_Is_Repeatable_And_Its_Brightness_Follows_Frequency_And_Filter) {
@@ -167,8 +154,7 @@ TEST(Synthesiser, Noise_Is_Repeatable_And_Its_Brightness_Follows_Frequency_And_F
   }
   EXPECT_GT(most_apart, 0.1f) << "each layer has noise of its own, not a copy of the first";
 
-  const auto rumble =
-      Engine::Synthesise(One_Layer(Steady(e_Sound_Wave::Noise, 300, 300, 0.2f))).Samples;
+  const auto rumble = Engine::Synthesise(One_Layer(Steady(e_Sound_Wave::Noise, 300, 300, 0.2f))).Samples;
   Sound_Recipe filtered = hiss;
   filtered.Layers[0].Low_Pass_Cutoff = 300;
   const auto muffled = Engine::Synthesise(filtered).Samples;
@@ -216,8 +202,7 @@ const std::set<std::string> Game_Sound_Names{"Cheers",
                                              "Water_Sprinkle"};
 
 TEST(Sound_Content, Every_Recipe_Renders_Audible_Short_And_Unclipped) {
-  const auto results =
-      Engine::Read_Sound_Recipe_Folder(std::filesystem::path(KELVAR_SOURCE_DIR) / "content/sounds");
+  const auto results = Engine::Read_Sound_Recipe_Folder(std::filesystem::path(KELVAR_SOURCE_DIR) / "content/sounds");
   ASSERT_FALSE(results.empty());
   std::set<std::string> found;
   for (const auto& result : results) {
@@ -233,8 +218,7 @@ TEST(Sound_Content, Every_Recipe_Renders_Audible_Short_And_Unclipped) {
     EXPECT_LE(peak, 0.85f) << "too loud beside the other sounds";
     EXPECT_LT(std::abs(clip.Samples.back()), 0.01f) << "ends with a click";
   }
-  for (const std::string& name : Game_Sound_Names)
-    EXPECT_TRUE(found.count(name)) << name << " has no recipe";
+  for (const std::string& name : Game_Sound_Names) EXPECT_TRUE(found.count(name)) << name << " has no recipe";
 }
 
 }  // namespace

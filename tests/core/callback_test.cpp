@@ -1,7 +1,8 @@
 // Comparable callbacks and the listener-list rules.
+#include "engine/core/callback.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/callback.h"
 #include "engine/core/world.h"
 
 namespace {

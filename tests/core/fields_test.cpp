@@ -1,11 +1,11 @@
 // Records as JSON: declaration order, exact floats, enumerations as numbers, and
 // hostile texts refused without a crash.
+#include "engine/core/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/core/fields.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ struct Sample_Record {
 
 TEST(Record_Json, Writes_Fields_In_Declaration_Order_With_Layout_Rules) {
   Sample_Record r{0.5f, "a\"b", e_Kind::Two, {1, 2, 3}, {{4}}, true};
-  EXPECT_EQ(Engine::Record_To_Text(r),
-            R"({"Zeta":0.5,"Alpha":"a\"b","Kind":2,"Where":{"x":1.0,"y":2.0,"z":3.0},"Items":[{"Count":4}],"Flag":true})");
+  EXPECT_EQ(
+      Engine::Record_To_Text(r),
+      R"({"Zeta":0.5,"Alpha":"a\"b","Kind":2,"Where":{"x":1.0,"y":2.0,"z":3.0},"Items":[{"Count":4}],"Flag":true})");
 }
 
 TEST(Record_Json, Floats_Round_Trip_Exactly) {

@@ -1,8 +1,9 @@
 // The shared helpers: turns, colour tags, tag search and layers.
+#include "game/shell/kelvar_utils.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "game/shell/kelvar_utils.h"
 
 namespace {
 

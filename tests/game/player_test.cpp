@@ -62,10 +62,10 @@ class Player_Test : public ::testing::Test {
 };
 
 struct Deflection_Case {
-  float Joystick;     // length of the joystick vector, along +x
-  float Multiplier;   // running-boots speed multiplier
-  float Movement;     // expected length of the movement vector
-  float Walk_Speed;   // expected walking speed given to the animator
+  float Joystick;    // length of the joystick vector, along +x
+  float Multiplier;  // running-boots speed multiplier
+  float Movement;    // expected length of the movement vector
+  float Walk_Speed;  // expected walking speed given to the animator
 };
 
 class Deflection_Test : public Player_Test, public ::testing::WithParamInterface<Deflection_Case> {};
@@ -81,10 +81,10 @@ TEST_P(Deflection_Test, Joystick_Length_Gives_Movement_And_Walk_Speed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Deflection_Test,
-                         ::testing::Values(Deflection_Case{0.25f, 1, 0.5f, 0.6f},     // doubled up to half deflection
-                                           Deflection_Case{0.5f, 1, 1.0f, 1.2f},      // exactly half: doubled to 1
-                                           Deflection_Case{0.51f, 1, 1.0f, 1.2f},     // beyond half: normalised
-                                           Deflection_Case{0.05f, 1, 0.1f, 0.0f},     // moves, but too slow to walk
+                         ::testing::Values(Deflection_Case{0.25f, 1, 0.5f, 0.6f},      // doubled up to half deflection
+                                           Deflection_Case{0.5f, 1, 1.0f, 1.2f},       // exactly half: doubled to 1
+                                           Deflection_Case{0.51f, 1, 1.0f, 1.2f},      // beyond half: normalised
+                                           Deflection_Case{0.05f, 1, 0.1f, 0.0f},      // moves, but too slow to walk
                                            Deflection_Case{1.0f, 1.5f, 1.0f, 1.8f}));  // running boots
 
 TEST_F(Player_Test, The_Body_Moves_At_The_Set_Speed_And_Faces_Its_Way) {
@@ -157,8 +157,10 @@ TEST_F(Player_Test, The_Save_Record_Restores_Pose_And_A_Running_Power_Up_Where_I
   Player->Running_Boots_Powerup = {1.5f, 120, "Running_Boots", 30, true};
   std::string saved = Player->Get_Save_Data();
   EXPECT_EQ(saved.rfind(R"({"Position":{"x":3.0,"y":0.0,"z":-4.0},"Rotation":{"x":0.0,"y":45.0)", 0), 0u) << saved;
-  EXPECT_NE(saved.find(R"("Running_Boots_Powerup":"{\"Move_Speed_Multiplier\":1.5,\"Timeout\":120.0,\"Skin_Element\":\"Running_Boots\",\"Countdown\":30.0,\"Active\":true}")"),
-            std::string::npos)
+  EXPECT_NE(
+      saved.find(
+          R"("Running_Boots_Powerup":"{\"Move_Speed_Multiplier\":1.5,\"Timeout\":120.0,\"Skin_Element\":\"Running_Boots\",\"Countdown\":30.0,\"Active\":true}")"),
+      std::string::npos)
       << saved;
 
   Player->Running_Boots_Powerup = {};

@@ -111,11 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Broken_Save_Test,
     ::testing::Values(
         Broken_Save{"Garbage_Envelope", "\x01\x02 not json", false},
-        Broken_Save{"Deep_Envelope", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", false},
+        Broken_Save{"Deep_Envelope",
+                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                    false},
         Broken_Save{"Wrong_Shape", R"({"Saveables":"no"})", false},
-        Broken_Save{"Bad_Record", R"({"Saveables":[{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"{\"Active\":\"off\"}"}]})", true},
-        Broken_Save{"Bad_Entry", R"({"Saveables":[{"ID":7,"Data":1},{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"garbage"}]})", true},
-        Broken_Save{"Unknown_Id", R"({"Saveables":[{"ID":"ghost","Data":"{}"},{"ID":"door","Data":"{\"Active\":true}"}]})", true}),
+        Broken_Save{
+            "Bad_Record",
+            R"({"Saveables":[{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"{\"Active\":\"off\"}"}]})",
+            true},
+        Broken_Save{
+            "Bad_Entry",
+            R"({"Saveables":[{"ID":7,"Data":1},{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"garbage"}]})",
+            true},
+        Broken_Save{"Unknown_Id",
+                    R"({"Saveables":[{"ID":"ghost","Data":"{}"},{"ID":"door","Data":"{\"Active\":true}"}]})", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Saveable, New_Identifiers_Are_Short_And_Plain) {

@@ -1,11 +1,12 @@
 // The loading screen's fades and touch blocking, and the game screen's buttons.
+#include "game/shell/screens.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/class_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/shell/game_control.h"
-#include "game/shell/screens.h"
 #include "support/game_world.h"
 
 namespace {

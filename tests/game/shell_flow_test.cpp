@@ -15,7 +15,9 @@ using Kelvar_Test::Frame;
 
 class Shell_Flow : public ::testing::Test {
  protected:
-  Shell_Flow() : World(Kelvar_Test::Make_Game_World(Kelvar_Test::Game_Fixtures())) { Kelvar_Test::Load(*World, "Main"); }
+  Shell_Flow() : World(Kelvar_Test::Make_Game_World(Kelvar_Test::Game_Fixtures())) {
+    Kelvar_Test::Load(*World, "Main");
+  }
   Game_Control& Game() { return *Kelvar::Game_Control; }
   std::unique_ptr<Engine::World> World;
 };

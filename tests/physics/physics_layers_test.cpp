@@ -21,8 +21,9 @@ TEST_F(Physics_Layers_Test, Without_A_File_There_Is_One_Default_Layer_That_Colli
 }
 
 TEST_F(Physics_Layers_Test, Reads_Names_In_Order_And_Ignores_Listed_Pairs_Both_Ways) {
-  Content.Write("physics_layers.json",
-                R"({"Layers": ["Default", "Alpha", "Beta", "Gamma"], "Ignore": [["Alpha", "Beta"], ["Gamma", "Gamma"]]})");
+  Content.Write(
+      "physics_layers.json",
+      R"({"Layers": ["Default", "Alpha", "Beta", "Gamma"], "Ignore": [["Alpha", "Beta"], ["Gamma", "Gamma"]]})");
   ASSERT_EQ(Physics().Layer_Count(), 4);
   EXPECT_EQ(Physics().Layer_Index("Gamma"), 3);
   EXPECT_EQ(Physics().Layer_Name(2), "Beta");
@@ -61,19 +62,20 @@ const std::string Thirty_Three_Layers = Many_Layers(33);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bad_Layers_File_Test,
-    testing::Values(Bad_Layers_Case{R"({"Layers": ["Default", "Player"],})", "Physics layers not read"},
-                    Bad_Layers_Case{R"(["Default"])", "expected an object"},
-                    Bad_Layers_Case{R"({"Ignore": []})", "\"Layers\" must be a list"},
-                    Bad_Layers_Case{R"({"Layers": []})", "\"Layers\" must be a list"},
-                    Bad_Layers_Case{R"({"Layers": ["Default", 3]})", "non-empty string"},
-                    Bad_Layers_Case{R"({"Layers": ["Default", ""]})", "non-empty string"},
-                    Bad_Layers_Case{R"({"Layers": ["Default", "Player", "Player"]})", "listed twice"},
-                    Bad_Layers_Case{Thirty_Three_Layers.c_str(), "at most 32 layers"},
-                    Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player", "Item"]]})",
-                                    "unknown layer \"Item\""},
-                    Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})", "pair of layer names"},
-                    Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": "Player"})", "\"Ignore\" must be a list"},
-                    Bad_Layers_Case{R"({"Layers": ["Default"], "Collide": []})", "unknown key \"Collide\""}));
+    testing::Values(
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player"],})", "Physics layers not read"},
+        Bad_Layers_Case{R"(["Default"])", "expected an object"},
+        Bad_Layers_Case{R"({"Ignore": []})", "\"Layers\" must be a list"},
+        Bad_Layers_Case{R"({"Layers": []})", "\"Layers\" must be a list"},
+        Bad_Layers_Case{R"({"Layers": ["Default", 3]})", "non-empty string"},
+        Bad_Layers_Case{R"({"Layers": ["Default", ""]})", "non-empty string"},
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player", "Player"]})", "listed twice"},
+        Bad_Layers_Case{Thirty_Three_Layers.c_str(), "at most 32 layers"},
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player", "Item"]]})",
+                        "unknown layer \"Item\""},
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})", "pair of layer names"},
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": "Player"})", "\"Ignore\" must be a list"},
+        Bad_Layers_Case{R"({"Layers": ["Default"], "Collide": []})", "unknown key \"Collide\""}));
 
 // The game's own file: it must load cleanly and keep the promises the game relies on.
 TEST(Game_Physics_Layers_Test, Shipped_Matrix_Keeps_Dropped_Items_Off_The_Player) {
@@ -87,11 +89,13 @@ TEST(Game_Physics_Layers_Test, Shipped_Matrix_Keeps_Dropped_Items_Off_The_Player
     bool Collide;
   };
   const Pair pairs[] = {
-      {"Item", "Player", false},     {"Item", "Ground", true},           {"Item", "Structure", true},
-      {"Item", "Trigger", true},     {"Item_Ghost", "Player", false},    {"Item_Ghost", "Item", false},
-      {"Item_Ghost", "Ground", true}, {"Player", "Structure", true},     {"Player", "Ground", true},
-      {"Player", "Trigger", true},   {"Player", "Entity", true},         {"Trigger", "Trigger", false},
-      {"UI", "Player", false},       {"UI", "UI", false},
+      {"Item", "Player", false},       {"Item", "Ground", true},
+      {"Item", "Structure", true},     {"Item", "Trigger", true},
+      {"Item_Ghost", "Player", false}, {"Item_Ghost", "Item", false},
+      {"Item_Ghost", "Ground", true},  {"Player", "Structure", true},
+      {"Player", "Ground", true},      {"Player", "Trigger", true},
+      {"Player", "Entity", true},      {"Trigger", "Trigger", false},
+      {"UI", "Player", false},         {"UI", "UI", false},
   };
   for (const Pair& p : pairs) {
     int a = physics.Layer_Index(p.A);
@@ -105,7 +109,9 @@ TEST(Game_Physics_Layers_Test, Shipped_Matrix_Keeps_Dropped_Items_Off_The_Player
 // Two layers that ignore each other: nothing on one pushes or triggers the other.
 class Ignored_Layers_Test : public Physics_Layers_Test, public testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override { Content.Write("physics_layers.json", R"({"Layers": ["Default", "Alpha", "Beta"], "Ignore": [["Alpha", "Beta"]]})"); }
+  void SetUp() override {
+    Content.Write("physics_layers.json", R"({"Layers": ["Default", "Alpha", "Beta"], "Ignore": [["Alpha", "Beta"]]})");
+  }
   bool Ignored() const { return std::string(GetParam()) == "Beta"; }
 };
 

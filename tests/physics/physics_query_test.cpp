@@ -12,9 +12,7 @@ using namespace Physics_Test;
 
 class Physics_Query_Test : public Physics_Fixture {
  protected:
-  void SetUp() override {
-    Content.Write("physics_layers.json", R"({"Layers": ["Default", "Ground", "Item"]})");
-  }
+  void SetUp() override { Content.Write("physics_layers.json", R"({"Layers": ["Default", "Ground", "Item"]})"); }
   uint32_t Mask(const char* layer) { return 1u << Physics().Layer_Index(layer); }
   Engine::Scene_Object& Make_On(const char* layer, const std::string& name, Vector3 position) {
     auto& o = Make(name, position);

@@ -63,8 +63,7 @@ TEST(Store_Data_Directory_Test, Without_Home_Uses_The_Users_Home_Directory) {
   }
   const fs::path expected = fs::path(user->pw_dir) / ".local" / "share" / "kelvar";
   const Scoped_Environment data_home("XDG_DATA_HOME", std::nullopt);
-  for (const std::optional<std::string>& home :
-       {std::optional<std::string>(), std::optional<std::string>("")}) {
+  for (const std::optional<std::string>& home : {std::optional<std::string>(), std::optional<std::string>("")}) {
     const Scoped_Environment home_setting("HOME", home);
     EXPECT_EQ(Engine::Default_Data_Directory(), expected);
   }

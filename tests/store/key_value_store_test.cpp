@@ -300,8 +300,7 @@ TEST_F(Key_Value_Store_Test, A_Save_That_Runs_Out_Of_Space_Fails_Whole_And_Says_
       Key_Value_Store::Transaction save = store->Begin_Transaction();
       bool write_failed = !store->Set_Int("level", 3);
       for (int i = 0; i < save_case.Entries; ++i) {
-        write_failed =
-            !store->Set_String("filler " + std::to_string(i), std::string(400, 'f')) || write_failed;
+        write_failed = !store->Set_String("filler " + std::to_string(i), std::string(400, 'f')) || write_failed;
       }
       if (write_failed != save_case.Write_Fails) {
         return 3;
