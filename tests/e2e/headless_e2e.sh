@@ -38,6 +38,12 @@ python3 -c "import sys; sys.exit(0 if 17 <= $x <= 18.5 else 1)" || fail "player 
 python3 -c "import sys; sys.exit(0 if abs($yaw - 90) < 0.5 else 1)" || fail "player faces yaw $yaw, not +x"
 store_value "$work/b" "json.loads($player[\"Running_Boots_Powerup\"])[\"Timeout\"]" > /dev/null || fail "no power-up record"
 
+# Scripted clicks reach a real button, and a path with no button is named in the log.
+printf '2 click Canvas/Game_Screen/Settings_Button\n2 click Canvas/Nowhere\n' > "$work/clicks.txt"
+"$kelvar" --headless --seconds 3 --data-dir "$work/d" --input "$work/clicks.txt" > "$work/clicks.log"
+grep -q 'no button at "Canvas/Nowhere"' "$work/clicks.log" || fail "a click on nothing is not reported"
+! grep -q 'Settings_Button' "$work/clicks.log" || fail "the settings button did not take its click"
+
 # Command-line errors.
 "$kelvar" --help | grep -q -- '--headless' || fail "--help"
 "$kelvar" --version | grep -q '^kelvar ' || fail "--version"
