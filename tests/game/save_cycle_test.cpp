@@ -4,6 +4,7 @@
 
 #include "engine/store/key_value_store.h"
 #include "game/save/save_active_state.h"
+#include "game/services/scripted_ad_service.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "support/game_world.h"
@@ -83,6 +84,18 @@ TEST_F(Save_Cycle, One_Delayed_Save_At_A_Time) {
   Kelvar_Test::Run(*world, 3);
   EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1) << "the second request was dropped";
   EXPECT_FALSE(Kelvar::Game_Control->Delay_Saving);
+}
+
+TEST_F(Save_Cycle, A_Dropped_Request_Leaves_The_Pending_Save_s_Interstitial) {
+  auto world = Launch();
+  auto* ads = static_cast<Scripted_Ad_Service*>(world->Service<Ad_Service>());
+  Kelvar_Test::Run(*world, 31);  // past the first autosave and the interstitial interval
+  int asked = ads->Count("show_interstitial");
+  Kelvar::Game_Control->Delay_Save_Game(3, true);
+  Kelvar_Test::Run(*world, 1);
+  Kelvar::Game_Control->Delay_Save_Game(3, false);
+  Kelvar_Test::Run(*world, 2.5);
+  EXPECT_EQ(ads->Count("show_interstitial"), asked + 1);
 }
 
 struct Broken_Save {

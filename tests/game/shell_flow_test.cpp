@@ -97,6 +97,18 @@ TEST_F(Shell_Flow, Next_After_A_Completed_Level_Loads_The_Next_Level_And_Unloads
   EXPECT_TRUE(Game().Playing);
 }
 
+TEST_F(Shell_Flow, Next_After_A_Failed_Level_Loads_The_Same_Level_Afresh) {
+  Kelvar_Test::Run(*World, 1);
+  Engine::Ref<Engine::Scene> first(World->Find_Scene("Level_Test"));
+  Kelvar::Level_Control->Level_Failed();
+  Kelvar::Section_Control->Level_Failed_Section->Next_Clicked();
+  Kelvar_Test::Run(*World, 1);
+  EXPECT_EQ(Game().Current_Level_Index, 0);
+  EXPECT_FALSE(first) << "the failed level's scene was unloaded";
+  EXPECT_NE(World->Find_Scene("Level_Test"), nullptr) << "and a fresh copy loaded";
+  EXPECT_TRUE(Game().Playing);
+}
+
 TEST_F(Shell_Flow, A_Joystick_Vector_Is_Dropped_While_Not_Playing) {
   Game().Playing = false;
   Game().On_Joystick({1, 0});  // no player, no queue: nothing to observe but no crash
