@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/player/input_control.h"
+#include "game/player/movement_control.h"
+#include "game/player/player_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
@@ -109,10 +111,18 @@ TEST_F(Shell_Flow, Next_After_A_Failed_Level_Loads_The_Same_Level_Afresh) {
   EXPECT_TRUE(Game().Playing);
 }
 
-TEST_F(Shell_Flow, A_Joystick_Vector_Is_Dropped_While_Not_Playing) {
-  Game().Playing = false;
-  Game().On_Joystick({1, 0});  // no player, no queue: nothing to observe but no crash
-  SUCCEED();
+TEST(Shell_Flow_On_The_Island, A_Joystick_Vector_Reaches_The_Player_Only_While_Playing) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  Kelvar_Test::Load(*world, "Main");
+  world->Step_Frame(Frame);
+  Movement_Control* movement = Kelvar::Player_Control->Movement_Control.Get();
+  ASSERT_NE(movement, nullptr);
+  Kelvar::Game_Control->On_Joystick({1, 0});
+  EXPECT_EQ(movement->Movement_Vector.x, 0) << "dropped, not queued";
+  Kelvar_Test::Run(*world, 1);
+  ASSERT_TRUE(Kelvar::Game_Control->Playing);
+  Kelvar::Game_Control->On_Joystick({1, 0});
+  EXPECT_EQ(movement->Movement_Vector.x, 1);
 }
 
 TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
