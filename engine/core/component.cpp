@@ -19,7 +19,7 @@ void Component::Set_Enabled(bool enabled) {
   else if (!enabled && Live_) World().Set_Component_Live(*this, false);
 }
 
-Routine_Id Component::Start_Routine(Routine routine) { return World().Start_Routine(*Object_, std::move(routine)); }
+Routine_Id Component::Start_Routine(Routine routine) { return World().Start_Routine(*this, std::move(routine)); }
 
 void Component::Stop_Routine(Routine_Id id) { World().Stop_Routine(id); }
 

@@ -56,6 +56,7 @@ class Component : public Ref_Target {
   bool Is_Created() const { return Created_; }
 
   // Starts a routine owned by this component's object; runs it up to its first wait.
+  // It ends when the object is deactivated or destroyed, or this component destroyed.
   // Refused (returns an empty id) while the object is not active in the hierarchy.
   Routine_Id Start_Routine(Routine routine);
   // Ends a routine early; nothing happens if it already ended.

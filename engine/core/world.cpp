@@ -249,7 +249,8 @@ void World::Set_Component_Live(Component& c, bool live) {
 // ---------------------------------------------------------------------------------
 // Routines
 // ---------------------------------------------------------------------------------
-Routine_Id World::Start_Routine(Scene_Object& owner, Routine routine) {
+Routine_Id World::Start_Routine(Component& starter, Routine routine) {
+  Scene_Object& owner = starter.Object();
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
   if (!owner.Active_In_Hierarchy_ || Tearing_Down_) {
@@ -259,7 +260,7 @@ Routine_Id World::Start_Routine(Scene_Object& owner, Routine routine) {
   }
   handle.promise().Owner_World = this;
   uint64_t id = Next_Routine_Id_++;
-  Routines_.push_back({handle, &owner, id});
+  Routines_.push_back({handle, &owner, &starter, id});
   Resume(Routines_.size() - 1);
   return {id};
 }
@@ -502,6 +503,8 @@ void World::Run_Destruction() {
 void World::Destroy_Component_Now(Component& c) {
   if (c.Live_) Set_Component_Live(c, false);
   if (c.Created_) c.On_Destroy();
+  // Its routines would otherwise run on with a dangling `this`.
+  Stop_Routines_If([&c](const Routine_Entry& e) { return e.Starter == &c; });
   c.End_Life();
   auto& list = c.Object_->Components_;
   std::erase_if(list, [&c](const auto& p) { return p.get() == &c; });

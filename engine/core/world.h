@@ -144,7 +144,9 @@ class World {
   // Runs the disable hooks of a subtree that is no longer active in the hierarchy.
   void Deactivate_Subtree(Scene_Object& root);
   void Set_Component_Live(Component& c, bool live);
-  Routine_Id Start_Routine(Scene_Object& owner, Routine routine);
+  // A routine of `starter`, on its object: it ends with the object's deactivation or
+  // destruction, and with the starter's own destruction.
+  Routine_Id Start_Routine(Component& starter, Routine routine);
   void Stop_Routine(Routine_Id id);
   void Stop_Routines_Of(const Scene_Object& owner);
   // Adds a scene built elsewhere (the loader) and activates its roots.
@@ -156,6 +158,7 @@ class World {
   struct Routine_Entry {
     Routine::Handle Handle;
     Scene_Object* Owner = nullptr;
+    const Component* Starter = nullptr;
     uint64_t Id = 0;
     bool Running = false;    // inside its resume right now
     bool Cancelled = false;  // stopped while running: destroyed when it suspends

@@ -85,6 +85,18 @@ TEST(Routine, A_Routine_That_Deactivates_Its_Own_Object_Ends_Safely) {
   EXPECT_EQ(host.Times, (std::vector<double>{-1}));
 }
 
+TEST(Routine, Destroying_The_Starting_Component_Ends_Its_Routines) {
+  Engine::World world;
+  auto& o = world.Create_Object("Host");
+  auto& doomed = o.Add_Component<Host>();
+  auto& keeper = o.Add_Component<Host>();
+  doomed.Start_Routine(doomed.Count_Steps(1000));
+  keeper.Start_Routine(keeper.Count_Steps(1000));
+  world.Destroy(doomed);
+  for (int i = 0; i < 30; ++i) world.Step_Frame(Frame);  // must not touch the destroyed component
+  EXPECT_GT(keeper.Steps, 20) << "the other component's routine on the same object goes on";
+}
+
 TEST(Routine, Refused_On_An_Inactive_Object) {
   Engine::World world;
   auto& o = world.Create_Object("Host");
