@@ -11,9 +11,13 @@ namespace {
 constexpr float Running_Boots_Offer_Delay = 2;
 }  // namespace
 
+void Player_Control::Find_Own_Parts() {
+  if (!Movement_Control) Movement_Control = Object().Get_Component<::Movement_Control>();
+  if (!Character_Control) Character_Control = Object().Get_Component<::Character_Control>();
+}
+
 void Player_Control::On_Create() {
-  Movement_Control = Object().Get_Component<::Movement_Control>();
-  Character_Control = Object().Get_Component<::Character_Control>();
+  Find_Own_Parts();
   if (::Game_Control* game = Kelvar::Game_Control.Get()) {
     game->Add_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
     game->Add_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
@@ -111,6 +115,8 @@ void Player_Control::Set_Save_Data(const std::string& data_str) {
   if (!Read_Save_Record(data_str, data)) return;
   Powerup_Config powerup;
   if (!Read_Save_Record(data.Running_Boots_Powerup, powerup)) return;
+  // A restore can come before the creation hook (the player authored inactive).
+  Find_Own_Parts();
   Engine::Transform& t = Object().Transform();
   t.Set_Position(data.Position);
   t.Set_Euler_Angles(data.Rotation);

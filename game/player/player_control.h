@@ -77,5 +77,7 @@ class Player_Control : public Saveable {
   }
 
  private:
+  // Finds the movement and character components on the own object, once.
+  void Find_Own_Parts();
   Engine::Routine Delay_Show_Running_Boots();
 };
