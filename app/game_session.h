@@ -30,7 +30,8 @@ class Game_Session {
   bool Start(std::string& error);
   // Runs one frame of `delta_seconds` of game time.
   void Step(float delta_seconds);
-  // Writes the whole game to the store now (on quit).
+  // Writes the whole game to the store now (on quit); nothing before the first frame,
+  // which restores the saved game.
   void Save_Now();
   // Tells the UI the window's size in pixels.
   void Set_Screen_Size(Engine::Vector2 pixels);
