@@ -71,6 +71,8 @@ class Read_Context {
 
   void Push_Field(std::string_view name) { Field_Path_.emplace_back(name); }
   void Pop_Field() { Field_Path_.pop_back(); }
+  // The fields being read, outermost first.
+  const std::vector<std::string>& Field_Path() const { return Field_Path_; }
   // "file: object: field: ", the prefix of a message about the current place.
   std::string Place() const;
   // Records a problem found later (a reference) at a place noted earlier.

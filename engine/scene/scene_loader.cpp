@@ -75,13 +75,18 @@ class Scene_Loader::Builder {
     std::string Path;
     std::function<std::string(Scene_Object*)> Bind;
     std::string Place;
+    const Component* Owner = nullptr;  // the component whose field asked for it
+    std::string Field;                 // that field's name
   };
 
   class Load_Context : public Read_Context {
    public:
     explicit Load_Context(Builder& b) : B_(b) {}
     void Defer_Reference(std::string path, std::function<std::string(Scene_Object*)> bind) override {
-      B_.Pending_.push_back({B_.Current_Origin_, B_.Current_Scope_, std::move(path), std::move(bind), Place()});
+      // The field path is [class, field, ...] both for components and for overrides.
+      const auto& fields = Field_Path();
+      B_.Pending_.push_back({B_.Current_Origin_, B_.Current_Scope_, std::move(path), std::move(bind), Place(),
+                             B_.Current_Component_, fields.size() > 1 ? fields[1] : std::string()});
     }
     bool Check_Template(std::string_view name) override {
       std::string error;
@@ -228,6 +233,7 @@ class Scene_Loader::Builder {
     }
     Current_Origin_ = &object;
     Current_Scope_ = &scope;
+    Current_Component_ = component;
     Json fields = j;
     fields.erase("Class");
     fields.erase("Enabled");
@@ -295,10 +301,16 @@ class Scene_Loader::Builder {
         Context_.Error("override \"" + key + "\": no such component field");
         continue;
       }
+      // The override replaces the template's value whole, so references the template
+      // asked for in this field are dropped (their targets may be gone, or be null now).
+      std::erase_if(Pending_, [&](const Pending& p) { return p.Owner == component && p.Field == field_name; });
       Current_Origin_ = target;
       Current_Scope_ = &scope;
-      Context_.Push_Field(key);
+      Current_Component_ = component;
+      Context_.Push_Field(class_name);
+      Context_.Push_Field(field_name);
       field->Read(component, it.value(), Context_);
+      Context_.Pop_Field();
       Context_.Pop_Field();
     }
   }
@@ -315,6 +327,7 @@ class Scene_Loader::Builder {
   std::vector<std::string> Template_Stack_;
   Scene_Object* Current_Origin_ = nullptr;
   Scope* Current_Scope_ = nullptr;
+  const Component* Current_Component_ = nullptr;
 };
 
 bool Scene_Loader::Is_Plain_Name(std::string_view name) {

@@ -30,6 +30,7 @@ class Probe : public Engine::Component {
   std::vector<Engine::Vector3> Points;
   Engine::Callback<> On_Done;
   Engine::Template_Ref Spawn;
+  std::vector<Engine::Ref<Engine::Scene_Object>> Many;
   int Pings = 0;
   int Created = 0;
   void Ping() { ++Pings; }
@@ -45,6 +46,7 @@ class Probe : public Engine::Component {
         .Field("Points", &Probe::Points)
         .Field("On_Done", &Probe::On_Done)
         .Field("Spawn", &Probe::Spawn)
+        .Field("Many", &Probe::Many)
         .Operation<&Probe::Ping>("Ping");
   }
 };
@@ -85,6 +87,18 @@ TEST_F(Scene_Loader_Test, Builds_Objects_Fields_References_And_Templates) {
   EXPECT_EQ(crate->Find("Lid")->Get_Component<Probe>()->Count, 7);
   EXPECT_EQ(crate->Get_Component<Probe>()->Target.Get(), crate->Find("Lid")) << "template paths start at its root";
   EXPECT_EQ(crate->Transform().Local_Position(), (Engine::Vector3{5, 0, 0}));
+}
+
+TEST_F(Scene_Loader_Test, An_Override_Replaces_The_Template_s_References_Whole) {
+  std::string error;
+  Engine::Scene* scene = World.Load_Scene("Overrides", error);
+  ASSERT_NE(scene, nullptr) << error;
+  Engine::Scene_Object* box = scene->Find("Box");
+  auto* probe = box->Get_Component<Probe>();
+  EXPECT_FALSE(probe->Target) << "overridden with null";
+  ASSERT_EQ(probe->Many.size(), 4u) << "a longer list than the template's";
+  EXPECT_EQ(probe->Many[0].Get(), box->Find("Lid"));
+  EXPECT_EQ(probe->Many[3].Get(), box);
 }
 
 TEST_F(Scene_Loader_Test, Instantiates_A_Template_Under_A_Parent) {
