@@ -296,7 +296,22 @@ void World::Resume_Routines(e_Routine_Wait stage) {
       switch (p.Wait) {
         case e_Routine_Wait::Seconds: wake = Time_ + Wake_Tolerance >= p.Wake_Time; break;
         case e_Routine_Wait::Next_Frame: wake = true; break;
-        case e_Routine_Wait::Condition: wake = !p.Condition || p.Condition(); break;
+        case e_Routine_Wait::Condition: {
+          // The condition may stop this very routine (switching its object off); it
+          // counts as running meanwhile, so the stop is deferred to after the call.
+          entry.Running = true;
+          bool met = !p.Condition || p.Condition();
+          Routine_Entry& after = Routines_[i];
+          after.Running = false;
+          if (after.Cancelled) {
+            after.Handle.destroy();
+            after.Handle = {};
+            Routines_Dirty_ = true;
+            continue;
+          }
+          wake = met;
+          break;
+        }
         default: break;
       }
     }

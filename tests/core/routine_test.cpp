@@ -22,6 +22,14 @@ class Host : public Engine::Component {
       ++Steps;
     }
   }
+  Engine::Routine Condition_That_Switches_Off() {
+    Engine::Wait_Until off([this] {
+      Object().Set_Active(false);
+      return true;
+    });
+    co_await off;
+    Times.push_back(-3);
+  }
   Engine::Routine Deactivate_Self_Then_Note() {
     co_await Engine::Next_Frame();
     Object().Set_Active(false);
@@ -95,6 +103,15 @@ TEST(Routine, Destroying_The_Starting_Component_Ends_Its_Routines) {
   world.Destroy(doomed);
   for (int i = 0; i < 30; ++i) world.Step_Frame(Frame);  // must not touch the destroyed component
   EXPECT_GT(keeper.Steps, 20) << "the other component's routine on the same object goes on";
+}
+
+TEST(Routine, A_Condition_That_Switches_Its_Own_Object_Off_Ends_The_Routine_Safely) {
+  Engine::World world;
+  auto& host = world.Create_Object("Host").Add_Component<Host>();
+  host.Start_Routine(host.Condition_That_Switches_Off());
+  for (int i = 0; i < 3; ++i) world.Step_Frame(Frame);
+  EXPECT_TRUE(host.Times.empty());
+  EXPECT_FALSE(host.Object().Active_Self());
 }
 
 TEST(Routine, Refused_On_An_Inactive_Object) {
