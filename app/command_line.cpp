@@ -81,7 +81,12 @@ bool Parse_Screen(std::string_view text, Engine::Vector2& out) {
 int Print_Store(const Parsed& p) {
   std::filesystem::path dir = p.Data_Dir.empty() ? Engine::Default_Data_Directory() : std::filesystem::path(p.Data_Dir);
   std::filesystem::path file = Engine::Store_File(dir);
-  if (!std::filesystem::exists(file)) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) {
+    if (missing) {
+      std::cerr << "kelvar: " << file.string() << ": " << missing.message() << "\n";
+      return 1;
+    }
     std::cout << "{}\n";
     return 0;
   }

@@ -53,11 +53,12 @@ bool Game_Session::Start(std::string& error) {
 
 void Game_Session::Step(float delta_seconds) { World_->Step_Frame(delta_seconds); }
 
-void Game_Session::Save_Now() {
+bool Game_Session::Save_Now() {
   // The saved game is restored on the first frame; a quit before it would write the
   // authored state over the player's progress.
-  if (World_->Frame_Count() == 0) return;
-  if (Game_Control* game = Kelvar::Game_Control.Get()) game->Save_Game_Data();
+  if (World_->Frame_Count() == 0) return true;
+  Game_Control* game = Kelvar::Game_Control.Get();
+  return game && game->Save_Game_Data();
 }
 
 void Game_Session::Set_Screen_Size(Engine::Vector2 pixels) {

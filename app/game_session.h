@@ -32,7 +32,8 @@ class Game_Session {
   void Step(float delta_seconds);
   // Writes the whole game to the store now (on quit); nothing before the first frame,
   // which restores the saved game.
-  void Save_Now();
+  // Returns false when the save failed (the log says why).
+  bool Save_Now();
   // Tells the UI the window's size in pixels.
   void Set_Screen_Size(Engine::Vector2 pixels);
 

@@ -10,6 +10,6 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
     session.Step(Scripted_Frame_Seconds);
   }
-  if (options.Save_On_Exit) session.Save_Now();
+  if (options.Save_On_Exit && !session.Save_Now()) return 1;
   return 0;
 }

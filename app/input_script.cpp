@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/ui/button.h"
@@ -12,7 +13,9 @@ bool Parse_Number(std::string_view text, double& out) {
   std::string s(text);
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+  // Screen pixels and seconds: anything beyond a float's range is refused, not cast.
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) &&
+         std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 std::vector<std::string_view> Split_Words(std::string_view line) {

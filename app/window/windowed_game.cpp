@@ -161,8 +161,9 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
     if (options.Stats) stats.Add(real, std::chrono::duration<double>(Clock::now() - start).count(), renderer->Stats());
     if (last_frame) break;
   }
-  if (closed) session.Save_Now();
+  // A save that fails is in the log; the exit code says so too.
+  bool saved = !closed || session.Save_Now();
   if (sound) audio.Stop();
   renderer.reset();  // its GPU resources go while the context still exists
-  return 0;
+  return saved ? 0 : 1;
 }

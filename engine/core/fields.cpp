@@ -85,14 +85,22 @@ void Field_Codec<int>::Read(const Json& j, int& v, Read_Context& c) {
   }
 }
 
+namespace {
+// Whether a JSON number fits a float (finite and within its range).
+bool Fits_Float(const Json& j) {
+  double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
 void Field_Codec<float>::Read(const Json& j, float& v, Read_Context& c) {
   if (!j.is_number()) {
     c.Error("expected a number");
     return;
   }
-  double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) c.Error("number out of range");
-  else v = static_cast<float>(d);
+  if (!Fits_Float(j)) c.Error("number out of range");
+  else v = static_cast<float>(j.get<double>());
 }
 
 void Field_Codec<double>::Read(const Json& j, double& v, Read_Context& c) {
@@ -110,8 +118,8 @@ bool Read_Components(const Json& j, const char* const* keys, float* out, size_t 
       return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) {
-        c.Error("expected numbers");
+      if (!j[i].is_number() || !Fits_Float(j[i])) {
+        c.Error("expected numbers within the float range");
         return false;
       }
       out[i] = static_cast<float>(j[i].get<double>());
@@ -128,8 +136,8 @@ bool Read_Components(const Json& j, const char* const* keys, float* out, size_t 
         }
         continue;
       }
-      if (!it->is_number()) {
-        c.Error(std::string("\"") + keys[i] + "\" must be a number");
+      if (!it->is_number() || !Fits_Float(*it)) {
+        c.Error(std::string("\"") + keys[i] + "\" must be a number within the float range");
         return false;
       }
       out[i] = static_cast<float>(it->get<double>());

@@ -220,7 +220,12 @@ void World::Deactivate_Subtree(Scene_Object& root) {
   }
   root.Active_In_Hierarchy_ = false;
   Stop_Routines_Of(root);
-  for (size_t i = 0; i < root.Children_.size(); ++i) Deactivate_Subtree(*root.Children_[i]);
+  // Disable hooks may move children away; the children of this moment are walked.
+  std::vector<Ref<Scene_Object>> children;
+  children.reserve(root.Children_.size());
+  for (auto& child : root.Children_) children.emplace_back(child.get());
+  for (auto& child : children)
+    if (Scene_Object* c = child.Get(); c && c->Is_Under(root)) Deactivate_Subtree(*c);
 }
 
 void World::Set_Component_Live(Component& c, bool live) {
@@ -526,15 +531,20 @@ void World::Destroy_Component_Now(Component& c) {
 }
 
 void World::End_Object_Life(Scene_Object& object) {
-  for (auto& c : object.Components_) {
-    if (c->Created_ && !c->Destroy_Pending_) {
-      c->Destroy_Pending_ = true;
-      c->On_Destroy();
+  // Destroy hooks may add components or children; those of this moment are ended, by
+  // index, so the lists may grow meanwhile.
+  size_t components = object.Components_.size();
+  for (size_t i = 0; i < components; ++i) {
+    Component& c = *object.Components_[i];
+    if (c.Created_ && !c.Destroy_Pending_) {
+      c.Destroy_Pending_ = true;
+      c.On_Destroy();
     }
-    c->End_Life();
+    c.End_Life();
   }
   object.End_Life();
-  for (auto& child : object.Children_) End_Object_Life(*child);
+  size_t children = object.Children_.size();
+  for (size_t i = 0; i < children; ++i) End_Object_Life(*object.Children_[i]);
 }
 
 void World::Destroy_Now(Scene_Object& object) {

@@ -48,6 +48,11 @@ void Game_Control::On_Create() {
   Start_Routine(Autosave_Loop());
 }
 
+void Game_Control::On_Disable() {
+  // Switching off ends the pending save's routine; the next request may start another.
+  Delay_Saving = false;
+}
+
 void Game_Control::On_Destroy() {
   Engine::Remove_Listener(World().Scene_Loaded_Listeners, Engine::Bind<&Game_Control::On_Scene_Loaded>(this));
 }
@@ -186,27 +191,34 @@ void Game_Control::Load_Game_Data() {
   World().Log().Info("Game Data Loaded!");
 }
 
-void Game_Control::Save_Game_Data() {
+bool Game_Control::Save_Game_Data() {
   Engine::Key_Value_Store& store = World().Store();
   std::string envelope =
       Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object())) : std::string();
   // One transaction: a crash leaves the old save or the new one, never a mix.
   auto transaction = store.Begin_Transaction();
+  if (!transaction.Is_Active()) {
+    World().Log().Error("Game data could not be saved: " + store.Last_Error());
+    return false;
+  }
   store.Set_Int(Coins_Key, Coins);
   store.Set_Int(Level_Index_Key, Current_Level_Index);
   store.Set_Int(Version_Key, Save_Data_Version);
   store.Set_String(Scene_Data_Key, envelope);
   if (!transaction.Commit()) {
     World().Log().Error("Game data could not be saved: " + store.Last_Error());
-    return;
+    return false;
   }
   World().Log().Info("Game Data Saved!");
+  return true;
 }
 
 void Game_Control::Delay_Save_Game(float delay, bool show_interstitial) {
   if (Delay_Saving) return;
   Delay_Saving = true;
-  Start_Routine(Delay_Save(delay, show_interstitial));
+  // A refused routine (the game control switched off) must not leave the flag set, or
+  // no save would ever run again.
+  if (!Start_Routine(Delay_Save(delay, show_interstitial))) Delay_Saving = false;
 }
 
 Engine::Routine Game_Control::Delay_Save(float delay, bool show_interstitial) {

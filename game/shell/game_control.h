@@ -41,6 +41,7 @@ class Game_Control : public Engine::Component,
   bool Delay_Saving = false;                           // a delayed save is pending
 
   void On_Create() override;
+  void On_Disable() override;
   void On_Destroy() override;
   void On_Update(float delta_seconds) override;
   void On_Fixed_Update(float step_seconds) override;
@@ -70,7 +71,8 @@ class Game_Control : public Engine::Component,
   // --- Save store and cycle ---
   void Load_Game_Data();
   bool Is_Save_Data_Valid();
-  void Save_Game_Data();
+  // Returns false, and logs why, when the store could not take the save.
+  bool Save_Game_Data();
   // Saves after `delay` seconds, then offers an interstitial when asked; dropped while
   // another delayed save is pending.
   void Delay_Save_Game(float delay, bool show_interstitial);
