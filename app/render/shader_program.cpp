@@ -6,6 +6,16 @@
 using namespace Gl;
 
 namespace {
+// The info log of a shader or a program, read through the matching pair of GL calls.
+template <class Get_Value, class Get_Log>
+std::string Info_Log(GLuint id, Get_Value get_value, Get_Log get_log) {
+  GLint length = 0;
+  get_value(id, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
+  get_log(id, length, nullptr, text.data());
+  return text.data();
+}
+
 GLuint Compile(GLenum stage, const char* source, std::string& log) {
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
@@ -13,11 +23,7 @@ GLuint Compile(GLenum stage, const char* source, std::string& log) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok) return shader;
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
-  glGetShaderInfoLog(shader, length, nullptr, text.data());
-  log = text.data();
+  log = Info_Log(shader, glGetShaderiv, glGetShaderInfoLog);
   glDeleteShader(shader);
   return 0;
 }
@@ -50,11 +56,8 @@ bool Shader_Program::Build(const char* name, const char* vertex_source, const ch
   GLint ok = 0;
   glGetProgramiv(Program_, GL_LINK_STATUS, &ok);
   if (ok) return true;
-  GLint length = 0;
-  glGetProgramiv(Program_, GL_INFO_LOG_LENGTH, &length);
-  std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
-  glGetProgramInfoLog(Program_, length, nullptr, text.data());
-  error = std::string("the ") + name + " shaders do not link: " + text.data();
+  error =
+      std::string("the ") + name + " shaders do not link: " + Info_Log(Program_, glGetProgramiv, glGetProgramInfoLog);
   glDeleteProgram(Program_);
   Program_ = 0;
   return false;

@@ -12,21 +12,6 @@ float Spring_Decay(float omega, float dt) {
 }
 }  // namespace
 
-float Smooth_Damp(float current, float target, float& velocity, float smooth_time, float dt) {
-  smooth_time = std::max(0.0001f, smooth_time);
-  float omega = 2.0f / smooth_time;
-  float decay = Spring_Decay(omega, dt);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  if ((target - current > 0) == (output > target)) {
-    output = target;
-    velocity = dt > 0 ? (output - target) / dt : 0;
-  }
-  return output;
-}
-
 Vector3 Smooth_Damp(Vector3 current, Vector3 target, Vector3& velocity, float smooth_time, float dt) {
   smooth_time = std::max(0.0001f, smooth_time);
   float omega = 2.0f / smooth_time;
@@ -39,6 +24,13 @@ Vector3 Smooth_Damp(Vector3 current, Vector3 target, Vector3& velocity, float sm
     output = target;
     velocity = dt > 0 ? (output - target) / dt : Vector3{};
   }
+  return output;
+}
+
+float Smooth_Damp(float current, float target, float& velocity, float smooth_time, float dt) {
+  Vector3 v{velocity, 0, 0};
+  float output = Smooth_Damp(Vector3{current, 0, 0}, Vector3{target, 0, 0}, v, smooth_time, dt).x;
+  velocity = v.x;
   return output;
 }
 

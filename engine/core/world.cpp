@@ -446,7 +446,6 @@ void World::Release_Unused_Assets() {
 Scene_Object& World::Create_Object(std::string name, Scene_Object* parent, Engine::Scene* scene) {
   auto object = std::make_unique<Scene_Object>(*this, std::move(name));
   Scene_Object& o = *object;
-  if (!parent && !scene) scene = Scenes_.empty() ? &Create_Scene("Scene") : Scenes_.front().get();
   Attach(std::move(object), parent, scene);
   return o;
 }

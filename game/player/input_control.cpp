@@ -32,12 +32,14 @@ void Input_Control::Add_Pointer_Down_Listener(Pointer_Down_Listener* l) {
 void Input_Control::Add_Pointer_Up_Listener(Pointer_Up_Listener* l) { Pointer_Up_Listeners.push_back(Up_Callback(l)); }
 void Input_Control::Add_Drag_Listener(Drag_Listener* l) { Drag_Listeners.push_back(Drag_Callback(l)); }
 void Input_Control::Remove_Pointer_Down_Listener(Pointer_Down_Listener* l) {
-  Remove_First(Pointer_Down_Listeners, Down_Callback(l));
+  Engine::Remove_Listener(Pointer_Down_Listeners, Down_Callback(l));
 }
 void Input_Control::Remove_Pointer_Up_Listener(Pointer_Up_Listener* l) {
-  Remove_First(Pointer_Up_Listeners, Up_Callback(l));
+  Engine::Remove_Listener(Pointer_Up_Listeners, Up_Callback(l));
 }
-void Input_Control::Remove_Drag_Listener(Drag_Listener* l) { Remove_First(Drag_Listeners, Drag_Callback(l)); }
+void Input_Control::Remove_Drag_Listener(Drag_Listener* l) {
+  Engine::Remove_Listener(Drag_Listeners, Drag_Callback(l));
+}
 
 void Input_Control::On_Pointer_Down(Engine::Vector2 pos) {
   if (!Input_Enabled) return;

@@ -41,9 +41,3 @@ class Input_Control : public Engine::Component {
     c.Field("Input_Enabled", &Input_Control::Input_Enabled).Creation_Order(-90);
   }
 };
-
-// Removes the first entry equal to `callback` (the input lists keep duplicates).
-template <class... Args>
-void Remove_First(Engine::Listener_List<Args...>& list, const Engine::Callback<Args...>& callback) {
-  Engine::Remove_Listener(list, callback);
-}
