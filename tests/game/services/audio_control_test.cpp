@@ -11,7 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "game/services/haptics.h"
 #include "game/services/user_settings.h"
-#include "services/services_test_world.h"
+#include "services_test_world.h"
 
 namespace {
 

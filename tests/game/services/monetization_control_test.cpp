@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/services/scripted_ad_service.h"
-#include "services/services_test_world.h"
+#include "services_test_world.h"
 
 namespace {
 

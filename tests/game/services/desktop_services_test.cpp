@@ -18,7 +18,7 @@
 #include "game/services/settings_panel.h"
 #include "game/services/sponsor_card.h"
 #include "game/services/user_settings.h"
-#include "services/services_test_world.h"
+#include "services_test_world.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/services/desktop_analytics.h"
 #include "game/services/scripted_ad_service.h"
 #include "game/services/scripted_analytics.h"
-#include "services/services_test_world.h"
+#include "services_test_world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/services/scripted_ad_service.h"
 #include "game/services/scripted_analytics.h"
 #include "game/services/show_on_remote_config.h"
-#include "services/services_test_world.h"
+#include "services_test_world.h"
 
 namespace {
 
