@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "animation/temp_content.h"
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class Controller_Files : public testing::Test {
     return (Content.Root() / "animators" / (name + ".json")).string();
   }
 
-  Animation_Test::Temp_Content Content;
+  Kelvar_Test::Temp_Content Content;
   Engine::World World{Content.Root()};
   std::string Error;
 };

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "animation/temp_content.h"
 #include "engine/animation/animation_classes.h"
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ class Animator_Test : public testing::Test {
     return entries;
   }
 
-  Animation_Test::Temp_Content Content;
+  Kelvar_Test::Temp_Content Content;
   Engine::World World{Content.Root()};
 };
 

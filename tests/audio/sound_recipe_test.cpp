@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
+
+#include "support/temp_content.h"
 
 namespace {
 
@@ -124,17 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Sound_Recipe_Files : public testing::Test {
  protected:
-  void SetUp() override {
-    Folder = std::filesystem::path(testing::TempDir()) / "kelvar_sound_recipes";
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
-  }
+  void Write(const std::string& file_name, const std::string& text) { Content.Write(file_name, text); }
 
-  void TearDown() override { std::filesystem::remove_all(Folder); }
-
-  void Write(const std::string& file_name, const std::string& text) { std::ofstream(Folder / file_name) << text; }
-
-  std::filesystem::path Folder;
+  Kelvar_Test::Temp_Content Content;
+  const std::filesystem::path& Folder = Content.Root();
 };
 
 TEST_F(Sound_Recipe_Files, Folder_Reads_Json_Files_In_Name_Order_Named_After_Them) {

@@ -1,11 +1,9 @@
 // Scene files: what a good file builds, and how a bad one is refused whole.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -121,16 +119,14 @@ class Bad_Scene_Test : public ::testing::TestWithParam<Bad_Scene> {};
 
 TEST_P(Bad_Scene_Test, Is_Refused_Whole_With_A_Message_Naming_The_Place) {
   const Bad_Scene& bad = GetParam();
-  auto dir = std::filesystem::temp_directory_path() / ("kelvar_loader_" + std::string(bad.Name));
-  std::filesystem::create_directories(dir / "scenes");
-  std::ofstream(dir / "scenes" / "Bad.json") << bad.Text;
-  Engine::World world(dir);
+  Kelvar_Test::Temp_Content content;
+  content.Write_Scene("Bad", bad.Text);
+  Engine::World world(content.Root());
   world.Classes().Add<Probe>("Probe");
   std::string error;
   EXPECT_EQ(world.Load_Scene("Bad", error), nullptr);
   EXPECT_EQ(world.Scene_Count(), 0u) << "nothing of a bad file is added";
   for (const char* part : bad.Message_Parts) EXPECT_NE(error.find(part), std::string::npos) << error;
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -49,7 +49,7 @@ TEST_P(Bad_Layers_File_Test, Is_Logged_With_The_File_And_Leaves_The_Default_Laye
   EXPECT_EQ(Physics().Layer_Count(), 1);
   EXPECT_EQ(Physics().Layer_Index("Default"), 0);
   EXPECT_EQ(Physics().Layer_Index("Player"), -1);
-  EXPECT_TRUE(Logged_Error((Content.Path() / "physics_layers.json").string())) << "the line names the file";
+  EXPECT_TRUE(Logged_Error((Content.Root() / "physics_layers.json").string())) << "the line names the file";
   EXPECT_TRUE(Logged_Error(GetParam().Reason));
 }
 

@@ -4,11 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,45 +17,13 @@
 #include "engine/physics/physics_classes.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "support/temp_content.h"
 
 namespace Physics_Test {
 
 using Engine::Vector3;
 
 inline constexpr float Frame_Seconds = 1 / 60.0f;
-
-// A folder for one test's content, removed with it.
-class Temporary_Content {
- public:
-  Temporary_Content() {
-    static int counter = 0;
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test ? test->name() : "content") + "_" + std::to_string(::getpid()) + "_" +
-                       std::to_string(counter++);
-    for (char& c : name)
-      if (c == '/') c = '_';
-    Path_ = std::filesystem::temp_directory_path() / ("kelvar_physics_" + name);
-    std::filesystem::remove_all(Path_);
-    std::filesystem::create_directories(Path_);
-  }
-  ~Temporary_Content() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Path_, ignored);
-  }
-  Temporary_Content(const Temporary_Content&) = delete;
-  Temporary_Content& operator=(const Temporary_Content&) = delete;
-
-  // Writes `text` to the file at `relative` below the folder.
-  void Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path file = Path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  const std::filesystem::path& Path() const { return Path_; }
-
- private:
-  std::filesystem::path Path_;
-};
 
 // One trigger callback as a component heard it.
 struct Trigger_Event {
@@ -92,7 +57,7 @@ class Physics_Fixture : public testing::Test {
  protected:
   Engine::World& World() {
     if (!World_) {
-      World_ = std::make_unique<Engine::World>(Content.Path());
+      World_ = std::make_unique<Engine::World>(Content.Root());
       Engine::Register_Physics_Classes(World_->Classes());
     }
     return *World_;
@@ -149,7 +114,7 @@ class Physics_Fixture : public testing::Test {
     return false;
   }
 
-  Temporary_Content Content;
+  Kelvar_Test::Temp_Content Content;
   std::unique_ptr<Engine::World> World_;
 };
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/render/mesh_library.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -131,15 +131,9 @@ TEST(Mesh_File, Shapes_Fill_Their_Scale) {
 
 class Mesh_Library_Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("kelvar_meshes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(Folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(Folder); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(Folder / (name + ".json")) << text; }
-  std::filesystem::path Folder;
+  void Write(const std::string& name, const std::string& text) { Content.Write(name + ".json", text); }
+  Kelvar_Test::Temp_Content Content;
+  const std::filesystem::path& Folder = Content.Root();
 };
 
 TEST_F(Mesh_Library_Files, An_Include_Adds_The_Other_Mesh_Scaled_And_Tinted) {

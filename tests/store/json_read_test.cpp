@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_content.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,7 +114,8 @@ TEST(Json_Read_Test, Keeps_Values_And_Key_Order) {
 }
 
 TEST(Json_Read_Test, File_Errors_Name_The_File) {
-  const fs::path missing = fs::path(testing::TempDir()) / "kelvar_json_read_missing.json";
+  const Kelvar_Test::Temp_Content content;
+  const fs::path missing = content.Root() / "missing.json";
   const fs::path directory = fs::path(KELVAR_FIXTURES_DIR) / "json";
   for (const fs::path& file : {missing, directory}) {
     std::string error;

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <random>
 
+#include "support/temp_content.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,18 +69,6 @@ int Run_And_Crash(Body body) {
 
 class Key_Value_Store_Test : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "kelvar_store_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    Directory = pattern;
-    File = Directory / "kelvar.db";
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(Directory, ignored);
-  }
-
   // Opens File and expects it to open cleanly.
   std::unique_ptr<Key_Value_Store> Open_Clean() {
     std::string problem;
@@ -110,8 +100,9 @@ class Key_Value_Store_Test : public testing::Test {
     return found;
   }
 
-  fs::path Directory;
-  fs::path File;
+  Kelvar_Test::Temp_Content Folder;
+  fs::path Directory = Folder.Root();
+  fs::path File = Directory / "kelvar.db";
 };
 
 TEST_F(Key_Value_Store_Test, Values_Survive_Reopening) {
@@ -280,8 +271,8 @@ TEST_F(Key_Value_Store_Test, A_Save_That_Runs_Out_Of_Space_Fails_Whole_And_Says_
   } cases[] = {{"small save", 500, false}, {"large save", 12000, true}};
   for (const auto& save_case : cases) {
     SCOPED_TRACE(save_case.Name);
-    TearDown();
-    SetUp();
+    fs::remove_all(Directory);  // each case starts from an empty folder
+    fs::create_directories(Directory);
     {
       std::unique_ptr<Key_Value_Store> store = Open_Clean();
       ASSERT_TRUE(store);
@@ -384,8 +375,8 @@ TEST_F(Key_Value_Store_Test, A_File_That_Is_Not_A_Store_Is_Set_Aside_And_A_Fresh
   };
   for (const auto& broken : cases) {
     SCOPED_TRACE(broken.Name);
-    TearDown();
-    SetUp();
+    fs::remove_all(Directory);  // each case starts from an empty folder
+    fs::create_directories(Directory);
     broken.Make();
     const std::string old_bytes = Read_Bytes(File);
     const bool had_log = fs::exists(File.string() + "-wal");

@@ -1,7 +1,6 @@
 #include "support/game_world.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/engine_classes.h"
 #include "game/game_classes.h"
@@ -32,13 +31,6 @@ Engine::Scene& Load(Engine::World& world, const std::string& scene) {
 void Run(Engine::World& world, double seconds) {
   double end = world.Time() + seconds - 1e-9;
   while (world.Time() < end) world.Step_Frame(Frame);
-}
-
-std::filesystem::path Temp_Dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("kelvar_test_" + name + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 }  // namespace Kelvar_Test

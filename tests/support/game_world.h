@@ -25,7 +25,4 @@ Engine::Scene& Load(Engine::World& world, const std::string& scene);
 // Steps the world by whole frames until `seconds` of game time have passed.
 void Run(Engine::World& world, double seconds);
 
-// A fresh, empty folder under the system's temporary directory.
-std::filesystem::path Temp_Dir(const std::string& name);
-
 }  // namespace Kelvar_Test

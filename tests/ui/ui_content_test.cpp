@@ -1,9 +1,6 @@
 // UI components as content: read by the scene loader, and the canvas group rules.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/tween/tween_manager.h"
@@ -11,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "support/temp_content.h"
 #include "ui_scene.h"
 
 namespace {
@@ -26,22 +24,9 @@ class Click_Counter : public Engine::Component {
   static void Describe(Engine::Class_Builder<Click_Counter>& c) { c.Operation<&Click_Counter::Count>("Count"); }
 };
 
-class Content_Folder {
- public:
-  explicit Content_Folder(const std::string& scene_json)
-      : Root_(std::filesystem::temp_directory_path() / ("kelvar_ui_test_" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(Root_ / "scenes");
-    std::ofstream(Root_ / "scenes" / "Menu.json") << scene_json;
-  }
-  ~Content_Folder() { std::filesystem::remove_all(Root_); }
-  const std::filesystem::path& Root() const { return Root_; }
-
- private:
-  std::filesystem::path Root_;
-};
-
 TEST(Ui_Content, Scene_File_Builds_A_Clickable_Menu) {
-  Content_Folder content(R"({ "Objects": [ { "Name": "Canvas", "Components": [
+  Kelvar_Test::Temp_Content content;
+  content.Write_Scene("Menu", R"({ "Objects": [ { "Name": "Canvas", "Components": [
       { "Class": "Canvas", "Reference_Resolution": [720, 1280], "Match_Width_Or_Height": 1, "Sort_Order": 3 },
       { "Class": "Click_Counter" } ],
     "Children": [

@@ -8,6 +8,7 @@
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "support/game_world.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ class Save_Cycle : public ::testing::Test {
     return world;
   }
   Engine::Scene_Object* Find(Engine::World& w, const char* path) { return w.Find_Scene("Main")->Find(path); }
-  std::filesystem::path Dir = Kelvar_Test::Temp_Dir("save_cycle");
+  Kelvar_Test::Temp_Content Store_Folder;
+  std::filesystem::path Dir = Store_Folder.Root();
 };
 
 TEST_F(Save_Cycle, A_Fresh_Install_Restores_Nothing_And_Keeps_Authored_Values) {

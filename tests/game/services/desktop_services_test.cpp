@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,29 +18,12 @@
 #include "game/services/sponsor_card.h"
 #include "game/services/user_settings.h"
 #include "services_test_world.h"
+#include "support/temp_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Services_Test::Frame;
-
-// A fresh folder under the system's temporary directory, removed afterwards.
-class Temp_Folder {
- public:
-  Temp_Folder() {
-    std::string pattern = (fs::temp_directory_path() / "kelvar_services_XXXXXX").string();
-    Path_ = mkdtemp(pattern.data());
-  }
-  ~Temp_Folder() { fs::remove_all(Path_); }
-  const fs::path& Path() const { return Path_; }
-  void Write(const fs::path& relative, const std::string& text) const {
-    fs::create_directories((Path_ / relative).parent_path());
-    std::ofstream(Path_ / relative) << text;
-  }
-
- private:
-  fs::path Path_;
-};
 
 class Desktop_Ads_Test : public testing::Test {
  protected:
@@ -130,9 +112,9 @@ class Late_Saver : public Engine::Component {
 };
 
 TEST(Settings_Panel_Reset, Erases_Everything_After_The_Game_Is_Gone_And_Starts_Afresh) {
-  Temp_Folder content;
+  Kelvar_Test::Temp_Content content;
   content.Write("scenes/Test.json", R"({ "Objects": [ { "Name": "Fresh_Game" } ] })");
-  Services_Test::Test_World t(content.Path());
+  Services_Test::Test_World t(content.Root());
   auto& ads = t.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(t.World, Game_Config{}));
   t.World.Store().Set_Int("Coins", 12);
   User_Settings::Set_Sound_On(t.World, false);
@@ -166,17 +148,17 @@ TEST_F(Settings_Panel_Test, Reset_Asks_First_And_Cancel_Keeps_The_Progress) {
 // --- Analytics file and game configuration ----------------------------------------
 
 TEST(Desktop_Analytics_File, Appends_One_Private_Json_Object_A_Line) {
-  Temp_Folder data;
+  Kelvar_Test::Temp_Content data;
   Engine::Log log;
   {
-    Desktop_Analytics analytics(data.Path(), log);
+    Desktop_Analytics analytics(data.Root(), log);
     analytics.Initialise();
     analytics.Progression_Event(e_Progression_Status::Start, "Q_000", "Chop a tree");
   }
-  Desktop_Analytics again(data.Path(), log);
+  Desktop_Analytics again(data.Root(), log);
   again.Ad_Event(e_Ad_Action::Reward_Received, e_Ad_Type::Rewarded_Video, "AdMob", "Axe");
 
-  const fs::path file = data.Path() / Desktop_Analytics::File_Name;
+  const fs::path file = data.Root() / Desktop_Analytics::File_Name;
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -198,10 +180,10 @@ TEST(Desktop_Analytics_File, Appends_One_Private_Json_Object_A_Line) {
 }
 
 TEST(Desktop_Analytics_File, An_Unwritable_Folder_Is_Logged_Once) {
-  Temp_Folder data;
+  Kelvar_Test::Temp_Content data;
   data.Write("blocker", "a file where the folder should be");
   Engine::Log log;
-  Desktop_Analytics analytics(data.Path() / "blocker", log);
+  Desktop_Analytics analytics(data.Root() / "blocker", log);
   analytics.Initialise();
   analytics.Initialise();
   EXPECT_EQ(log.Lines().size(), 1u);
@@ -219,10 +201,10 @@ struct Config_Case {
 class Game_Config_Table : public testing::TestWithParam<Config_Case> {};
 
 TEST_P(Game_Config_Table, Reads_Or_Falls_Back_To_Defaults) {
-  Temp_Folder content;
+  Kelvar_Test::Temp_Content content;
   if (GetParam().Text) content.Write("settings.json", GetParam().Text);
   Engine::Log log;
-  Game_Config config = Game_Config::Load(content.Path() / "settings.json", log);
+  Game_Config config = Game_Config::Load(content.Root() / "settings.json", log);
   EXPECT_EQ(config.Interstitial_Interval, GetParam().Interval);
   EXPECT_EQ(config.Sample, GetParam().Sample);
   EXPECT_EQ(log.Lines().size(), GetParam().Logged ? 1u : 0u);
