@@ -38,6 +38,7 @@ TEST_F(Physics_Layers_Test, Reads_Names_In_Order_And_Ignores_Listed_Pairs_Both_W
 }
 
 struct Bad_Layers_Case {
+  const char* Name;
   const char* Text;
   const char* Reason;  // a fragment of the logged line
 };
@@ -63,19 +64,22 @@ const std::string Thirty_Three_Layers = Many_Layers(33);
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bad_Layers_File_Test,
     testing::Values(
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player"],})", "Physics layers not read"},
-        Bad_Layers_Case{R"(["Default"])", "expected an object"},
-        Bad_Layers_Case{R"({"Ignore": []})", "\"Layers\" must be a list"},
-        Bad_Layers_Case{R"({"Layers": []})", "\"Layers\" must be a list"},
-        Bad_Layers_Case{R"({"Layers": ["Default", 3]})", "non-empty string"},
-        Bad_Layers_Case{R"({"Layers": ["Default", ""]})", "non-empty string"},
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player", "Player"]})", "listed twice"},
-        Bad_Layers_Case{Thirty_Three_Layers.c_str(), "at most 32 layers"},
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player", "Item"]]})",
+        Bad_Layers_Case{"Syntax_Error", R"({"Layers": ["Default", "Player"],})", "Physics layers not read"},
+        Bad_Layers_Case{"Not_An_Object", R"(["Default"])", "expected an object"},
+        Bad_Layers_Case{"No_Layers", R"({"Ignore": []})", "\"Layers\" must be a list"},
+        Bad_Layers_Case{"Empty_Layers", R"({"Layers": []})", "\"Layers\" must be a list"},
+        Bad_Layers_Case{"Number_Layer", R"({"Layers": ["Default", 3]})", "non-empty string"},
+        Bad_Layers_Case{"Empty_Name", R"({"Layers": ["Default", ""]})", "non-empty string"},
+        Bad_Layers_Case{"Layer_Twice", R"({"Layers": ["Default", "Player", "Player"]})", "listed twice"},
+        Bad_Layers_Case{"Thirty_Three_Layers", Thirty_Three_Layers.c_str(), "at most 32 layers"},
+        Bad_Layers_Case{"Unknown_Ignored_Layer", R"({"Layers": ["Default", "Player"], "Ignore": [["Player", "Item"]]})",
                         "unknown layer \"Item\""},
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})", "pair of layer names"},
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": "Player"})", "\"Ignore\" must be a list"},
-        Bad_Layers_Case{R"({"Layers": ["Default"], "Collide": []})", "unknown key \"Collide\""}));
+        Bad_Layers_Case{"Ignore_Not_A_Pair", R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})",
+                        "pair of layer names"},
+        Bad_Layers_Case{"Ignore_Not_A_List", R"({"Layers": ["Default", "Player"], "Ignore": "Player"})",
+                        "\"Ignore\" must be a list"},
+        Bad_Layers_Case{"Unknown_Key", R"({"Layers": ["Default"], "Collide": []})", "unknown key \"Collide\""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The game's own file: it must load cleanly and keep the promises the game relies on.
 TEST(Game_Physics_Layers_Test, Shipped_Matrix_Keeps_Dropped_Items_Off_The_Player) {
@@ -161,6 +165,7 @@ TEST_P(Ignored_Layers_Test, Moving_An_Object_Onto_An_Ignored_Layer_Ends_Its_Over
   EXPECT_EQ(zone_events.Count(false), Ignored() ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, Ignored_Layers_Test, testing::Values("Default", "Beta"));
+INSTANTIATE_TEST_SUITE_P(Layers, Ignored_Layers_Test, testing::Values("Default", "Beta"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

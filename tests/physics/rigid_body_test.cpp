@@ -88,6 +88,7 @@ TEST_F(Rigid_Body_Test, A_Set_Velocity_Carries_The_Body_Velocity_Times_Time) {
 }
 
 struct Force_Case {
+  const char* Name;
   Engine::e_Force_Mode Mode;
   float Velocity_After;  // of a 2 kg body pushed with 10 along x
 };
@@ -107,9 +108,10 @@ TEST_P(Force_Test, A_Queued_Push_Acts_Once_At_The_Next_Step) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Force_Test,
-                         testing::Values(Force_Case{Engine::e_Force_Mode::Force, 10 / 2.0f * 0.02f},
-                                         Force_Case{Engine::e_Force_Mode::Impulse, 10 / 2.0f},
-                                         Force_Case{Engine::e_Force_Mode::Velocity_Change, 10}));
+                         testing::Values(Force_Case{"Force", Engine::e_Force_Mode::Force, 10 / 2.0f * 0.02f},
+                                         Force_Case{"Impulse", Engine::e_Force_Mode::Impulse, 10 / 2.0f},
+                                         Force_Case{"Velocity_Change", Engine::e_Force_Mode::Velocity_Change, 10}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 class Move_Test : public Rigid_Body_Test, public testing::WithParamInterface<bool> {};
 
@@ -169,7 +171,11 @@ TEST_P(Collision_Mode_Test, Only_A_Continuous_Body_Is_Stopped_By_A_Thin_Wall_At_
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Collision_Mode_Test,
-                         testing::Values(Engine::e_Collision_Mode::Discrete, Engine::e_Collision_Mode::Continuous));
+                         testing::Values(Engine::e_Collision_Mode::Discrete, Engine::e_Collision_Mode::Continuous),
+                         [](const auto& info) {
+                           return std::string(
+                               Engine::Enum_Names<Engine::e_Collision_Mode>::Names[static_cast<int>(info.param)]);
+                         });
 
 TEST_F(Rigid_Body_Test, A_Kinematic_Body_Following_Its_Transform_Pushes_A_Dynamic_One) {
   Make_Ground();

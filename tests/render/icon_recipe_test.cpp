@@ -9,6 +9,7 @@
 #include "engine/render/content_cache.h"
 #include "engine/render/icon_atlas.h"
 #include "engine/render/icon_raster.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Recipe{R"({"Shapes": [{"Type": "Include", "Icon": "Axe"}]})",
                    "Shapes[0].Icon: icon \"Axe\" cannot be included here"},
         Bad_Recipe{R"({"Shapes": [{"Type": "Circle", "Radius": 3, "Fill": "#ffffff", "Colour": 1}]})",
-                   "Shapes[0]: unknown field \"Colour\""}));
+                   "Shapes[0]: unknown field \"Colour\""}),
+    [](const auto& info) { return Kelvar_Test::Test_Name(info.param.Message); });
 
 TEST(Icon_Recipe, An_Include_Is_Moved_And_Scaled_Into_Place) {
   Engine::Icon_Recipe dot;

@@ -8,6 +8,7 @@
 
 #include "engine/render/mesh_library.h"
 #include "support/temp_content.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_File{R"({"Parts": [{"Noise": -1}]})", "Parts[0].Noise: must not be negative"},
         Bad_File{R"({"Parts": [{"Shape": "Box", "Mesh": "Tree"}]})", "Parts[0]: a part has a \"Shape\" or a \"Mesh\""},
         Bad_File{R"({"Parts": [{"Mesh": "Tree"}]})", "Parts[0].Mesh: mesh \"Tree\" cannot be included here"},
-        Bad_File{R"({"Parts": [{"Shap": "Box"}]})", "Parts[0]: unknown field \"Shap\""}));
+        Bad_File{R"({"Parts": [{"Shap": "Box"}]})", "Parts[0]: unknown field \"Shap\""}),
+    [](const auto& info) { return Kelvar_Test::Test_Name(info.param.Message); });
 
 TEST(Mesh_File, Every_Shape_Faces_Outwards_Flat_And_Smooth) {
   for (std::string_view shape : Engine::Enum_Names<Engine::e_Mesh_Shape>::Names) {

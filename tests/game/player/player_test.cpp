@@ -62,6 +62,7 @@ class Player_Test : public ::testing::Test {
 };
 
 struct Deflection_Case {
+  const char* Name;
   float Joystick;    // length of the joystick vector, along +x
   float Multiplier;  // running-boots speed multiplier
   float Movement;    // expected length of the movement vector
@@ -81,11 +82,12 @@ TEST_P(Deflection_Test, Joystick_Length_Gives_Movement_And_Walk_Speed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Deflection_Test,
-                         ::testing::Values(Deflection_Case{0.25f, 1, 0.5f, 0.6f},      // doubled up to half deflection
-                                           Deflection_Case{0.5f, 1, 1.0f, 1.2f},       // exactly half: doubled to 1
-                                           Deflection_Case{0.51f, 1, 1.0f, 1.2f},      // beyond half: normalised
-                                           Deflection_Case{0.05f, 1, 0.1f, 0.0f},      // moves, but too slow to walk
-                                           Deflection_Case{1.0f, 1.5f, 1.0f, 1.8f}));  // running boots
+                         ::testing::Values(Deflection_Case{"Doubled_Below_Half", 0.25f, 1, 0.5f, 0.6f},
+                                           Deflection_Case{"Half_Doubled_To_One", 0.5f, 1, 1.0f, 1.2f},
+                                           Deflection_Case{"Beyond_Half_Normalised", 0.51f, 1, 1.0f, 1.2f},
+                                           Deflection_Case{"Moves_Too_Slow_To_Walk", 0.05f, 1, 0.1f, 0.0f},
+                                           Deflection_Case{"Running_Boots", 1.0f, 1.5f, 1.0f, 1.8f}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Player_Test, The_Body_Moves_At_The_Set_Speed_And_Faces_Its_Way) {
   EXPECT_NEAR(Held_Speed({0.25f, 0}), 3.0f, 0.15f);
