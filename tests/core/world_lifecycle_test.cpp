@@ -27,6 +27,13 @@ class Recorder : public Engine::Component {
   }
 };
 
+// Records its physics and late ticks too.
+class Tick_Recorder : public Recorder {
+ public:
+  void On_Fixed_Update(float) override { Note("fixed"); }
+  void On_Late_Update(float) override { Note("late"); }
+};
+
 // Overrides no tick at all.
 class Idle : public Engine::Component {};
 
@@ -34,9 +41,10 @@ class World_Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { Journal = &Events; }
   void TearDown() override { Journal = nullptr; }
-  Recorder& Add_Recorder(Engine::Scene_Object& o, std::string name) {
+  template <class T = Recorder>
+  T& Add_Recorder(Engine::Scene_Object& o, std::string name) {
     Next_Name = std::move(name);
-    return o.Add_Component<Recorder>();
+    return o.Add_Component<T>();
   }
   std::vector<std::string> Events;
   Engine::World World;
@@ -51,6 +59,18 @@ TEST_F(World_Lifecycle, Hooks_Run_In_Life_Order) {
   World.Step_Frame(1 / 60.f);
   std::vector<std::string> expected = {"a:create", "a:enable", "a:start",   "a:update",
                                        "a:update", "a:update", "a:disable", "a:destroy"};
+  EXPECT_EQ(Events, expected);
+}
+
+TEST_F(World_Lifecycle, The_First_Frame_Hook_Runs_Once_And_Before_Any_Tick) {
+  auto& o = World.Create_Object("A");
+  auto& r = Add_Recorder<Tick_Recorder>(o, "a");
+  r.Set_Enabled(false);  // live twice before its first frame
+  r.Set_Enabled(true);
+  World.Step_Frame(World.Fixed_Delta_Time());  // the physics step comes before the hook
+  World.Step_Frame(World.Fixed_Delta_Time());
+  std::vector<std::string> expected = {"a:create", "a:enable", "a:disable", "a:enable", "a:start",
+                                       "a:update", "a:late",   "a:fixed",   "a:update", "a:late"};
   EXPECT_EQ(Events, expected);
 }
 
@@ -132,6 +152,42 @@ TEST_F(World_Lifecycle, Reparenting_Keeps_World_Position) {
   EXPECT_NEAR(p.x, 1, 1e-4);
   EXPECT_NEAR(p.y, 2, 1e-4);
   EXPECT_NEAR(p.z, 3, 1e-4);
+}
+
+TEST_F(World_Lifecycle, Objects_Made_Without_A_Parent_Land_In_The_First_Scene) {
+  Engine::Scene& main = World.Create_Scene("Main");
+  Engine::Scene& level = World.Create_Scene("Level");
+  auto& spark = World.Create_Object("Spark");
+  EXPECT_EQ(spark.Scene(), &main);
+  EXPECT_EQ(World.Create_Object("Marker", nullptr, &level).Scene(), &level) << "unless a scene is named";
+  World.Unload_Scene(level);
+  World.Step_Frame(1 / 60.f);
+  EXPECT_TRUE(Engine::Ref<Engine::Scene_Object>(&spark)) << "unloading a later scene leaves it";
+}
+
+TEST_F(World_Lifecycle, A_Scene_Being_Unloaded_Is_Not_Found_By_Name) {
+  Engine::Scene& old_level = World.Create_Scene("Level");
+  World.Unload_Scene(old_level);
+  EXPECT_EQ(World.Find_Scene("Level"), nullptr) << "its objects last the frame, but not for lookups";
+  Engine::Scene& new_level = World.Create_Scene("Level");  // a level reloaded in the same frame
+  EXPECT_EQ(World.Find_Scene("Level"), &new_level);
+  World.Step_Frame(1 / 60.f);
+  EXPECT_EQ(World.Find_Scene("Level"), &new_level);
+  EXPECT_EQ(World.Scene_Count(), 1u);
+}
+
+TEST_F(World_Lifecycle, An_Object_Is_Never_Parented_Under_Itself_Or_Its_Descendants) {
+  auto& a = World.Create_Object("A");
+  auto& b = World.Create_Object("B", &a);
+  auto& c = World.Create_Object("C", &b);
+  for (Engine::Scene_Object* under : {&a, &b, &c}) {
+    a.Set_Parent(under);
+    EXPECT_EQ(a.Parent(), nullptr) << under->Name();
+  }
+  b.Set_Parent(&c);
+  EXPECT_EQ(c.Path(), "A/B/C") << "the tree is unchanged";
+  c.Set_Parent(&a);
+  EXPECT_EQ(c.Path(), "A/C") << "a move up the tree is fine";
 }
 
 }  // namespace
