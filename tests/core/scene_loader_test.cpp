@@ -105,6 +105,8 @@ TEST_F(Scene_Loader_Test, Instantiates_A_Template_Under_A_Parent) {
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->Parent(), &parent);
   EXPECT_EQ(crate->Get_Component<Probe>()->Created, 1);
+  World.Create_Scene("Later");
+  EXPECT_EQ(World.Instantiate("Crate", nullptr)->Scene(), parent.Scene()) << "no parent: the first scene";
   EXPECT_EQ(World.Instantiate("No_Such_Template", &parent), nullptr);
   EXPECT_TRUE(World.Log().Contains("No_Such_Template"));
 }
@@ -113,6 +115,7 @@ struct Bad_Scene {
   const char* Name;
   const char* Text;
   std::vector<const char*> Message_Parts;  // all must appear in the error
+  const char* Template = nullptr;          // templates/Loop.json, for the cases that need one
 };
 
 class Bad_Scene_Test : public ::testing::TestWithParam<Bad_Scene> {};
@@ -121,6 +124,7 @@ TEST_P(Bad_Scene_Test, Is_Refused_Whole_With_A_Message_Naming_The_Place) {
   const Bad_Scene& bad = GetParam();
   Kelvar_Test::Temp_Content content;
   content.Write_Scene("Bad", bad.Text);
+  if (bad.Template) content.Write_Template("Loop", bad.Template);
   Engine::World world(content.Root());
   world.Classes().Add<Probe>("Probe");
   std::string error;
@@ -159,8 +163,34 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"Objects":[{"Name":"A","Components":[{"Class":"Probe","Mode":"Warp"}]}]})",
                   {"Probe.Mode", "Warp"}},
         Bad_Scene{"Garbage", R"({"Objects":[{"Name":"A"})", {"Bad.json"}},
-        Bad_Scene{"No_Name", R"({"Objects":[{"Components":[]}]})", {"Name"}}),
+        Bad_Scene{"No_Name", R"({"Objects":[{"Components":[]}]})", {"Name"}},
+        Bad_Scene{"Reference_Above_The_Root",
+                  R"({"Objects":[{"Name":"A","Components":[{"Class":"Probe","Target":"../B"}]},{"Name":"B"}]})",
+                  {"A", "Probe.Target", "../B"}},
+        Bad_Scene{
+            "Template_Contains_Itself",
+            R"({"Objects":[{"Name":"A","Children":[{"Template":"Loop","Name":"L"}]}]})",
+            {"templates/Loop.json", "Loop/Box", "template \"Loop\" contains itself"},
+            R"({"Object":{"Name":"Loop","Children":[{"Name":"Box","Children":[{"Template":"Loop","Name":"Again"}]}]}})"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Scene_Loader_References, Dot_Dot_Climbs_To_The_Parent) {
+  Kelvar_Test::Temp_Content content;
+  content.Write_Scene("Family", R"({"Objects": [{"Name": "A", "Children": [
+      {"Name": "B", "Components": [{"Class": "Probe", "Target": "../C", "Many": ["..", "../C/D", "./../B"]}]},
+      {"Name": "C", "Children": [{"Name": "D"}]}]}]})");
+  Engine::World world(content.Root());
+  world.Classes().Add<Probe>("Probe");
+  std::string error;
+  Engine::Scene* scene = world.Load_Scene("Family", error);
+  ASSERT_NE(scene, nullptr) << error;
+  auto* probe = scene->Find("A/B")->Get_Component<Probe>();
+  EXPECT_EQ(probe->Target.Get(), scene->Find("A/C"));
+  ASSERT_EQ(probe->Many.size(), 3u);
+  EXPECT_EQ(probe->Many[0].Get(), scene->Find("A"));
+  EXPECT_EQ(probe->Many[1].Get(), scene->Find("A/C/D"));
+  EXPECT_EQ(probe->Many[2].Get(), scene->Find("A/B"));
+}
 
 TEST_F(Scene_Loader_Test, A_Scene_Name_Must_Be_A_Plain_Name) {
   for (const char* name : {"../loader/scenes/Good", "/etc/passwd", "Good.json", "", "a b"}) {
