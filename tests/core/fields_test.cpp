@@ -64,8 +64,9 @@ TEST(Record_Json, Reads_Leniently_But_Refuses_Wrong_Types) {
   std::string error;
   EXPECT_TRUE(Engine::Record_From_Text(R"({"Alpha":"x","Unknown":1})", r, error)) << "unknown keys are ignored";
   EXPECT_EQ(r.Alpha, "x");
-  for (const char* bad : {R"({"Zeta":"fast"})", R"({"Kind":9})", R"({"Where":[1,2]})", R"({"Zeta":1e999})",
-                          R"({"Items":[{"Count":1.5}]})", "[", "", "null", R"({"Zeta":1} trailing)"}) {
+  for (const char* bad :
+       {R"({"Zeta":"fast"})", R"({"Kind":9})", R"({"Where":[1,2]})", R"({"Where":[1,2,3,4]})", R"({"Zeta":1e999})",
+        R"({"Items":[{"Count":1.5}]})", "[", "", "null", R"({"Zeta":1} trailing)"}) {
     Sample_Record s;
     EXPECT_FALSE(Engine::Record_From_Text(bad, s, error)) << bad;
     EXPECT_FALSE(error.empty());

@@ -1,6 +1,7 @@
 #include "engine/store/key_value_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -229,6 +230,29 @@ TEST_F(Key_Value_Store_Test, A_Transaction_Destroyed_Before_Commit_Leaves_The_Ol
   // The store takes a new transaction afterwards.
   Key_Value_Store::Transaction save = store->Begin_Transaction();
   EXPECT_TRUE(save.Is_Active()) << store->Last_Error();
+}
+
+TEST_F(Key_Value_Store_Test, A_Save_With_A_Refused_Write_Commits_None_Of_It) {
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Set_Int("level", 2));
+  // A value longer than SQLite takes is refused while SQLite keeps the transaction
+  // open. Its pages are mapped but never touched, so they cost no memory.
+  const size_t too_long = size_t{1} << 31;
+  void* pages = ::mmap(nullptr, too_long, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  {
+    Key_Value_Store::Transaction save = store->Begin_Transaction();
+    ASSERT_TRUE(save.Is_Active()) << store->Last_Error();
+    ASSERT_TRUE(store->Set_Int("level", 3));
+    EXPECT_FALSE(store->Set_String("huge", std::string_view(static_cast<const char*>(pages), too_long)));
+    EXPECT_FALSE(store->Set_Int("after", 1)) << "no later write of a failed save";
+    EXPECT_FALSE(save.Commit());
+    EXPECT_NE(store->Last_Error(), "");
+  }
+  ::munmap(pages, too_long);
+  EXPECT_EQ(store->Get_Int("level"), 2) << "what the save wrote before the refusal is gone too";
+  EXPECT_FALSE(store->Has_Key("after"));
 }
 
 TEST_F(Key_Value_Store_Test, A_Crash_In_The_Middle_Of_A_Save_Leaves_The_Old_Save) {

@@ -99,6 +99,17 @@ TEST_F(Save_Cycle, Switching_The_Game_Control_Off_Mid_Wait_Does_Not_Block_Later_
   EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1);
 }
 
+TEST_F(Save_Cycle, A_Request_Refused_While_Switched_Off_Does_Not_Block_Later_Saves) {
+  auto world = Launch();
+  world->Step_Frame(Kelvar_Test::Frame);
+  Kelvar::Game_Control->Object().Set_Active(false);
+  Kelvar::Game_Control->Delay_Save_Game(3, false);  // its routine cannot start
+  Kelvar::Game_Control->Object().Set_Active(true);
+  Kelvar::Game_Control->Delay_Save_Game(1, false);
+  Kelvar_Test::Run(*world, 1.1);
+  EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1);
+}
+
 TEST_F(Save_Cycle, A_Dropped_Request_Leaves_The_Pending_Save_s_Interstitial) {
   auto world = Launch();
   auto* ads = static_cast<Scripted_Ad_Service*>(world->Service<Ad_Service>());
