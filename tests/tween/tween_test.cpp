@@ -209,6 +209,19 @@ TEST_F(Tween_Fixture, Restarting_Sequence_Rewinds_Its_Tweens_And_Fires_Callbacks
   EXPECT_NEAR(X(), 12, 1e-3f);
 }
 
+TEST_F(Tween_Fixture, A_Callback_Fires_In_The_Frame_That_Ends_Exactly_On_Its_Time) {
+  // Quarter-second frames land exactly on the callbacks' times, in the middle and at
+  // the end of the sequence.
+  Counter middle, end;
+  Tweens.Sequence().Append_Interval(1).Insert_Callback(0.5f, middle.Call()).Insert_Callback(1, end.Call());
+  const int expected_middle[] = {0, 1, 1, 1, 1}, expected_end[] = {0, 0, 0, 1, 1};
+  for (int frame = 0; frame < 5; ++frame) {
+    World.Step_Frame(0.25f);
+    EXPECT_EQ(middle.Calls, expected_middle[frame]) << "after frame " << frame + 1;
+    EXPECT_EQ(end.Calls, expected_end[frame]) << "after frame " << frame + 1;
+  }
+}
+
 TEST_F(Tween_Fixture, Kill_Stops_Where_It_Is_And_Kill_With_Complete_Jumps_To_The_End) {
   for (bool complete : {false, true}) {
     Object.Transform().Set_Local_Position({});
