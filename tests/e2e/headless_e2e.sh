@@ -39,10 +39,13 @@ python3 -c "import sys; sys.exit(0 if abs($yaw - 90) < 0.5 else 1)" || fail "pla
 store_value "$work/b" "json.loads($player[\"Running_Boots_Powerup\"])[\"Timeout\"]" > /dev/null || fail "no power-up record"
 
 # Scripted clicks reach a real button, and a path with no button is named in the log.
-printf '2 click Canvas/Game_Screen/Settings_Button\n2 click Canvas/Nowhere\n' > "$work/clicks.txt"
+# Without --ads a headless run takes the scripted services: the settings button opens
+# no desktop panel that would wait for a person.
+printf '2 click Canvas/Game_Screen/Settings_Button\n2 click Canvas/Nowhere\n2.5 click Settings_Panel/Panel/Settings/Close\n' > "$work/clicks.txt"
 "$kelvar" --headless --seconds 3 --data-dir "$work/d" --input "$work/clicks.txt" > "$work/clicks.log"
 grep -q 'no button at "Canvas/Nowhere"' "$work/clicks.log" || fail "a click on nothing is not reported"
 ! grep -q 'Settings_Button' "$work/clicks.log" || fail "the settings button did not take its click"
+grep -q 'no button at "Settings_Panel/' "$work/clicks.log" || fail "a headless run without --ads showed the desktop settings panel"
 
 # Command-line errors.
 "$kelvar" --help | grep -q -- '--headless' || fail "--help"
