@@ -1,14 +1,18 @@
 // The class registry: every component class, its fields and its authored operations,
 // listed once. The scene loader makes components by class name through it.
 //
-//   class Loading_Screen : public Engine::Component {
+//   class Beacon : public Engine::Component {
 //    public:
-//     static void Describe(Engine::Class_Builder<Loading_Screen>& c) {
-//       c.Field("Fade_Duration", &Loading_Screen::Fade_Duration)
-//        .Operation<&Loading_Screen::Hide_Now>("Hide_Now");
+//     float Period = 1;  // seconds between flashes
+//     void Flash();
+//     static void Describe(Engine::Class_Builder<Beacon>& c) {
+//       c.Field("Period", &Beacon::Period).Operation<&Beacon::Flash>("Flash");
 //     }
 //   };
-//   registry.Add<Loading_Screen>("Loading_Screen");
+//   registry.Add<Beacon>("Beacon");
+//
+// An operation names one member function: pick an overload with a static_cast to the
+// `void (T::*)()` member pointer.
 //
 // A base class offers `template <class T> static void Describe(Class_Builder<T>&)` so
 // that each derived class lists the base's fields first.
@@ -53,8 +57,7 @@ class Class_Builder {
 
   // A field read from content under `name`.
   template <class V, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  Class_Builder& Field(const char* name, V Owner::*member) {
+  requires std::is_base_of_v<Owner, T> Class_Builder& Field(const char* name, V Owner::*member) {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member));
     return *this;
   }
