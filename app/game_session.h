@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 struct Session_Options {
   std::filesystem::path Content_Dir;        // folder with scenes/ and templates/
@@ -42,5 +43,5 @@ class Game_Session {
 
  private:
   Session_Options Options_;
-  std::unique_ptr<Engine::World> World_;
+  std::unique_ptr<Engine::Runtime> World_;
 };

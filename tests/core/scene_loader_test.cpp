@@ -6,6 +6,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class Probe : public Engine::Component {
 class Scene_Loader_Test : public ::testing::Test {
  protected:
   Scene_Loader_Test() : World(KELVAR_FIXTURES_DIR "/loader") { World.Classes().Add<Probe>("Probe"); }
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(Scene_Loader_Test, Builds_Objects_Fields_References_And_Templates) {
@@ -124,7 +125,7 @@ TEST_P(Bad_Scene_Test, Is_Refused_Whole_With_A_Message_Naming_The_Place) {
   auto dir = std::filesystem::temp_directory_path() / ("kelvar_loader_" + std::string(bad.Name));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Bad.json") << bad.Text;
-  Engine::World world(dir);
+  Engine::Runtime world(dir);
   world.Classes().Add<Probe>("Probe");
   std::string error;
   EXPECT_EQ(world.Load_Scene("Bad", error), nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class World_Lifecycle : public ::testing::Test {
     return o.Add_Component<Recorder>();
   }
   std::vector<std::string> Events;
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(World_Lifecycle, Hooks_Run_In_Life_Order) {
@@ -73,10 +74,10 @@ TEST_F(World_Lifecycle, Only_Components_That_Override_A_Tick_Are_Visited) {
   for (int i = 0; i < 100; ++i) World.Create_Object("Idle").Add_Component<Idle>();
   auto& o = World.Create_Object("Busy");
   Add_Recorder(o, "b");
-  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick_Update), 1u);
-  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick_Late_Update), 0u);
+  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick::Update), 1u);
+  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick::Late_Update), 0u);
   o.Set_Active(false);
-  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick_Update), 0u);
+  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick::Update), 0u);
 }
 
 TEST_F(World_Lifecycle, Destruction_Is_Deferred_And_Refs_Read_Empty_After) {

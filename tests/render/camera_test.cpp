@@ -1,5 +1,6 @@
 // The camera's projection, GPU-free: where world points land on the screen in the
 // engine's left-handed frame, and the rays back through screen points.
+#include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class Camera_Projection : public ::testing::Test {
     o.Transform().Set_Euler_Angles(euler);
     return o.Add_Component<Engine::Camera>();
   }
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(Camera_Projection, A_Point_Straight_Ahead_Lands_In_The_Middle) {

@@ -1,5 +1,6 @@
 // Procedural poses: limbs follow their animator's state, the rest of the scene is drawn
 // where its transforms say, and the tool hand moves with the arm.
+#include "engine/frame/runtime.h"
 #include "engine/render/character_pose.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class Posing : public ::testing::Test {
     return Engine::Posed_Local_To_World(o).Transform_Point({});
   }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Scene_Object *Model, *Leg_L, *Leg_R, *Arm_R, *Hand, *Foot_L, *Foot_R;
   Engine::Animator* Animator;
 };

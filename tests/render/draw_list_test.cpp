@@ -1,5 +1,6 @@
 // Sorting a frame into batches, GPU-free: one batch per mesh and material, culling, the
 // blended ones apart and far to near, and the sun's casters per mesh.
+#include "engine/frame/runtime.h"
 #include "engine/render/draw_list.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class Batching : public ::testing::Test {
     return n;
   }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Scene_Object& Camera_Object = [this]() -> Engine::Scene_Object& {
     auto& o = World.Create_Object("Camera");
     o.Transform().Set_Position({0, 10, -10});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace Kelvar_Test {
 
@@ -16,14 +17,14 @@ std::filesystem::path Game_Fixtures();
 
 // A world over `content` with every engine and game class registered and the scripted
 // services installed (ads succeed unless `ads_mode` says otherwise).
-std::unique_ptr<Engine::World> Make_Game_World(const std::filesystem::path& content,
+std::unique_ptr<Engine::Runtime> Make_Game_World(const std::filesystem::path& content,
                                                const std::string& ads_mode = "success");
 
 // Loads a scene and fails the test with the loader's message when it cannot.
-Engine::Scene& Load(Engine::World& world, const std::string& scene);
+Engine::Scene& Load(Engine::Runtime& world, const std::string& scene);
 
 // Steps the world by whole frames until `seconds` of game time have passed.
-void Run(Engine::World& world, double seconds);
+void Run(Engine::Runtime& world, double seconds);
 
 // A fresh, empty folder under the system's temporary directory.
 std::filesystem::path Temp_Dir(const std::string& name);
