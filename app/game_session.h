@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
 #include "engine/frame/runtime.h"
 
 struct Session_Options {

@@ -1,11 +1,11 @@
 // The camera's projection, GPU-free: where world points land on the screen in the
 // engine's left-handed frame, and the rays back through screen points.
-#include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/sun_view.h"
 

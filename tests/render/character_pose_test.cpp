@@ -1,6 +1,5 @@
 // Procedural poses: limbs follow their animator's state, the rest of the scene is drawn
 // where its transforms say, and the tool hand moves with the arm.
-#include "engine/frame/runtime.h"
 #include "engine/render/character_pose.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Sorting a frame into batches, GPU-free: one batch per mesh and material, culling, the
 // blended ones apart and far to near, and the sun's casters per mesh.
-#include "engine/frame/runtime.h"
 #include "engine/render/draw_list.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"

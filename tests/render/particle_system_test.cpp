@@ -1,6 +1,5 @@
 // Particle systems: bursts, emission by rate, lifetimes, looping, stopping, and the
 // same particles from the same seed.
-#include "engine/frame/runtime.h"
 #include "engine/render/particle_system.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ std::filesystem::path Game_Fixtures();
 // A world over `content` with every engine and game class registered and the scripted
 // services installed (ads succeed unless `ads_mode` says otherwise).
 std::unique_ptr<Engine::Runtime> Make_Game_World(const std::filesystem::path& content,
-                                               const std::string& ads_mode = "success");
+                                                 const std::string& ads_mode = "success");
 
 // Loads a scene and fails the test with the loader's message when it cannot.
 Engine::Scene& Load(Engine::Runtime& world, const std::string& scene);
