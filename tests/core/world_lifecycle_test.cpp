@@ -2,6 +2,7 @@
 // components, tick visiting, deferred destruction and weak references.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,47 @@ TEST_F(World_Lifecycle, Reparenting_Keeps_World_Position) {
   EXPECT_NEAR(p.x, 1, 1e-4);
   EXPECT_NEAR(p.y, 2, 1e-4);
   EXPECT_NEAR(p.z, 3, 1e-4);
+}
+
+// A service that notes when it goes.
+template <int N>
+struct Noted_Service {
+  explicit Noted_Service(std::vector<std::string>& gone) : Gone(gone) {}
+  ~Noted_Service() { Gone.push_back("service " + std::to_string(N)); }
+  std::vector<std::string>& Gone;
+};
+
+// Notes, when its object is destroyed, whether the services are still there.
+class Service_User : public Engine::Component {
+ public:
+  std::vector<std::string>* Gone = nullptr;
+  void On_Destroy() override {
+    bool there = World().Service<Noted_Service<1>>() && World().Service<Noted_Service<2>>();
+    Gone->push_back(there ? "scene, services there" : "scene, a service gone");
+  }
+};
+
+// Components release what they hold in the subsystems from their hooks, and a service
+// set later (the game's) may use one set earlier (the runtime's) to the last.
+TEST(World_Teardown, Services_Outlive_The_Scenes_And_Go_Newest_First) {
+  std::vector<std::string> gone;
+  {
+    Engine::World world;
+    world.Set_Service(std::make_unique<Noted_Service<1>>(gone));
+    world.Set_Service(std::make_unique<Noted_Service<2>>(gone));
+    world.Create_Object("User").Add_Component<Service_User>().Gone = &gone;
+  }
+  EXPECT_EQ(gone, (std::vector<std::string>{"scene, services there", "service 2", "service 1"}));
+}
+
+TEST(World_Teardown, A_World_Without_A_Scene_Reader_Refuses_Content_With_A_Reason) {
+  Engine::World world;
+  std::string error;
+  EXPECT_EQ(world.Load_Scene("Main", error), nullptr);
+  EXPECT_NE(error, "");
+  EXPECT_EQ(world.Instantiate("Tree", nullptr), nullptr);
+  EXPECT_TRUE(world.Log().Contains("Template \"Tree\" could not be made"));
+  world.Release_Unused_Assets();  // nothing to release
 }
 
 }  // namespace
