@@ -8,12 +8,6 @@
 
 namespace Engine {
 
-namespace {
-// Time waits resume when the clock is within this of their wake time, so that a wait
-// of 0.1 s at 60 frames a second ends after six frames despite float rounding.
-constexpr double Wake_Tolerance = 1e-6;
-}  // namespace
-
 Routine_Scheduler::~Routine_Scheduler() { Close(); }
 
 Routine_Id Routine_Scheduler::Start(Component& starter, Routine routine) {
@@ -65,7 +59,7 @@ bool Routine_Scheduler::Wakes(size_t index, e_Routine_Stage stage) {
   if (stage == e_Routine_Stage::Physics_Step) return p.Wait == e_Routine_Wait::Physics_Step;
   if (World_.Frame_Count() <= p.Suspend_Frame) return false;
   switch (p.Wait) {
-    case e_Routine_Wait::Seconds: return World_.Time() + Wake_Tolerance >= p.Wake_Time;
+    case e_Routine_Wait::Seconds: return World_.Time() + Clock_Tolerance >= p.Wake_Time;
     case e_Routine_Wait::Next_Frame: return true;
     case e_Routine_Wait::Condition: {
       // The condition may stop this very routine (switching its object off); it counts

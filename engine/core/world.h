@@ -45,6 +45,10 @@ class Scene_Reader {
 
 // The physics step, in seconds.
 inline constexpr float Fixed_Step_Seconds = 0.02f;
+// A time on the clock counts as reached within this, so that float rounding of frame
+// times neither delays a wait (0.1 s at 60 frames a second ends after six frames) nor
+// drops a physics step.
+inline constexpr double Clock_Tolerance = 1e-6;
 
 class World {
  public:
@@ -149,6 +153,7 @@ class World {
   // Runs the disable hooks of a subtree that is no longer active in the hierarchy.
   void Deactivate_Subtree(Scene_Object& root);
   void Set_Component_Live(Component& c, bool live);
+  // The routines of this world; components start theirs with Component::Start_Routine.
   Routine_Scheduler& Routines() { return Routines_; }
   // Adds a scene built elsewhere (the loader) and activates its roots.
   Engine::Scene& Adopt_Scene(std::unique_ptr<Engine::Scene> scene);

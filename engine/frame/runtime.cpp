@@ -16,10 +16,6 @@ T* Install(World& world) {
   world.Set_Service(std::move(subsystem));
   return installed;
 }
-
-// Physics steps are due when the clock is within this of their time, so that float
-// rounding of the frame times does not drop a step.
-constexpr double Step_Tolerance = 1e-6;
 }  // namespace
 
 Runtime::Runtime(std::filesystem::path content_root, uint64_t seed) : World(std::move(content_root), seed) {
@@ -73,7 +69,7 @@ void Runtime::Step_Frame(float delta_seconds) {
 
 void Runtime::Run_Physics_Steps() {
   int steps = 0;
-  while (Fixed_Time_ + Fixed_Step_Seconds <= Time() + Step_Tolerance) {
+  while (Fixed_Time_ + Fixed_Step_Seconds <= Time() + Clock_Tolerance) {
     if (steps == Max_Physics_Steps_Per_Frame) {
       Fixed_Time_ = Time();  // drop the excess rather than spiral
       break;
