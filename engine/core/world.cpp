@@ -33,6 +33,7 @@ World::~World() {
     while (!scene.Roots_.empty()) Destroy_Now(*scene.Roots_.back());
     Scenes_.pop_back();
   }
+  // Newest first: a service may use those set before it (the game's use the engine's).
   while (!Services_.empty()) Services_.pop_back();
 }
 
