@@ -3,6 +3,7 @@
 #include "app/services/sdl_rumble_haptics.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/engine_classes.h"
+#include "engine/frame/runtime.h"
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/pointer_dispatch.h"
@@ -17,7 +18,7 @@ constexpr const char* Main_Scene = "Main";
 }  // namespace
 
 Game_Session::Game_Session(Session_Options options)
-    : Options_(std::move(options)), World_(std::make_unique<Engine::World>(Options_.Content_Dir, Options_.Seed)) {}
+    : Options_(std::move(options)), World_(std::make_unique<Engine::Runtime>(Options_.Content_Dir, Options_.Seed)) {}
 
 Game_Session::~Game_Session() = default;
 

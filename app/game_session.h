@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 struct Session_Options {
   std::filesystem::path Content_Dir;        // folder with scenes/ and templates/
@@ -42,5 +42,5 @@ class Game_Session {
 
  private:
   Session_Options Options_;
-  std::unique_ptr<Engine::World> World_;
+  std::unique_ptr<Engine::Runtime> World_;
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/ui/button.h"
+#include "engine/ui/pointer_dispatch.h"
 
 namespace {
 bool Parse_Number(std::string_view text, double& out) {
@@ -91,15 +92,15 @@ void Input_Player::Deliver_Until(double time, Engine::World& world) {
     switch (e.Kind) {
       case e_Input_Kind::Down:
         Pointer_ = e.Value;
-        world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Down, e.Value, {}});
+        Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Down, e.Value, {}});
         break;
       case e_Input_Kind::Up:
         Pointer_ = e.Value;
-        world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Up, e.Value, {}});
+        Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Up, e.Value, {}});
         break;
       case e_Input_Kind::Drag:
         Pointer_ += e.Value;
-        world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Drag, Pointer_, e.Value});
+        Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Drag, Pointer_, e.Value});
         break;
       case e_Input_Kind::Click: Click_Button_At(world, e.Path); break;
     }

@@ -3,6 +3,7 @@
 
 #include "bench/allocation_counter.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "game/player/input_control.h"
 #include "game/player/joystick_control.h"
 
@@ -15,7 +16,7 @@ class Sink : public Engine::Component, public Joystick_Listener {
 };
 
 void BM_Joystick_Drag(benchmark::State& state) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& o = world.Create_Object("Input");
   o.Set_Active(false);
   auto& joystick = o.Add_Component<Joystick_Control>();

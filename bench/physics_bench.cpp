@@ -9,6 +9,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_classes.h"
 #include "engine/physics/physics_world.h"
@@ -62,7 +63,7 @@ struct Yard {
     }
   }
 
-  Engine::World World;
+  Engine::Runtime World;
   std::vector<Engine::Rigid_Body*> Bodies;
   float Half_Size = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/icon_atlas.h"
@@ -42,7 +43,7 @@ struct Island {
     Engine::Log log;
     for (const char* m : meshes) Library.Get(m, log);
   }
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Camera* Camera = nullptr;
   Engine::Mesh_Library Library{Content / "meshes"};
 };
@@ -78,7 +79,7 @@ BENCHMARK(BM_Draw_List_With_Shadows)->Arg(200)->Arg(2000);
 
 // A forest: every object one tree, so the whole scene is one batch however many there are.
 void BM_Draw_List_Forest(benchmark::State& state) {
-  Engine::World world;
+  Engine::Runtime world;
   Engine::Mesh_Library library(Content / "meshes");
   Engine::Log log;
   const Engine::Mesh_Bounds& tree = library.Get("Tree", log).Bounds;

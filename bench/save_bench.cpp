@@ -6,6 +6,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/save/save_active_state.h"
 #include "game/shell/game_control.h"
@@ -44,7 +45,7 @@ std::filesystem::path Write_Content(int count) {
 }
 
 struct Save_World {
-  Engine::World World;
+  Engine::Runtime World;
   Game_Control* Control = nullptr;
 
   explicit Save_World(const std::filesystem::path& content) : World(content) {

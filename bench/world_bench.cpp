@@ -3,6 +3,7 @@
 
 #include "bench/allocation_counter.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void Build_Idle_World(Engine::World& world, int objects) {
 }
 
 void BM_Idle_World_Frame(benchmark::State& state) {
-  Engine::World world;
+  Engine::Runtime world;
   Build_Idle_World(world, static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) world.Step_Frame(1 / 60.f);
   for (auto _ : state) world.Step_Frame(1 / 60.f);
@@ -35,7 +36,7 @@ void BM_Idle_World_Frame(benchmark::State& state) {
 BENCHMARK(BM_Idle_World_Frame)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_Steady_Frame_Allocations(benchmark::State& state) {
-  Engine::World world;
+  Engine::Runtime world;
   Build_Idle_World(world, 10000);
   for (int i = 0; i < 10; ++i) world.Step_Frame(1 / 60.f);
   long long frames = 0, allocations = 0;

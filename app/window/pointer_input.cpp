@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/pointer_dispatch.h"
+
 namespace {
 // How far the virtual finger is dragged at full tilt, pixels.
 constexpr float Steering_Reach = 100;
@@ -26,19 +28,19 @@ Engine::Vector2 Pointer_Input::From_Window(float x, float y) const {
 void Pointer_Input::Down(Engine::World& world, e_Source source, Engine::Vector2 at) {
   Source_ = source;
   Position_ = at;
-  world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Down, at, {}});
+  Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Down, at, {}});
 }
 
 void Pointer_Input::Move_To(Engine::World& world, Engine::Vector2 at) {
   Engine::Vector2 delta = at - Position_;
   if (delta.x == 0 && delta.y == 0) return;
   Position_ = at;
-  world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Drag, at, delta});
+  Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Drag, at, delta});
 }
 
 void Pointer_Input::Up(Engine::World& world) {
   Source_ = e_Source::None;
-  world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Up, Position_, {}});
+  Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Up, Position_, {}});
 }
 
 void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {

@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+Animation_Library& Animation_Library::Of(World& world) { return *world.Service<Animation_Library>(); }
+
 std::shared_ptr<const Animator_Controller> Animation_Library::Controller(std::string_view name, std::string& error) {
   error.clear();
   if (auto it = Controllers_.find(name); it != Controllers_.end()) return it->second;

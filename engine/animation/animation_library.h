@@ -18,6 +18,8 @@ class World;
 class Animation_Library {
  public:
   explicit Animation_Library(World& world) : World_(world) {}
+  // The animation library of a world that hosts one (an Engine::Runtime does).
+  static Animation_Library& Of(World& world);
 
   // The controller content/animators/<name>.json; null with `error` naming the file and
   // the field when it cannot be read. A refused file is read again on the next call.

@@ -22,7 +22,7 @@ void Animator::On_Create() {
 bool Animator::Set_Controller(std::string_view name) {
   Controller_Name_ = std::string(name);
   std::string error;
-  Controller_ = World().Animations().Controller(name, error);
+  Controller_ = Animation_Library::Of(World()).Controller(name, error);
   Values_.clear();
   Layers_.clear();
   if (!Controller_) {

@@ -19,8 +19,8 @@ void Component::Set_Enabled(bool enabled) {
   else if (!enabled && Live_) World().Set_Component_Live(*this, false);
 }
 
-Routine_Id Component::Start_Routine(Routine routine) { return World().Start_Routine(*this, std::move(routine)); }
+Routine_Id Component::Start_Routine(Routine routine) { return World().Routines().Start(*this, std::move(routine)); }
 
-void Component::Stop_Routine(Routine_Id id) { World().Stop_Routine(id); }
+void Component::Stop_Routine(Routine_Id id) { World().Routines().Stop(id); }
 
 }  // namespace Engine

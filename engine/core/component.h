@@ -31,9 +31,11 @@ class World;
 class Collider;
 struct Class_Info;
 
-// The ticks a component class takes part in.
-enum e_Tick : uint8_t { e_Tick_Update = 1, e_Tick_Late_Update = 2, e_Tick_Fixed_Update = 4 };
+// The ticks a component class can take part in; the world keeps one list of each.
+enum class e_Tick : uint8_t { Update, Late_Update, Fixed_Update };
 inline constexpr int Tick_Kind_Count = 3;
+// The bit of a tick in a class's tick mask.
+constexpr uint8_t Tick_Bit(e_Tick tick) { return static_cast<uint8_t>(1u << static_cast<unsigned>(tick)); }
 
 class Component : public Ref_Target {
  public:
@@ -95,9 +97,11 @@ class Component : public Ref_Target {
 template <class T>
 constexpr uint8_t Tick_Mask_Of() {
   uint8_t mask = 0;
-  if constexpr (!std::is_same_v<decltype(&T::On_Update), void (Component::*)(float)>) mask |= e_Tick_Update;
-  if constexpr (!std::is_same_v<decltype(&T::On_Late_Update), void (Component::*)(float)>) mask |= e_Tick_Late_Update;
-  if constexpr (!std::is_same_v<decltype(&T::On_Fixed_Update), void (Component::*)(float)>) mask |= e_Tick_Fixed_Update;
+  if constexpr (!std::is_same_v<decltype(&T::On_Update), void (Component::*)(float)>) mask |= Tick_Bit(e_Tick::Update);
+  if constexpr (!std::is_same_v<decltype(&T::On_Late_Update), void (Component::*)(float)>)
+    mask |= Tick_Bit(e_Tick::Late_Update);
+  if constexpr (!std::is_same_v<decltype(&T::On_Fixed_Update), void (Component::*)(float)>)
+    mask |= Tick_Bit(e_Tick::Fixed_Update);
   return mask;
 }
 

@@ -2,33 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/animation/animation_library.h"
 #include "engine/core/class_registry.h"
-#include "engine/physics/physics_world.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/store/key_value_store.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/pointer_dispatch.h"
 
 namespace Engine {
 
 namespace {
 int Creation_Order_Of(const Component* c) { return c->Class() ? c->Class()->Creation_Order : 0; }
 
-// Time waits resume when the clock is within this of their wake time, so that a wait
-// of 0.1 s at 60 frames a second ends after six frames despite float rounding.
-constexpr double Wake_Tolerance = 1e-6;
+constexpr const char* No_Reader_Error = "this world has no scene reader";
 }  // namespace
 
 World::World(std::filesystem::path content_root, uint64_t seed)
     : Content_Root_(std::move(content_root)), Random_(seed) {
   Log_.Set_Clock(&Time_);
   Classes_ = std::make_unique<Class_Registry>();
-  Loader_ = std::make_unique<Scene_Loader>(*this);
-  Physics_ = std::make_unique<Physics_World>(*this);
-  Tweens_ = std::make_unique<Tween_Manager>(*this);
-  Pointers_ = std::make_unique<Pointer_Dispatch>(*this);
-  Animations_ = std::make_unique<Animation_Library>(*this);
   Store_ = Key_Value_Store::Open_In_Memory();
 }
 
@@ -37,59 +25,25 @@ void World::Set_Store(std::unique_ptr<Key_Value_Store> store) {
 }
 
 World::~World() {
-  Tearing_Down_ = true;
-  for (auto& r : Routines_)
-    if (r.Handle) r.Handle.destroy();
-  Routines_.clear();
+  Routines_.Close();
   // Components release what they hold in the subsystems (bodies, tweens) through
-  // their disable and destroy hooks, so the scenes go before the subsystems.
+  // their disable and destroy hooks, so the scenes go before the services.
   while (!Scenes_.empty()) {
     auto& scene = *Scenes_.back();
     while (!scene.Roots_.empty()) Destroy_Now(*scene.Roots_.back());
     Scenes_.pop_back();
   }
-  Services_.clear();
+  // Newest first: a service may use those set before it (the game's use the engine's).
+  while (!Services_.empty()) Services_.pop_back();
 }
 
 // ---------------------------------------------------------------------------------
-// The main loop. This is the one place where the order of a frame is written.
+// Stages of the frame (the order is written in Engine::Runtime::Step_Frame)
 // ---------------------------------------------------------------------------------
-void World::Step_Frame(float delta_seconds) {
-  // 1. Clock: the frame's time and delta.
+void World::Advance_Clock(float delta_seconds) {
   ++Frame_Count_;
   Delta_Time_ = delta_seconds;
   Time_ += delta_seconds;
-
-  // 2. Scenes asked for last frame are read, activated and reported as loaded.
-  Run_Pending_Loads();
-
-  // 3. Input: pointer events reach the UI element under them or the touch surface.
-  for (size_t i = 0; i < Pending_Pointer_Events_.size(); ++i) Pointers_->Dispatch(Pending_Pointer_Events_[i]);
-  Pending_Pointer_Events_.clear();
-
-  // 4. Physics: fixed 0.02 s steps catch up with the clock, each one running the
-  //    physics ticks, the simulation with its trigger callbacks, then the routines
-  //    that wait for a physics step.
-  Run_Physics_Steps();
-
-  // 5. First-frame hooks of components that became live since the last frame.
-  Run_Starts();
-
-  // 6. Frame ticks.
-  Run_Ticks(0, delta_seconds);
-
-  // 7. Routines waiting for time, the next frame or a condition.
-  Resume_Routines(e_Routine_Wait::Next_Frame);
-
-  // 8. Late ticks.
-  Run_Ticks(1, delta_seconds);
-
-  // 9. Tweens.
-  Tweens_->Update(delta_seconds);
-
-  // 10. End of frame: deferred destruction of objects, components and unloaded scenes.
-  Run_Destruction();
-  // Rendering, in the windowed game, follows this call.
 }
 
 void World::Run_Pending_Loads() {
@@ -107,22 +61,6 @@ void World::Run_Pending_Loads() {
   }
 }
 
-void World::Run_Physics_Steps() {
-  int steps = 0;
-  while (Fixed_Time_ + Fixed_Step_Seconds <= Time_ + Wake_Tolerance) {
-    if (steps == Max_Physics_Steps_Per_Frame) {
-      Fixed_Time_ = Time_;  // drop the excess rather than spiral
-      break;
-    }
-    Fixed_Time_ += Fixed_Step_Seconds;
-    ++steps;
-    ++Physics_Step_Count_;
-    Run_Ticks(2, Fixed_Step_Seconds);
-    Physics_->Step(Fixed_Step_Seconds);
-    Resume_Routines(e_Routine_Wait::Physics_Step);
-  }
-}
-
 void World::Run_Starts() {
   while (!Pending_Starts_.empty()) {
     Starting_.clear();
@@ -137,7 +75,8 @@ void World::Run_Starts() {
   Starting_.clear();
 }
 
-void World::Run_Ticks(int kind, float dt) {
+void World::Run_Ticks(e_Tick tick, float delta_seconds) {
+  int kind = static_cast<int>(tick);
   auto& list = Tick_Lists_[kind];
   if (Tick_List_Dirty_[kind]) Compact_Tick_List(kind);
   // Components listed during the pass are appended and wait for the next pass.
@@ -145,10 +84,10 @@ void World::Run_Ticks(int kind, float dt) {
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (!c || !c->Started_) continue;
-    switch (kind) {
-      case 0: c->On_Update(dt); break;
-      case 1: c->On_Late_Update(dt); break;
-      default: c->On_Fixed_Update(dt); break;
+    switch (tick) {
+      case e_Tick::Update: c->On_Update(delta_seconds); break;
+      case e_Tick::Late_Update: c->On_Late_Update(delta_seconds); break;
+      case e_Tick::Fixed_Update: c->On_Fixed_Update(delta_seconds); break;
     }
   }
   if (Tick_List_Dirty_[kind]) Compact_Tick_List(kind);
@@ -167,10 +106,9 @@ void World::Compact_Tick_List(int kind) {
   Tick_List_Dirty_[kind] = false;
 }
 
-size_t World::Ticking_Count(e_Tick kind) const {
-  int index = kind == e_Tick_Update ? 0 : kind == e_Tick_Late_Update ? 1 : 2;
+size_t World::Ticking_Count(e_Tick tick) const {
   size_t n = 0;
-  for (Component* c : Tick_Lists_[index])
+  for (Component* c : Tick_Lists_[static_cast<int>(tick)])
     if (c) ++n;
   return n;
 }
@@ -219,7 +157,7 @@ void World::Deactivate_Subtree(Scene_Object& root) {
     if (c.Live_) Set_Component_Live(c, false);
   }
   root.Active_In_Hierarchy_ = false;
-  Stop_Routines_Of(root);
+  Routines_.Stop_Routines_Of(root);
   // Disable hooks may move children away; the children of this moment are walked.
   std::vector<Ref<Scene_Object>> children;
   children.reserve(root.Children_.size());
@@ -232,7 +170,7 @@ void World::Set_Component_Live(Component& c, bool live) {
   if (c.Live_ == live) return;
   c.Live_ = live;
   for (int kind = 0; kind < Tick_Kind_Count; ++kind) {
-    if (!(c.Tick_Mask_ & (1 << kind))) continue;
+    if (!(c.Tick_Mask_ & Tick_Bit(static_cast<e_Tick>(kind)))) continue;
     auto& list = Tick_Lists_[kind];
     if (live) {
       c.Tick_Slot_[kind] = static_cast<int>(list.size());
@@ -249,146 +187,6 @@ void World::Set_Component_Live(Component& c, bool live) {
   } else {
     c.On_Disable();
   }
-}
-
-// ---------------------------------------------------------------------------------
-// Routines
-// ---------------------------------------------------------------------------------
-Routine_Id World::Start_Routine(Component& starter, Routine routine) {
-  Scene_Object& owner = starter.Object();
-  Routine::Handle handle = routine.Release();
-  if (!handle) return {};
-  if (!owner.Active_In_Hierarchy_ || Tearing_Down_) {
-    Log_.Warning("A routine was not started: \"" + owner.Path() + "\" is inactive.");
-    handle.destroy();
-    return {};
-  }
-  handle.promise().Owner_World = this;
-  uint64_t id = Next_Routine_Id_++;
-  Routines_.push_back({handle, &owner, &starter, id});
-  Resume(Routines_.size() - 1);
-  return {id};
-}
-
-void World::Resume(size_t index) {
-  Routines_[index].Running = true;
-  Routine::Handle handle = Routines_[index].Handle;
-  ++Resuming_Depth_;
-  handle.resume();
-  --Resuming_Depth_;
-  // The vector may have grown meanwhile; the entry keeps its index.
-  Routine_Entry& entry = Routines_[index];
-  entry.Running = false;
-  if (handle.done() || entry.Cancelled) {
-    handle.destroy();
-    entry.Handle = {};
-    Routines_Dirty_ = true;
-  }
-  if (Resuming_Depth_ == 0) Compact_Routines();
-}
-
-void World::Resume_Routines(e_Routine_Wait stage) {
-  ++Resuming_Depth_;
-  size_t count = Routines_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Routine_Entry& entry = Routines_[i];
-    if (!entry.Handle || entry.Running) continue;
-    auto& p = entry.Handle.promise();
-    bool wake = false;
-    if (stage == e_Routine_Wait::Physics_Step) {
-      wake = p.Wait == e_Routine_Wait::Physics_Step;
-    } else if (Frame_Count_ > p.Suspend_Frame) {
-      switch (p.Wait) {
-        case e_Routine_Wait::Seconds: wake = Time_ + Wake_Tolerance >= p.Wake_Time; break;
-        case e_Routine_Wait::Next_Frame: wake = true; break;
-        case e_Routine_Wait::Condition: {
-          // The condition may stop this very routine (switching its object off); it
-          // counts as running meanwhile, so the stop is deferred to after the call.
-          entry.Running = true;
-          bool met = !p.Condition || p.Condition();
-          Routine_Entry& after = Routines_[i];
-          after.Running = false;
-          if (after.Cancelled) {
-            after.Handle.destroy();
-            after.Handle = {};
-            Routines_Dirty_ = true;
-            continue;
-          }
-          wake = met;
-          break;
-        }
-        default: break;
-      }
-    }
-    if (wake) {
-      p.Wait = e_Routine_Wait::None;
-      Resume(i);
-    }
-  }
-  --Resuming_Depth_;
-  if (Resuming_Depth_ == 0) Compact_Routines();
-}
-
-void World::Compact_Routines() {
-  if (!Routines_Dirty_) return;
-  std::erase_if(Routines_, [](const Routine_Entry& e) { return !e.Handle; });
-  Routines_Dirty_ = false;
-}
-
-void World::Stop_Routine(Routine_Id id) {
-  Stop_Routines_If([id](const Routine_Entry& e) { return e.Id == id.Value; });
-}
-
-void World::Stop_Routines_Of(const Scene_Object& owner) {
-  Stop_Routines_If([&owner](const Routine_Entry& e) { return e.Owner == &owner; });
-}
-
-template <class Match>
-void World::Stop_Routines_If(Match match) {
-  for (auto& entry : Routines_) {
-    if (!entry.Handle || !match(entry)) continue;
-    if (entry.Running) {
-      // It is inside its own resume: it is destroyed once it suspends.
-      entry.Cancelled = true;
-    } else {
-      entry.Handle.destroy();
-      entry.Handle = {};
-      Routines_Dirty_ = true;
-    }
-  }
-  if (Resuming_Depth_ == 0) Compact_Routines();
-}
-
-void Routine::promise_type::unhandled_exception() {
-  // Game code does not throw; a routine that does anyway ends here instead of taking
-  // the frame down with it.
-  if (Owner_World) Owner_World->Log().Error("A routine ended with an exception.");
-}
-
-void Wait_Seconds::await_suspend(Routine::Handle h) const {
-  auto& p = h.promise();
-  p.Wait = e_Routine_Wait::Seconds;
-  p.Wake_Time = p.Owner_World->Time_ + Seconds;
-  p.Suspend_Frame = p.Owner_World->Frame_Count_;
-}
-
-void Next_Frame::await_suspend(Routine::Handle h) const {
-  auto& p = h.promise();
-  p.Wait = e_Routine_Wait::Next_Frame;
-  p.Suspend_Frame = p.Owner_World->Frame_Count_;
-}
-
-void Next_Physics_Step::await_suspend(Routine::Handle h) const {
-  auto& p = h.promise();
-  p.Wait = e_Routine_Wait::Physics_Step;
-  p.Suspend_Frame = p.Owner_World->Frame_Count_;
-}
-
-void Wait_Until::await_suspend(Routine::Handle h) const {
-  auto& p = h.promise();
-  p.Wait = e_Routine_Wait::Condition;
-  p.Condition = Condition;
-  p.Suspend_Frame = p.Owner_World->Frame_Count_;
 }
 
 // ---------------------------------------------------------------------------------
@@ -419,7 +217,11 @@ Engine::Scene* World::Find_Scene(std::string_view name) const {
 }
 
 Engine::Scene* World::Load_Scene(std::string_view name, std::string& error) {
-  std::unique_ptr<Engine::Scene> scene = Loader_->Read_Scene(name, error);
+  if (!Reader_) {
+    error = No_Reader_Error;
+    return nullptr;
+  }
+  std::unique_ptr<Engine::Scene> scene = Reader_->Read_Scene(name, error);
   if (!scene) return nullptr;
   return &Adopt_Scene(std::move(scene));
 }
@@ -439,8 +241,7 @@ bool World::Is_Loaded(const Engine::Scene* scene) const {
 }
 
 void World::Release_Unused_Assets() {
-  Loader_->Release_Unused();
-  Animations_->Release_Unused();
+  if (Reader_) Reader_->Release_Unused();
 }
 
 Scene_Object& World::Create_Object(std::string name, Scene_Object* parent, Engine::Scene* scene) {
@@ -468,7 +269,9 @@ void World::Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, E
 
 Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* parent) {
   std::string error;
-  std::unique_ptr<Scene_Object> object = Loader_->Read_Template(template_name, error);
+  std::unique_ptr<Scene_Object> object;
+  if (Reader_) object = Reader_->Read_Template(template_name, error);
+  else error = No_Reader_Error;
   if (!object) {
     Log_.Error("Template \"" + std::string(template_name) + "\" could not be made: " + error);
     return nullptr;
@@ -477,8 +280,6 @@ Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* p
   Attach(std::move(object), parent, nullptr);
   return o;
 }
-
-void World::Queue_Pointer_Event(const Pointer_Event& event) { Pending_Pointer_Events_.push_back(event); }
 
 // ---------------------------------------------------------------------------------
 // Destruction
@@ -523,7 +324,7 @@ void World::Destroy_Component_Now(Component& c) {
   if (c.Live_) Set_Component_Live(c, false);
   if (c.Created_) c.On_Destroy();
   // Its routines would otherwise run on with a dangling `this`.
-  Stop_Routines_If([&c](const Routine_Entry& e) { return e.Starter == &c; });
+  Routines_.Stop_Routines_Started_By(c);
   c.End_Life();
   auto& list = c.Object_->Components_;
   std::erase_if(list, [&c](const auto& p) { return p.get() == &c; });

@@ -1,9 +1,11 @@
-// The world: every scene, object and component of one run, the clock, and the main loop.
+// The world: every scene, object and component of one run, the clock, and the stages of
+// a frame that belong to the scene graph (starts, ticks, routines, destruction).
 //
 // There is one World per run (tests make a fresh one each). It owns the scenes, the
-// class registry, the log, the random generator and the engine subsystems (physics,
-// tweens, pointer dispatch, audio mixing). Step_Frame is the main loop; its order is
-// written there once.
+// class registry, the log, the random generator, the store and the services. The
+// subsystems above the core (physics, tweens, pointer dispatch, animation, the scene
+// loader) are services too: Engine::Runtime (engine/frame) installs them and steps the
+// frame, whose order is written there once.
 #pragma once
 
 #include <cstdint>
@@ -12,31 +14,41 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/pointer_event.h"
 
 namespace Engine {
 
 class Class_Registry;
-class Scene_Loader;
-class Physics_World;
-class Tween_Manager;
-class Pointer_Dispatch;
-class Animation_Library;
 class Key_Value_Store;
+
+// What reads scenes and templates for a world: the scene loader, which the layer above
+// the core installs. A world without one reads nothing.
+class Scene_Reader {
+ public:
+  // Builds the scene content/scenes/<name>.json, not yet added to the world.
+  virtual std::unique_ptr<Engine::Scene> Read_Scene(std::string_view name, std::string& error) = 0;
+  // Builds a copy of the template content/templates/<name>.json, not yet attached.
+  virtual std::unique_ptr<Scene_Object> Read_Template(std::string_view name, std::string& error) = 0;
+  // Drops cached content that nothing uses any more.
+  virtual void Release_Unused() = 0;
+
+ protected:
+  ~Scene_Reader() = default;
+};
 
 // The physics step, in seconds.
 inline constexpr float Fixed_Step_Seconds = 0.02f;
-// At most this many physics steps catch up in one frame; older time is dropped.
-inline constexpr int Max_Physics_Steps_Per_Frame = 8;
+// A time on the clock counts as reached within this, so that float rounding of frame
+// times neither delays a wait (0.1 s at 60 frames a second ends after six frames) nor
+// drops a physics step.
+inline constexpr double Clock_Tolerance = 1e-6;
 
 class World {
  public:
@@ -60,27 +72,32 @@ class World {
   Engine::Log& Log() { return Log_; }
   Engine::Random& Random() { return Random_; }
   Class_Registry& Classes() { return *Classes_; }
-  Scene_Loader& Loader() { return *Loader_; }
-  Physics_World& Physics() { return *Physics_; }
-  Tween_Manager& Tweens() { return *Tweens_; }
-  Pointer_Dispatch& Pointers() { return *Pointers_; }
-  Animation_Library& Animations() { return *Animations_; }
   const std::filesystem::path& Content_Root() const { return Content_Root_; }
   // The persistent key-value store (an in-memory one until the app sets the real one).
   Key_Value_Store& Store() { return *Store_; }
   void Set_Store(std::unique_ptr<Key_Value_Store> store);
 
-  // Services of the platform that the game provides (ads, analytics, haptics): one
-  // instance per type, set by the app or a test and owned by the world.
+  // Services: one instance per type, owned by the world and released after its scenes.
+  // The engine's subsystems above the core are installed here by Engine::Runtime (each
+  // reached through its own `Of(world)`); the platform services that the game provides
+  // (ads, analytics, haptics) are set by the app or a test.
+  // Setting one again replaces the earlier one; they are released in reverse order.
   template <class T>
   void Set_Service(std::unique_ptr<T> service) {
-    Services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+    std::shared_ptr<void> held(std::move(service));
+    for (auto& s : Services_)
+      if (s.Type == typeid(T)) {
+        s.Instance = std::move(held);
+        return;
+      }
+    Services_.push_back({typeid(T), std::move(held)});
   }
   // The service of type T, or null when none was set.
   template <class T>
   T* Service() const {
-    auto it = Services_.find(std::type_index(typeid(T)));
-    return it == Services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    for (const auto& s : Services_)
+      if (s.Type == typeid(T)) return static_cast<T*>(s.Instance.get());
+    return nullptr;
   }
 
   // --- Scenes ---
@@ -123,16 +140,8 @@ class World {
       for (const auto& r : s->Roots_) Visit_Tree(*r, visit);
   }
 
-  // --- Input ---
-  // Queues a pointer event for the input stage of the next frame.
-  void Queue_Pointer_Event(const Pointer_Event& event);
-
-  // --- Main loop ---
-  // Runs one frame of `delta_seconds` of game time.
-  void Step_Frame(float delta_seconds);
-
-  // Number of components visited by each tick kind (for benchmarks and tests).
-  size_t Ticking_Count(e_Tick kind) const;
+  // Number of components visited by a tick (for benchmarks and tests).
+  size_t Ticking_Count(e_Tick tick) const;
 
   // --- Used by the engine itself ---
   // Runs the activation hooks of a subtree that has just become active in the
@@ -144,83 +153,65 @@ class World {
   // Runs the disable hooks of a subtree that is no longer active in the hierarchy.
   void Deactivate_Subtree(Scene_Object& root);
   void Set_Component_Live(Component& c, bool live);
-  // A routine of `starter`, on its object: it ends with the object's deactivation or
-  // destruction, and with the starter's own destruction.
-  Routine_Id Start_Routine(Component& starter, Routine routine);
-  void Stop_Routine(Routine_Id id);
-  void Stop_Routines_Of(const Scene_Object& owner);
+  // The routines of this world; components start theirs with Component::Start_Routine.
+  Routine_Scheduler& Routines() { return Routines_; }
   // Adds a scene built elsewhere (the loader) and activates its roots.
   Engine::Scene& Adopt_Scene(std::unique_ptr<Engine::Scene> scene);
   // Attaches a built, not yet active object under `parent` or as a root of `scene`.
   void Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, Engine::Scene* scene);
 
- private:
-  struct Routine_Entry {
-    Routine::Handle Handle;
-    Scene_Object* Owner = nullptr;
-    const Component* Starter = nullptr;
-    uint64_t Id = 0;
-    bool Running = false;    // inside its resume right now
-    bool Cancelled = false;  // stopped while running: destroyed when it suspends
-  };
-  friend struct Wait_Seconds;
-  friend struct Next_Frame;
-  friend struct Next_Physics_Step;
-  friend struct Wait_Until;
+ protected:
+  // --- The stages of a frame that belong to the scene graph, run by Engine::Runtime ---
+  // Starts a frame of `delta_seconds`: the clock moves on.
+  void Advance_Clock(float delta_seconds);
+  // Reads, activates and reports the scenes asked for with Load_Scene_Additive.
+  void Run_Pending_Loads();
+  // First-frame hooks of the components that became live since the last call.
+  void Run_Starts();
+  // Calls the hook of `tick` on every started live component that overrides it.
+  void Run_Ticks(e_Tick tick, float delta_seconds);
+  // Deferred destruction of objects, components and unloaded scenes.
+  void Run_Destruction();
+  // The reader of scenes and templates; it must outlive the world's use of it.
+  void Set_Scene_Reader(Scene_Reader* reader) { Reader_ = reader; }
 
+ private:
   template <class F>
   static void Visit_Tree(Scene_Object& o, F& visit) {
     visit(o);
     for (size_t i = 0; i < o.Child_Count(); ++i) Visit_Tree(*o.Child(i), visit);
   }
 
-  void Run_Pending_Loads();
-  void Run_Physics_Steps();
-  void Run_Starts();
-  void Run_Ticks(int kind, float dt);
-  void Resume_Routines(e_Routine_Wait stage);
-  void Resume(size_t index);
-  void Compact_Routines();
-  template <class Match>
-  void Stop_Routines_If(Match match);
   void Compact_Tick_List(int kind);
-  void Run_Destruction();
   void Destroy_Now(Scene_Object& object);
   void Destroy_Component_Now(Component& c);
   void End_Object_Life(Scene_Object& object);
 
   std::filesystem::path Content_Root_;
   double Time_ = 0;
-  double Fixed_Time_ = 0;
   float Delta_Time_ = 0;
   uint64_t Frame_Count_ = 0;
 
   Engine::Log Log_;
   Engine::Random Random_;
   std::unique_ptr<Class_Registry> Classes_;
-  std::unique_ptr<Scene_Loader> Loader_;
-  std::unique_ptr<Physics_World> Physics_;
-  std::unique_ptr<Tween_Manager> Tweens_;
-  std::unique_ptr<Pointer_Dispatch> Pointers_;
-  std::unique_ptr<Animation_Library> Animations_;
   std::unique_ptr<Key_Value_Store> Store_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> Services_;
+  Scene_Reader* Reader_ = nullptr;
+  struct Service_Slot {
+    std::type_index Type;
+    std::shared_ptr<void> Instance;
+  };
+  std::vector<Service_Slot> Services_;
 
   std::vector<std::unique_ptr<Engine::Scene>> Scenes_;
   std::vector<std::string> Pending_Loads_;
-  std::vector<Pointer_Event> Pending_Pointer_Events_;
 
   std::vector<Component*> Tick_Lists_[Tick_Kind_Count];
   bool Tick_List_Dirty_[Tick_Kind_Count] = {};
   std::vector<Ref<Component>> Pending_Starts_;
   std::vector<Ref<Component>> Starting_;
 
-  std::vector<Routine_Entry> Routines_;
-  uint64_t Next_Routine_Id_ = 1;
-  bool Routines_Dirty_ = false;
-  int Resuming_Depth_ = 0;
-  uint64_t Physics_Step_Count_ = 0;
-  bool Tearing_Down_ = false;
+  Routine_Scheduler Routines_{*this};
 
   std::vector<Ref<Scene_Object>> Pending_Object_Destroys_;
   std::vector<Ref<Component>> Pending_Component_Destroys_;

@@ -19,11 +19,11 @@ void Collider::Set_Center(Vector3 center) {
 Rigid_Body* Collider::Attached_Body() const { return Slot_ && Slot_->Body ? Slot_->Body->Owner : nullptr; }
 
 void Collider::Settings_Changed() {
-  if (Slot_) World().Physics().Collider_Settings_Changed(*this);
+  if (Slot_) Physics_World::Of(World()).Collider_Settings_Changed(*this);
 }
 
-void Collider::On_Enable() { World().Physics().Add_Collider(*this); }
+void Collider::On_Enable() { Physics_World::Of(World()).Add_Collider(*this); }
 
-void Collider::On_Disable() { World().Physics().Remove_Collider(*this); }
+void Collider::On_Disable() { Physics_World::Of(World()).Remove_Collider(*this); }
 
 }  // namespace Engine

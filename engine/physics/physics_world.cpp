@@ -180,6 +180,8 @@ bool Pair_Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
   return Is_Dynamic_Body(object_a) || Is_Dynamic_Body(object_b);
 }
 
+Physics_World& Physics_World::Of(World& world) { return *world.Service<Physics_World>(); }
+
 Physics_World::Physics_World(World& world) : World_(world), Bullet_(std::make_unique<Bullet_State>()) {
   Read_Layers();
   // Static colliders keep their boxes; the ones that move are refreshed one by one.

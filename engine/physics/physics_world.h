@@ -71,6 +71,8 @@ class Physics_World {
  public:
   explicit Physics_World(World& world);
   ~Physics_World();
+  // The physics of a world that hosts it (an Engine::Runtime does).
+  static Physics_World& Of(World& world);
   Physics_World(const Physics_World&) = delete;
   Physics_World& operator=(const Physics_World&) = delete;
 

@@ -40,7 +40,7 @@ void Rigid_Body::Set_Damping(float linear, float angular) {
 }
 
 void Rigid_Body::Settings_Changed() {
-  if (Slot_) World().Physics().Body_Settings_Changed(*this);
+  if (Slot_) Physics_World::Of(World()).Body_Settings_Changed(*this);
 }
 
 Vector3 Rigid_Body::Velocity() const {
@@ -85,8 +85,8 @@ void Rigid_Body::Move_Rotation(Quaternion rotation) {
   Move_Rotation_Target_ = rotation.Normalized();
 }
 
-void Rigid_Body::On_Enable() { World().Physics().Add_Body(*this); }
+void Rigid_Body::On_Enable() { Physics_World::Of(World()).Add_Body(*this); }
 
-void Rigid_Body::On_Disable() { World().Physics().Remove_Body(*this); }
+void Rigid_Body::On_Disable() { Physics_World::Of(World()).Remove_Body(*this); }
 
 }  // namespace Engine

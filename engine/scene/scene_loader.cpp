@@ -181,7 +181,7 @@ class Scene_Loader::Builder {
       else Context_.Error("\"Tag\" must be a string");
     }
     if (auto l = j.find("Layer"); l != j.end()) {
-      int layer = l->is_string() ? World_.Physics().Layer_Index(l->get<std::string>()) : -1;
+      int layer = l->is_string() ? Physics_World::Of(World_).Layer_Index(l->get<std::string>()) : -1;
       if (layer < 0) Context_.Error("unknown layer " + l->dump());
       else object.Set_Layer(layer);
     }

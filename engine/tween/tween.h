@@ -5,7 +5,7 @@
 // operation on the handle does nothing, so a stored handle is always safe to call. The
 // settings return the handle for chaining:
 //
-//   world.Tweens().Scale(icon, {1, 1, 1}, 0.3f).Ease(e_Ease::Out_Back).Delay(0.1f);
+//   Tween_Manager::Of(World()).Scale(icon, {1, 1, 1}, 0.3f).Ease(e_Ease::Out_Back).Delay(0.1f);
 //
 // Handles must not outlive the world whose manager made them.
 #pragma once

@@ -7,8 +7,6 @@
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_record.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/graphic.h"
 
 namespace Engine {
 
@@ -49,6 +47,8 @@ bool Drives(const Tween_Record& r, const Ref_Target& target) {
 }
 
 }  // namespace
+
+Tween_Manager& Tween_Manager::Of(World& world) { return *world.Service<Tween_Manager>(); }
 
 Tween_Manager::Tween_Manager(World& world) : World_(world) {}
 
@@ -176,18 +176,6 @@ Tween Tween_Manager::Tween_Float(Ref_Target& owner, std::function<float()> gette
   r.Getter = std::move(getter);
   r.Setter = std::move(setter);
   return Tween(this, Id_Of(r));
-}
-
-Tween Tween_Manager::Fade(Graphic& graphic, float to, float duration) {
-  Graphic* g = &graphic;
-  return Tween_Float(
-      graphic, [g] { return g->Color.a; }, [g](float a) { g->Color.a = a; }, to, duration);
-}
-
-Tween Tween_Manager::Fade(Canvas_Group& group, float to, float duration) {
-  Canvas_Group* g = &group;
-  return Tween_Float(
-      group, [g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, to, duration);
 }
 
 Tween Tween_Manager::Punch_Position(Scene_Object& object, Vector3 punch, float duration, int vibrato,

@@ -13,18 +13,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/tween/fade_target.h"
 #include "engine/tween/tween.h"
 
 namespace Engine {
 
 class World;
-class Ref_Target;
 class Scene_Object;
-class Graphic;
-class Canvas_Group;
 struct Tween_Record;
 enum class e_Tween_Property : uint8_t;
 enum class e_Tween_Shape : uint8_t;
@@ -33,6 +33,8 @@ class Tween_Manager {
  public:
   explicit Tween_Manager(World& world);
   ~Tween_Manager();
+  // The tweens of a world that hosts them (an Engine::Runtime does).
+  static Tween_Manager& Of(World& world);
   Tween_Manager(const Tween_Manager&) = delete;
   Tween_Manager& operator=(const Tween_Manager&) = delete;
 
@@ -54,10 +56,15 @@ class Tween_Manager {
   // functions, which must stay valid while `owner` lives.
   Tween Tween_Float(Ref_Target& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
                     float duration);
-  // The alpha of an image's or a text's colour.
-  Tween Fade(Graphic& graphic, float to, float duration);
-  // The alpha of a canvas group.
-  Tween Fade(Canvas_Group& group, float to, float duration);
+  // The alpha of a fade target (an image's or a text's colour, a canvas group), held
+  // weakly as the object it is.
+  template <class T>
+    requires std::is_base_of_v<Fade_Target, T> && std::is_base_of_v<Ref_Target, T>
+  Tween Fade(T& target, float to, float duration) {
+    Fade_Target* f = &target;
+    return Tween_Float(
+        target, [f] { return f->Fade_Alpha(); }, [f](float a) { f->Set_Fade_Alpha(a); }, to, duration);
+  }
 
   // --- Punches: out along `punch` and back, oscillating, ending on the start value ---
   // `vibrato` is oscillations per second; `elasticity` (0..1) how far each swing goes

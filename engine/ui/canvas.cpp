@@ -14,6 +14,6 @@ float Canvas::Scale_Factor(Vector2 screen) const {
   return std::exp(Lerp(log_width, log_height, Clamp01(Match_Width_Or_Height)));
 }
 
-float Canvas::Scale_Factor() const { return Scale_Factor(World().Pointers().Screen_Size()); }
+float Canvas::Scale_Factor() const { return Scale_Factor(Pointer_Dispatch::Of(World()).Screen_Size()); }
 
 }  // namespace Engine

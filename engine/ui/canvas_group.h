@@ -3,14 +3,18 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "engine/tween/fade_target.h"
 
 namespace Engine {
 
-class Canvas_Group : public Component {
+class Canvas_Group : public Component, public Fade_Target {
  public:
   float Alpha = 1;              // 0..1, multiplies the alpha of everything below
   bool Interactable = true;     // false: buttons below do not click
   bool Blocks_Raycasts = true;  // false: nothing below catches the pointer
+
+  float Fade_Alpha() const override { return Alpha; }
+  void Set_Fade_Alpha(float alpha) override { Alpha = alpha; }
 
   static void Describe(Class_Builder<Canvas_Group>& c) {
     c.Field("Alpha", &Canvas_Group::Alpha)

@@ -26,7 +26,7 @@ void For_Each_Laid_Out_Child(const Scene_Object& group, F visit) {
 
 void Layout_Group::Lay_Out() {
   // Layout space: x from the group's left edge, y down from its top edge.
-  Vector2 size = Ui_Frame::Of(Object(), World().Pointers().Screen_Size()).Size;
+  Vector2 size = Ui_Frame::Of(Object(), Pointer_Dispatch::Of(World()).Screen_Size()).Size;
   Vector2 lead{Padding.Left, Padding.Top};
   Vector2 room = size - lead - Vector2{Padding.Right, Padding.Bottom};
   Vector2 point = Alignment_Point(Child_Alignment);

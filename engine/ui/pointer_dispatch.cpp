@@ -52,6 +52,14 @@ Scene_Object* Pointer_Dispatch::Hit_Test(Vector2 point) const {
 
 Scene_Object* Pointer_Dispatch::Pressed_Element() const { return Held_ ? Pressed_.Get() : nullptr; }
 
+Pointer_Dispatch& Pointer_Dispatch::Of(World& world) { return *world.Service<Pointer_Dispatch>(); }
+
+void Pointer_Dispatch::Dispatch_Queued() {
+  // Handlers may queue more events; those are delivered in this stage too.
+  for (size_t i = 0; i < Queued_.size(); ++i) Dispatch(Queued_[i]);
+  Queued_.clear();
+}
+
 void Pointer_Dispatch::Dispatch(const Pointer_Event& event) {
   switch (event.Phase) {
     case e_Pointer_Phase::Down: {

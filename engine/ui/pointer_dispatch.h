@@ -13,6 +13,8 @@
 // time: a down while one is held first releases the held one (an up without a click).
 #pragma once
 
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_event.h"
@@ -25,6 +27,13 @@ class Scene_Object;
 class Pointer_Dispatch {
  public:
   explicit Pointer_Dispatch(World& world) : World_(world) {}
+  // The pointer dispatch of a world that hosts one (an Engine::Runtime does).
+  static Pointer_Dispatch& Of(World& world);
+
+  // Queues an event for the input stage of the next frame.
+  void Queue(const Pointer_Event& event) { Queued_.push_back(event); }
+  // The input stage: delivers the queued events in order.
+  void Dispatch_Queued();
   // Delivers one event.
   void Dispatch(const Pointer_Event& event);
   // The element that catches the pointer at `screen_position` (pixels), or null.
@@ -41,6 +50,7 @@ class Pointer_Dispatch {
 
   World& World_;
   Vector2 Screen_Size_{1080, 1920};
+  std::vector<Pointer_Event> Queued_;
   bool Held_ = false;
   Ref<Scene_Object> Pressed_;      // the element hit by the down
   Ref<Scene_Object> Drag_Target_;  // handler owners found from it at the down

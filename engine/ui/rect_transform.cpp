@@ -42,7 +42,7 @@ Vector2 Rect_Transform::Size_In(Vector2 parent_size) const {
   return Engine::Scale(Anchor_Max - Anchor_Min, parent_size) + Size_Delta;
 }
 
-Ui_Frame Rect_Transform::Frame() const { return Ui_Frame::Of(Object(), World().Pointers().Screen_Size()); }
+Ui_Frame Rect_Transform::Frame() const { return Ui_Frame::Of(Object(), Pointer_Dispatch::Of(World()).Screen_Size()); }
 
 Rect Rect_Transform::Screen_Rect() const { return Frame().Screen_Rect(); }
 

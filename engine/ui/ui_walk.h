@@ -58,7 +58,7 @@ void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
 // Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
 template <class F>
 void For_Each_Ui_Element(World& world, F&& visit) {
-  Vector2 screen = world.Pointers().Screen_Size();
+  Vector2 screen = Pointer_Dispatch::Of(world).Screen_Size();
   for (size_t s = 0; s < world.Scene_Count(); ++s) {
     Scene* scene = world.Scene_At(s);
     if (scene->Unloading()) continue;

@@ -59,7 +59,7 @@ void Camera_Control::Set_Game_Camera_Station_Drop() { Blend_Game_Camera_To(Camer
 void Camera_Control::Blend_Game_Camera_To(Engine::Camera* preset) {
   Engine::Camera* game = Game_Camera.Get();
   if (!game || !preset) return;
-  Engine::Tween_Manager& tweens = World().Tweens();
+  Engine::Tween_Manager& tweens = Engine::Tween_Manager::Of(World());
   Engine::Ref<Engine::Camera> lens(game);
   auto fov = tweens.Tween_Float(
       *game, [lens] { return lens ? lens->Field_Of_View : 0.0f; },

@@ -50,9 +50,9 @@ void Loading_Screen::Fade_To(float alpha, float duration) {
   Engine::Image* image = Fade_Image();
   if (!image) return;
   // A new fade replaces one still running, so the screen never flickers between two.
-  World().Tweens().Kill_Tweens_Of(*image);
+  Engine::Tween_Manager::Of(World()).Kill_Tweens_Of(*image);
   if (duration <= 0) image->Color.a = alpha;
-  else World().Tweens().Fade(*image, alpha, duration);
+  else Engine::Tween_Manager::Of(World()).Fade(*image, alpha, duration);
 }
 
 // --- Game screen -----------------------------------------------------------------

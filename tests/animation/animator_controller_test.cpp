@@ -7,6 +7,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
 #include "support/temp_content.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class Controller_Files : public testing::Test {
   }
 
   Kelvar_Test::Temp_Content Content;
-  Engine::World World{Content.Root()};
+  Engine::Runtime World{Content.Root()};
   std::string Error;
 };
 

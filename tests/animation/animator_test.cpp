@@ -9,6 +9,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
 #include "support/temp_content.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ class Animator_Test : public testing::Test {
   }
 
   Kelvar_Test::Temp_Content Content;
-  Engine::World World{Content.Root()};
+  Engine::Runtime World{Content.Root()};
 };
 
 TEST_F(Animator_Test, Starts_Every_Layer_In_Its_Default_State_With_Default_Parameters) {

@@ -7,6 +7,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class Game_Animators : public testing::Test {
     for (int i = 0, frames = static_cast<int>(seconds * 60 + 0.5f); i < frames; ++i) World.Step_Frame(Frame);
   }
 
-  Engine::World World{std::string(KELVAR_SOURCE_DIR) + "/content"};
+  Engine::Runtime World{std::string(KELVAR_SOURCE_DIR) + "/content"};
 };
 
 TEST_F(Game_Animators, Every_Controller_Reads) {

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -58,7 +59,7 @@ class Audio_Source_Test : public testing::Test {
     return loud;
   }
 
-  Engine::World World{KELVAR_SOURCE_DIR "/content"};
+  Engine::Runtime World{KELVAR_SOURCE_DIR "/content"};
   Engine::Scene& Scene = World.Create_Scene("Test");
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class Listener : public Engine::Component {
 };
 
 TEST(Callback, Equal_When_Same_Receiver_And_Operation) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& a = world.Create_Object("A").Add_Component<Listener>();
   auto& b = world.Create_Object("B").Add_Component<Listener>();
   EXPECT_EQ(Engine::Bind<&Listener::Hear>(&a), Engine::Bind<&Listener::Hear>(&a));
@@ -29,7 +30,7 @@ TEST(Callback, Equal_When_Same_Receiver_And_Operation) {
 }
 
 TEST(Callback, Does_Nothing_Once_Its_Receiver_Is_Destroyed) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& o = world.Create_Object("A");
   auto& a = o.Add_Component<Listener>();
   auto callback = Engine::Bind<&Listener::Hear>(&a);
@@ -40,7 +41,7 @@ TEST(Callback, Does_Nothing_Once_Its_Receiver_Is_Destroyed) {
 }
 
 TEST(Listener_List, Adds_Once_Removes_First_And_Survives_Removal_While_Walking) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& a = world.Create_Object("A").Add_Component<Listener>();
   auto& b = world.Create_Object("B").Add_Component<Listener>();
   auto& c = world.Create_Object("C").Add_Component<Listener>();

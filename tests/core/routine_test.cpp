@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class Host : public Engine::Component {
 constexpr float Frame = 1.0f / 60.0f;
 
 TEST(Routine, Waits_Resume_In_Time_Order_And_Never_In_The_Same_Frame) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& host = world.Create_Object("Host").Add_Component<Host>();
   world.Step_Frame(Frame);
   host.Start_Routine(host.Wait_Then_Note(2));
@@ -57,7 +58,7 @@ TEST(Routine, Waits_Resume_In_Time_Order_And_Never_In_The_Same_Frame) {
 }
 
 TEST(Routine, A_Wait_Of_A_Tenth_Ends_After_Six_Frames_At_Sixty) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& host = world.Create_Object("Host").Add_Component<Host>();
   host.Start_Routine(host.Wait_Then_Note(0.1f));
   for (int i = 0; i < 6; ++i) world.Step_Frame(Frame);
@@ -65,7 +66,7 @@ TEST(Routine, A_Wait_Of_A_Tenth_Ends_After_Six_Frames_At_Sixty) {
 }
 
 TEST(Routine, Physics_Step_Waits_Follow_The_Fixed_Step) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& host = world.Create_Object("Host").Add_Component<Host>();
   host.Start_Routine(host.Count_Steps(1000));
   for (int i = 0; i < 60; ++i) world.Step_Frame(Frame);  // one second
@@ -75,7 +76,7 @@ TEST(Routine, Physics_Step_Waits_Follow_The_Fixed_Step) {
 }
 
 TEST(Routine, Deactivating_The_Owner_Ends_Its_Routines) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& o = world.Create_Object("Host");
   auto& host = o.Add_Component<Host>();
   host.Start_Routine(host.Wait_Then_Note(0.5f));
@@ -86,7 +87,7 @@ TEST(Routine, Deactivating_The_Owner_Ends_Its_Routines) {
 }
 
 TEST(Routine, A_Routine_That_Deactivates_Its_Own_Object_Ends_Safely) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& host = world.Create_Object("Host").Add_Component<Host>();
   host.Start_Routine(host.Deactivate_Self_Then_Note());
   for (int i = 0; i < 5; ++i) world.Step_Frame(Frame);
@@ -94,7 +95,7 @@ TEST(Routine, A_Routine_That_Deactivates_Its_Own_Object_Ends_Safely) {
 }
 
 TEST(Routine, Destroying_The_Starting_Component_Ends_Its_Routines) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& o = world.Create_Object("Host");
   auto& doomed = o.Add_Component<Host>();
   auto& keeper = o.Add_Component<Host>();
@@ -106,7 +107,7 @@ TEST(Routine, Destroying_The_Starting_Component_Ends_Its_Routines) {
 }
 
 TEST(Routine, A_Condition_That_Switches_Its_Own_Object_Off_Ends_The_Routine_Safely) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& host = world.Create_Object("Host").Add_Component<Host>();
   host.Start_Routine(host.Condition_That_Switches_Off());
   for (int i = 0; i < 3; ++i) world.Step_Frame(Frame);
@@ -115,7 +116,7 @@ TEST(Routine, A_Condition_That_Switches_Its_Own_Object_Off_Ends_The_Routine_Safe
 }
 
 TEST(Routine, Refused_On_An_Inactive_Object) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& o = world.Create_Object("Host");
   auto& host = o.Add_Component<Host>();
   o.Set_Active(false);

@@ -4,6 +4,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
 #include "support/temp_content.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class Probe : public Engine::Component {
 class Scene_Loader_Test : public ::testing::Test {
  protected:
   Scene_Loader_Test() : World(KELVAR_FIXTURES_DIR "/loader") { World.Classes().Add<Probe>("Probe"); }
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(Scene_Loader_Test, Builds_Objects_Fields_References_And_Templates) {
@@ -125,7 +126,7 @@ TEST_P(Bad_Scene_Test, Is_Refused_Whole_With_A_Message_Naming_The_Place) {
   Kelvar_Test::Temp_Content content;
   content.Write_Scene("Bad", bad.Text);
   if (bad.Template) content.Write_Template("Loop", bad.Template);
-  Engine::World world(content.Root());
+  Engine::Runtime world(content.Root());
   world.Classes().Add<Probe>("Probe");
   std::string error;
   EXPECT_EQ(world.Load_Scene("Bad", error), nullptr);

@@ -2,10 +2,12 @@
 // components, tick visiting, deferred destruction and weak references.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ class World_Lifecycle : public ::testing::Test {
     return o.Add_Component<T>();
   }
   std::vector<std::string> Events;
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(World_Lifecycle, Hooks_Run_In_Life_Order) {
@@ -93,10 +95,10 @@ TEST_F(World_Lifecycle, Only_Components_That_Override_A_Tick_Are_Visited) {
   for (int i = 0; i < 100; ++i) World.Create_Object("Idle").Add_Component<Idle>();
   auto& o = World.Create_Object("Busy");
   Add_Recorder(o, "b");
-  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick_Update), 1u);
-  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick_Late_Update), 0u);
+  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick::Update), 1u);
+  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick::Late_Update), 0u);
   o.Set_Active(false);
-  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick_Update), 0u);
+  EXPECT_EQ(World.Ticking_Count(Engine::e_Tick::Update), 0u);
 }
 
 TEST_F(World_Lifecycle, Destruction_Is_Deferred_And_Refs_Read_Empty_After) {
@@ -188,6 +190,47 @@ TEST_F(World_Lifecycle, An_Object_Is_Never_Parented_Under_Itself_Or_Its_Descenda
   EXPECT_EQ(c.Path(), "A/B/C") << "the tree is unchanged";
   c.Set_Parent(&a);
   EXPECT_EQ(c.Path(), "A/C") << "a move up the tree is fine";
+}
+
+// A service that notes when it goes.
+template <int N>
+struct Noted_Service {
+  explicit Noted_Service(std::vector<std::string>& gone) : Gone(gone) {}
+  ~Noted_Service() { Gone.push_back("service " + std::to_string(N)); }
+  std::vector<std::string>& Gone;
+};
+
+// Notes, when its object is destroyed, whether the services are still there.
+class Service_User : public Engine::Component {
+ public:
+  std::vector<std::string>* Gone = nullptr;
+  void On_Destroy() override {
+    bool there = World().Service<Noted_Service<1>>() && World().Service<Noted_Service<2>>();
+    Gone->push_back(there ? "scene, services there" : "scene, a service gone");
+  }
+};
+
+// Components release what they hold in the subsystems from their hooks, and a service
+// set later (the game's) may use one set earlier (the runtime's) to the last.
+TEST(World_Teardown, Services_Outlive_The_Scenes_And_Go_Newest_First) {
+  std::vector<std::string> gone;
+  {
+    Engine::World world;
+    world.Set_Service(std::make_unique<Noted_Service<1>>(gone));
+    world.Set_Service(std::make_unique<Noted_Service<2>>(gone));
+    world.Create_Object("User").Add_Component<Service_User>().Gone = &gone;
+  }
+  EXPECT_EQ(gone, (std::vector<std::string>{"scene, services there", "service 2", "service 1"}));
+}
+
+TEST(World_Teardown, A_World_Without_A_Scene_Reader_Refuses_Content_With_A_Reason) {
+  Engine::World world;
+  std::string error;
+  EXPECT_EQ(world.Load_Scene("Main", error), nullptr);
+  EXPECT_NE(error, "");
+  EXPECT_EQ(world.Instantiate("Tree", nullptr), nullptr);
+  EXPECT_TRUE(world.Log().Contains("Template \"Tree\" could not be made"));
+  world.Release_Unused_Assets();  // nothing to release
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The game's own file: it must load cleanly and keep the promises the game relies on.
 TEST(Game_Physics_Layers_Test, Shipped_Matrix_Keeps_Dropped_Items_Off_The_Player) {
-  Engine::World world(KELVAR_SOURCE_DIR "/content");
+  Engine::Runtime world(KELVAR_SOURCE_DIR "/content");
   const Engine::Physics_World& physics = world.Physics();
   for (const auto& line : world.Log().Lines()) EXPECT_NE(line.Level, Engine::e_Log_Level::Error) << line.Text;
   ASSERT_EQ(physics.Layer_Count(), 9);

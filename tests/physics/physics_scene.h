@@ -13,6 +13,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_classes.h"
 #include "engine/physics/physics_world.h"
@@ -55,9 +56,9 @@ class Trigger_Recorder : public Engine::Component {
 // before the world reads it.
 class Physics_Fixture : public testing::Test {
  protected:
-  Engine::World& World() {
+  Engine::Runtime& World() {
     if (!World_) {
-      World_ = std::make_unique<Engine::World>(Content.Root());
+      World_ = std::make_unique<Engine::Runtime>(Content.Root());
       Engine::Register_Physics_Classes(World_->Classes());
     }
     return *World_;
@@ -115,7 +116,7 @@ class Physics_Fixture : public testing::Test {
   }
 
   Kelvar_Test::Temp_Content Content;
-  std::unique_ptr<Engine::World> World_;
+  std::unique_ptr<Engine::Runtime> World_;
 };
 
 }  // namespace Physics_Test

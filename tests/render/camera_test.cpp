@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/sun_view.h"
 
@@ -20,7 +21,7 @@ class Camera_Projection : public ::testing::Test {
     o.Transform().Set_Euler_Angles(euler);
     return o.Add_Component<Engine::Camera>();
   }
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(Camera_Projection, A_Point_Straight_Ahead_Lands_In_The_Middle) {

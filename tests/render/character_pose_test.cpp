@@ -8,6 +8,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class Posing : public ::testing::Test {
     return Engine::Posed_Local_To_World(o).Transform_Point({});
   }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Scene_Object *Model, *Leg_L, *Leg_R, *Arm_R, *Hand, *Foot_L, *Foot_R;
   Engine::Animator* Animator;
 };

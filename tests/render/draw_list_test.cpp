@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
@@ -33,7 +34,7 @@ class Batching : public ::testing::Test {
     return n;
   }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Scene_Object& Camera_Object = [this]() -> Engine::Scene_Object& {
     auto& o = World.Create_Object("Camera");
     o.Transform().Set_Position({0, 10, -10});

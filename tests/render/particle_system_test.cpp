@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -14,17 +15,17 @@ constexpr float Frame = 1 / 60.0f;
 
 class Particles : public ::testing::Test {
  protected:
-  Engine::Particle_System& Make(Engine::World& world, bool play_on_awake = true) {
+  Engine::Particle_System& Make(Engine::Runtime& world, bool play_on_awake = true) {
     auto& o = world.Create_Object("Effect");
     o.Transform().Set_Position({1, 2, 3});
     auto& p = o.Add_Component<Engine::Particle_System>();
     p.Play_On_Awake = play_on_awake;
     return p;
   }
-  void Run(Engine::World& world, float seconds) {
+  void Run(Engine::Runtime& world, float seconds) {
     for (int i = 0, n = static_cast<int>(seconds / Frame + 0.5f); i < n; ++i) world.Step_Frame(Frame);
   }
-  Engine::World World;
+  Engine::Runtime World;
 };
 
 TEST_F(Particles, A_Burst_Emits_Its_Count_And_They_Die_After_Their_Lifetime) {
@@ -91,7 +92,7 @@ TEST_F(Particles, Gravity_Pulls_Them_Down_And_They_Fade_To_The_End_Colour) {
 
 TEST_F(Particles, The_Same_Seed_Makes_The_Same_Particles) {
   auto positions = [this](uint64_t seed) {
-    Engine::World world({}, seed);
+    Engine::Runtime world({}, seed);
     Engine::Particle_System& p = Make(world);
     Run(world, 0.2f);
     std::vector<float> out;

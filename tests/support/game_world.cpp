@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_classes.h"
+#include "engine/frame/runtime.h"
 #include "game/game_classes.h"
 #include "game/services/install_services.h"
 
@@ -10,15 +11,15 @@ namespace Kelvar_Test {
 
 std::filesystem::path Game_Fixtures() { return std::filesystem::path(KELVAR_FIXTURES_DIR) / "game"; }
 
-std::unique_ptr<Engine::World> Make_Game_World(const std::filesystem::path& content, const std::string& ads_mode) {
-  auto world = std::make_unique<Engine::World>(content);
+std::unique_ptr<Engine::Runtime> Make_Game_World(const std::filesystem::path& content, const std::string& ads_mode) {
+  auto world = std::make_unique<Engine::Runtime>(content);
   Engine::Register_Engine_Classes(world->Classes());
   Register_Game_Classes(world->Classes());
   Install_Services(*world, {ads_mode, "", false, {}, nullptr});
   return world;
 }
 
-Engine::Scene& Load(Engine::World& world, const std::string& scene) {
+Engine::Scene& Load(Engine::Runtime& world, const std::string& scene) {
   std::string error;
   Engine::Scene* s = world.Load_Scene(scene, error);
   if (!s) {
@@ -28,7 +29,7 @@ Engine::Scene& Load(Engine::World& world, const std::string& scene) {
   return *s;
 }
 
-void Run(Engine::World& world, double seconds) {
+void Run(Engine::Runtime& world, double seconds) {
   double end = world.Time() + seconds - 1e-9;
   while (world.Time() < end) world.Step_Frame(Frame);
 }

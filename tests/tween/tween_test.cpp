@@ -5,6 +5,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
@@ -36,7 +37,7 @@ class Tween_Fixture : public testing::Test {
   }
   float X() const { return Object.Transform().Local_Position().x; }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Tween_Manager& Tweens = World.Tweens();
   Engine::Scene_Object& Object = World.Create_Object("Object");
 };
@@ -370,7 +371,7 @@ TEST_F(Tween_Fixture, Punches_Swing_And_Return_To_The_Start_Value) {
 }
 
 std::vector<Vector3> Shake_Path(uint64_t seed) {
-  Engine::World world({}, seed);
+  Engine::Runtime world({}, seed);
   auto& o = world.Create_Object("Shaken");
   o.Transform().Set_Local_Position({1, 1, 1});
   world.Tweens().Shake_Position(o, 0.5f, {2, 1, 0}, 20, 90);

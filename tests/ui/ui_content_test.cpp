@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/frame/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -45,7 +46,7 @@ TEST(Ui_Content, Scene_File_Builds_A_Clickable_Menu) {
               { "Class": "Rect_Transform", "Anchor_Min": [0, 0], "Anchor_Max": [1, 1], "Size_Delta": [0, 0] },
               { "Class": "Text", "Text": "<color=#FFD700>Play</color>", "Font_Size": 64, "Alignment": "Middle_Left",
                 "Bold": true } ] } ] } ] } ] } ] })");
-  Engine::World world(content.Root());
+  Engine::Runtime world(content.Root());
   Engine::Register_Ui_Classes(world.Classes());
   world.Classes().Add<Click_Counter>("Click_Counter");
   std::string error;
@@ -72,8 +73,8 @@ TEST(Ui_Content, Scene_File_Builds_A_Clickable_Menu) {
   EXPECT_NEAR(rect.Max.x, 1080 - 3, 1e-3f);
   EXPECT_NEAR(rect.Max.y, 1920 - 4.5f, 1e-3f);
 
-  world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Down, rect.Center(), {}});
-  world.Queue_Pointer_Event({Engine::e_Pointer_Phase::Up, rect.Center(), {}});
+  world.Pointers().Queue({Engine::e_Pointer_Phase::Down, rect.Center(), {}});
+  world.Pointers().Queue({Engine::e_Pointer_Phase::Up, rect.Center(), {}});
   world.Step_Frame(1.0f / 60);
   EXPECT_EQ(scene->Find("Canvas")->Get_Component<Click_Counter>()->Clicks, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_dispatch.h"
@@ -43,7 +44,7 @@ class Ui_Scene : public testing::Test {
   }
 
   void Pointer(Engine::e_Pointer_Phase phase, Engine::Vector2 at, Engine::Vector2 delta = {}) {
-    World.Queue_Pointer_Event({phase, at, delta});
+    World.Pointers().Queue({phase, at, delta});
     World.Step_Frame(1.0f / 60);
   }
   void Press(Engine::Vector2 down, Engine::Vector2 up) {
@@ -52,7 +53,7 @@ class Ui_Scene : public testing::Test {
     Pointer(Engine::e_Pointer_Phase::Up, up);
   }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Scene_Object& Canvas_Object = World.Create_Object("Canvas");
   Engine::Canvas* Canvas = nullptr;
 };

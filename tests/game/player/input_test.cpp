@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "game/player/input_control.h"
 #include "game/player/joystick_control.h"
 
@@ -18,7 +19,7 @@ class Joystick_Recorder : public Engine::Component, public Joystick_Listener, pu
 };
 
 struct Input_Rig {
-  Engine::World World;
+  Engine::Runtime World;
   Input_Control* Input;
   Joystick_Control* Joystick;
   Joystick_Recorder* Recorder;

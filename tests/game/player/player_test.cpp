@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/class_registry.h"
+#include "engine/frame/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "game/player/character_control.h"
@@ -52,7 +53,7 @@ class Player_Test : public ::testing::Test {
     return Engine::Vector3{moved.x, 0, moved.z}.Magnitude() / (60 * Frame);
   }
 
-  std::unique_ptr<Engine::World> World;
+  std::unique_ptr<Engine::Runtime> World;
   Engine::Rigid_Body* Body;
   Movement_Control* Movement;
   Character_Control* Character;

@@ -2,6 +2,7 @@
 // saves that cost no more than what is broken.
 #include <gtest/gtest.h>
 
+#include "engine/frame/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/save/save_active_state.h"
 #include "game/services/scripted_ad_service.h"
@@ -15,7 +16,7 @@ namespace {
 class Save_Cycle : public ::testing::Test {
  protected:
   // A game world over the test content with the store at `Dir`.
-  std::unique_ptr<Engine::World> Launch() {
+  std::unique_ptr<Engine::Runtime> Launch() {
     auto world = Kelvar_Test::Make_Game_World(Kelvar_Test::Game_Fixtures());
     std::string problem;
     world->Set_Store(Engine::Key_Value_Store::Open(Dir / "kelvar.db", problem));

@@ -17,7 +17,7 @@ namespace {
 
 TEST(Install_Services, Scripted_Mode_Installs_Scripted_Services_And_The_Apps_Haptics) {
   Services_Test::Test_World t;
-  Engine::World& world = t.World;
+  Engine::Runtime& world = t.World;
   Install_Services(
       world, {"fail", "Faster_RV_Axe", false, {}, [&world] { return std::make_unique<Recording_Haptics>(world); }});
   auto* ads = dynamic_cast<Scripted_Ad_Service*>(world.Service<Ad_Service>());

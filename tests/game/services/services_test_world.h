@@ -9,6 +9,7 @@
 #include "engine/audio/audio_classes.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 #include "game/services/services_classes.h"
 
 namespace Services_Test {
@@ -45,7 +46,7 @@ struct Test_World {
   // Steps frames until game time reaches `time`.
   void Run_Until(double time) { Run(time - World.Time()); }
 
-  Engine::World World;
+  Engine::Runtime World;
   Engine::Scene& Scene = World.Create_Scene("Test");
 };
 

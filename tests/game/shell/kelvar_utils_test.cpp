@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(Kelvar_Utils, Marks_Up_Only_The_Lower_Case_Colour_Tags) {
 }
 
 TEST(Kelvar_Utils, Finds_Tagged_Descendants_Depth_First_Never_The_Parent) {
-  Engine::World world;
+  Engine::Runtime world;
   auto& parent = world.Create_Object("P");
   parent.Set_Tag("T");
   EXPECT_TRUE(Kelvar_Utils::FindObjectsWithTag(parent, "T").empty());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/class_registry.h"
+#include "engine/frame/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/shell/game_control.h"
@@ -31,7 +32,7 @@ class Loading_Screen_Test : public ::testing::TestWithParam<Loading_Case> {
     Screen->Prevent_Touch = GetParam().Prevent_Touch;
     o.Set_Active(true);
   }
-  std::unique_ptr<Engine::World> World;
+  std::unique_ptr<Engine::Runtime> World;
   Engine::Image* Image;
   Loading_Screen* Screen;
 };

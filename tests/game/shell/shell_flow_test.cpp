@@ -21,7 +21,7 @@ class Shell_Flow : public ::testing::Test {
     Kelvar_Test::Load(*World, "Main");
   }
   Game_Control& Game() { return *Kelvar::Game_Control; }
-  std::unique_ptr<Engine::World> World;
+  std::unique_ptr<Engine::Runtime> World;
 };
 
 // Counts calls of its operations, for callbacks and listeners.
