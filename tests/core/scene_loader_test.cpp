@@ -180,7 +180,7 @@ TEST(Scene_Loader_References, Dot_Dot_Climbs_To_The_Parent) {
   content.Write_Scene("Family", R"({"Objects": [{"Name": "A", "Children": [
       {"Name": "B", "Components": [{"Class": "Probe", "Target": "../C", "Many": ["..", "../C/D", "./../B"]}]},
       {"Name": "C", "Children": [{"Name": "D"}]}]}]})");
-  Engine::World world(content.Root());
+  Engine::Runtime world(content.Root());
   world.Classes().Add<Probe>("Probe");
   std::string error;
   Engine::Scene* scene = world.Load_Scene("Family", error);

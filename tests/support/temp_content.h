@@ -3,7 +3,7 @@
 //
 //   Kelvar_Test::Temp_Content content;
 //   content.Write_Scene("Menu", R"({"Objects": [{"Name": "Canvas"}]})");
-//   Engine::World world(content.Root());
+//   Engine::Runtime world(content.Root());
 //
 // The folder is named after the running test and the process (and a count when one test
 // makes several), so tests running side by side under `ctest -j` never share one. It is
