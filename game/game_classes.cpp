@@ -1,6 +1,8 @@
 #include "game/game_classes.h"
 
 #include "engine/core/class_registry.h"
+#include "game/entities/entities_classes.h"
+#include "game/items/items_classes.h"
 #include "game/player/camera_control.h"
 #include "game/player/character_control.h"
 #include "game/player/foot_steps.h"
@@ -64,4 +66,6 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Save_Classes(registry);
   Register_Player_Classes(registry);
   Register_Services_Classes(registry);
+  Register_Items_Classes(registry);
+  Register_Entities_Classes(registry);
 }
