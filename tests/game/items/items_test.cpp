@@ -6,7 +6,7 @@
 #include "game/items/collect_set.h"
 #include "game/items/item.h"
 #include "game/shell/settings.h"
-#include "items_world.h"
+#include "game/items/items_world.h"
 
 namespace {
 

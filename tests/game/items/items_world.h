@@ -53,6 +53,12 @@ class Items_World {
     entry.Set_Active(true);
   }
 
+  // Gives a saveable the identifier that authored data would.
+  static void Set_ID(Saveable& saveable, const std::string& id) {
+    Engine::Read_Context context;
+    saveable.Class()->Find_Field("_ID")->Read(&saveable, Engine::Json(id), context);
+  }
+
   int Layer(const char* name) { return World->Physics().Layer_Index(name); }
   ::Audio_Control* Audio() const { return Kelvar::Audio_Control.Get(); }
   // Takes the ground away, for tests of motion in free space.
