@@ -46,4 +46,21 @@ check "$work/a" || fail "after the walk"
 "$kelvar" --headless --seconds 1 --data-dir "$work/a" --save-on-exit > "$work/restart.log"
 grep -q 'Game Data Loaded!' "$work/restart.log" || fail "the restart did not load"
 check "$work/a" || fail "after the restart"
+# The debug hook fells the tree out of the magnet's reach: its nine drops lie saved
+# with it, come back at a restart, and are saved again.
+tree_drops() {  # tree_drops DATA_DIR
+  "$kelvar" --data-dir "$1" --print-store | python3 -c '
+import json, sys
+s = json.load(sys.stdin)
+tree = [json.loads(e["Data"]) for e in json.loads(s["Scene_Save_Data"])["Saveables"] if e["ID"] == "enTree1cM9zU4p"][0]
+print("%s %d" % (tree["Alive"], len(tree["Lying_Drops"])))'
+}
+for t in 1.0 1.1 1.2 1.3 1.4 1.5; do echo "$t hit Game_Elements/World_Items_Patch/Tree"; done > "$work/fell.txt"
+echo "1.6 hit Game_Elements/Nowhere" >> "$work/fell.txt"
+"$kelvar" --headless --seconds 5 --data-dir "$work/b" --input "$work/fell.txt" --save-on-exit > "$work/fell.log"
+grep -q 'no entity at "Game_Elements/Nowhere"' "$work/fell.log" || fail "a hit on nothing is not reported"
+[ "$(grep -c 'Tree" died' "$work/fell.log")" = 1 ] || fail "the tree did not die exactly once"
+[ "$(tree_drops "$work/b")" = "False 9" ] || fail "felled tree saved as $(tree_drops "$work/b")"
+"$kelvar" --headless --seconds 1 --data-dir "$work/b" --save-on-exit > /dev/null
+[ "$(tree_drops "$work/b")" = "False 9" ] || fail "after a restart the tree's drops are $(tree_drops "$work/b")"
 echo "items end-to-end: ok"
