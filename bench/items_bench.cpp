@@ -76,8 +76,8 @@ struct Item_Field {
 };
 
 // One physics step of the magnet and the collector with 500 items lying, 100 of them
-// inside the magnet. Every 25 steps the ones near the player are put back on their ring,
-// so the magnet always has 100 in hand and the collector keeps taking them.
+// inside the magnet. Every 25 steps (half a second) the ring is laid out again, so each
+// round starts with 100 in hand and the collector keeps taking them.
 void Magnet_And_Collector_Step(benchmark::State& state) {
   Item_Field field;
   field.Add_Player();
@@ -104,11 +104,12 @@ void Magnet_And_Collector_Step(benchmark::State& state) {
   int steps = 0;
   std::int64_t collected_before = 0;
   std::int64_t allocations = 0;
+  double pulled = 0;
   for (auto _ : state) {
     if (++steps % 25 == 0) {
       state.PauseTiming();
-      collected_before += field.Collector->Get_Collected_Item_Count_In_Type(
-          Item::Get_Item_Type(e_Item_Type::Wood_Item));
+      collected_before +=
+          field.Collector->Get_Collected_Item_Count_In_Type(Item::Get_Item_Type(e_Item_Type::Wood_Item));
       field.Collector->Get_Inventory().clear();
       reset_ring();
       state.ResumeTiming();
@@ -116,12 +117,32 @@ void Magnet_And_Collector_Step(benchmark::State& state) {
     std::int64_t before = Allocation_Count();
     field.Step();
     allocations += Allocation_Count() - before;
+    pulled += static_cast<double>(field.Magnet->Pulled_Items.size());
   }
-  state.counters["pulled"] = static_cast<double>(field.Magnet->Pulled_Items.size());
-  state.counters["collected/step"] = benchmark::Counter(static_cast<double>(collected_before), benchmark::Counter::kAvgIterations);
-  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  using Counter = benchmark::Counter;
+  state.counters["pulled/step"] = Counter(pulled, Counter::kAvgIterations);
+  state.counters["collected/step"] = Counter(static_cast<double>(collected_before), Counter::kAvgIterations);
+  state.counters["allocs/step"] = Counter(static_cast<double>(allocations), Counter::kAvgIterations);
 }
 BENCHMARK(Magnet_And_Collector_Step)->Unit(benchmark::kMicrosecond);
+
+// The magnet's own share of that step: its tick over 100 pulled bodies.
+void Magnet_Tick_100_Pulled(benchmark::State& state) {
+  Item_Field field;
+  field.Add_Player();
+  field.Collector->Object().Set_Active(false);
+  for (int i = 0; i < 100; ++i) {
+    auto* body =
+        field.Place("Wood_Item", {-20 + 0.4f * static_cast<float>(i), 0.05f, 10}).Get_Component<Engine::Rigid_Body>();
+    field.Magnet->Pulled_Items.emplace_back(body);
+  }
+  field.World->Physics().Step(Engine::Fixed_Step_Seconds);
+  std::int64_t before = Allocation_Count();
+  for (auto _ : state) field.Magnet->On_Fixed_Update(Engine::Fixed_Step_Seconds);
+  state.counters["allocs/tick"] =
+      benchmark::Counter(static_cast<double>(Allocation_Count() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(Magnet_Tick_100_Pulled)->Unit(benchmark::kMicrosecond);
 
 // A tree's death with its 5 drops, each made from the item template and thrown out.
 void Entity_Death_With_Drops(benchmark::State& state) {
@@ -140,7 +161,8 @@ void Entity_Death_With_Drops(benchmark::State& state) {
     field.World->Step_Frame(0);
     state.ResumeTiming();
   }
-  state.counters["allocs/death"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/death"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Entity_Death_With_Drops)->Unit(benchmark::kMicrosecond);
 

@@ -18,9 +18,9 @@ constexpr Entity_Kind_Info Entity_Kinds[Entity_Type_Count] = {
     {Entity_Type_Names[0]}, {Entity_Type_Names[1]}, {Entity_Type_Names[2]}, {Entity_Type_Names[3]},
     {Entity_Type_Names[4]}, {Entity_Type_Names[5]}, {Entity_Type_Names[6]}};
 
-constexpr float Drop_Height = 1;         // world height every drop starts at
-constexpr float Drop_Up_Speed = 5;       // upward speed of a thrown drop
-constexpr float Drop_Max_Spin = 30;      // each axis of a drop's spin, uniform from 0
+constexpr float Drop_Height = 1;     // world height every drop starts at
+constexpr float Drop_Up_Speed = 5;   // upward speed of a thrown drop
+constexpr float Drop_Max_Spin = 30;  // each axis of a drop's spin, uniform from 0
 constexpr float Sound_Pitch_Spread = 0.05f;
 constexpr float Death_Save_Delay = 3;
 }  // namespace
@@ -93,8 +93,8 @@ void Entity::Drop_Item() {
   drop->Transform().Set_Position({at.x + d.x * Drop_Distance(), Drop_Height, at.z + d.y * Drop_Distance()});
   if (auto* body = drop->Get_Component<Engine::Rigid_Body>()) {
     body->Set_Velocity({d.x * Drop_Velocity(), Drop_Up_Speed, d.y * Drop_Velocity()});
-    body->Set_Angular_Velocity({random.Range(0, Drop_Max_Spin), random.Range(0, Drop_Max_Spin),
-                                random.Range(0, Drop_Max_Spin)});
+    body->Set_Angular_Velocity(
+        {random.Range(0, Drop_Max_Spin), random.Range(0, Drop_Max_Spin), random.Range(0, Drop_Max_Spin)});
   }
   if (Item* item = drop->Get_Component<Item>()) {
     item->Dropped();
@@ -127,9 +127,7 @@ void Entity::Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions) 
   }
 }
 
-void Entity::Damage_Animation() {
-  World().Tweens().Shake_Rotation(Object(), 0.35f, {10, 0, 10}, 50, 120);
-}
+void Entity::Damage_Animation() { World().Tweens().Shake_Rotation(Object(), 0.35f, {10, 0, 10}, 50, 120); }
 
 void Entity::Play_Sound(const std::string& name) {
   if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) {

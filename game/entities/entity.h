@@ -28,8 +28,8 @@ inline constexpr int Entity_Type_Count = 7;
 
 template <>
 struct Engine::Enum_Names<e_Entity_Type> {
-  static constexpr std::string_view Names[] = {"Tree_Entity",       "Rock_Entity",           "Animal_Entity",
-                                               "Water_Entity",      "Wheatgrass_Entity",     "Waterable_Tree_Entity",
+  static constexpr std::string_view Names[] = {"Tree_Entity",  "Rock_Entity",       "Animal_Entity",
+                                               "Water_Entity", "Wheatgrass_Entity", "Waterable_Tree_Entity",
                                                "Berry_Entity"};
 };
 
@@ -60,16 +60,16 @@ struct Entity_Save_Data {
 
 class Entity : public Saveable {
  public:
-  float Health = 5;                          // hits left
-  Engine::Template_Ref Drop_Item_Prefab;     // the item dropped; none drops nothing
-  std::string Icon;                          // image shown for kill requirements
-  int Drop_On_Hit = 1;                       // items of a hit that does not kill
-  int Drop_On_Death = 5;                     // items of the killing hit
+  float Health = 5;                       // hits left
+  Engine::Template_Ref Drop_Item_Prefab;  // the item dropped; none drops nothing
+  std::string Icon;                       // image shown for kill requirements
+  int Drop_On_Hit = 1;                    // items of a hit that does not kill
+  int Drop_On_Death = 5;                  // items of the killing hit
   bool Alive = true;
-  Engine::Ref<Engine::Scene_Object> Alive_Group;  // the child "Alive"
-  Engine::Ref<Engine::Scene_Object> Dead_Group;   // the child "Dead"
-  std::string Hit_SFX;                       // sound of every hit
-  std::string Die_SFX;                       // sound of death
+  Engine::Ref<Engine::Scene_Object> Alive_Group;   // the child "Alive"
+  Engine::Ref<Engine::Scene_Object> Dead_Group;    // the child "Dead"
+  std::string Hit_SFX;                             // sound of every hit
+  std::string Die_SFX;                             // sound of death
   Engine::Ref<Engine::Particle_System> Hit_Chips;  // chips thrown on every hit; optional
 
   virtual float Drop_Distance() const { return 0.8f; }

@@ -45,9 +45,7 @@ void Waterable_Entity::Set_State(State_Type state) {
       Alive = true;
       Health = Default_Health;
       break;
-    case State_Type::Sapling:
-      Ensure_Growing();
-      break;
+    case State_Type::Sapling: Ensure_Growing(); break;
     case State_Type::Dead:
       Stop_Growing();
       Alive = false;

@@ -14,8 +14,8 @@ class Waterable_Entity : public Entity {
   float Default_Health = 0;                         // the authored health, restored on regrowth
   Engine::Ref<Engine::Scene_Object> Sapling_Group;  // the child "Sapling"
   e_Waterable_Entity_State State = e_Waterable_Entity_State::Alive;
-  float Grow_Countdown = 10;       // seconds from watering to grown
-  float Grow_Countdown_Left = 0;   // seconds left of the current growth
+  float Grow_Countdown = 10;      // seconds from watering to grown
+  float Grow_Countdown_Left = 0;  // seconds left of the current growth
 
   Entity_Kind Kind() const override;
   float Drop_Velocity() const override { return 0.1f; }

@@ -35,7 +35,7 @@ struct Inventory_Save_Data {
 
 class Item_Collector : public Saveable {
  public:
-  Engine::Ref<::Item_Puller> Item_Puller;                   // the magnet; authored
+  Engine::Ref<::Item_Puller> Item_Puller;                 // the magnet; authored
   Engine::Callback<Action_Info> Item_Collected_Callback;  // set when the level starts
   // Feedback: a burst played where an item was taken; optional.
   Engine::Ref<Engine::Particle_System> Pickup_Pop;

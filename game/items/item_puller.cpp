@@ -29,9 +29,8 @@ void Item_Puller::Item_Collected(Item& item) {
 }
 
 void Item_Puller::Update_Pulled_Items() {
-  std::erase_if(Pulled_Items, [](const Engine::Ref<Engine::Rigid_Body>& r) {
-    return !r || !r->Object().Get_Component<Item>();
-  });
+  std::erase_if(Pulled_Items,
+                [](const Engine::Ref<Engine::Rigid_Body>& r) { return !r || !r->Object().Get_Component<Item>(); });
 }
 
 void Item_Puller::On_Trigger_Enter(Engine::Collider& other) {

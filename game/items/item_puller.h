@@ -15,10 +15,10 @@ class Item_Collector;
 
 class Item_Puller : public Engine::Component {
  public:
-  Engine::Ref<::Item_Collector> Item_Collector;          // found on creation, on this object or above
+  Engine::Ref<::Item_Collector> Item_Collector;               // found on creation, on this object or above
   std::vector<Engine::Ref<Engine::Rigid_Body>> Pulled_Items;  // bodies inside the volume
-  float Pull_Force = 2;                                   // velocity change a step, units a second
-  float Limit_Velocity = 4;                               // speed cap of a pulled body
+  float Pull_Force = 2;                                       // velocity change a step, units a second
+  float Limit_Velocity = 4;                                   // speed cap of a pulled body
 
   void On_Create() override;
   // Empties the list and switches the magnet on.

@@ -24,9 +24,9 @@ inline constexpr int Item_Type_Count = 11;
 
 template <>
 struct Engine::Enum_Names<e_Item_Type> {
-  static constexpr std::string_view Names[] = {"Wood_Item",  "Stone_Item",       "Meat_Item",  "Water_Item",
-                                               "Coin_Item",  "Plank_Item",       "Stone_Brick_Item",
-                                               "Wheat_Item", "Flour_Pack_Item",  "Bread_Item", "Berry_Item"};
+  static constexpr std::string_view Names[] = {"Wood_Item",       "Stone_Item", "Meat_Item",        "Water_Item",
+                                               "Coin_Item",       "Plank_Item", "Stone_Brick_Item", "Wheat_Item",
+                                               "Flour_Pack_Item", "Bread_Item", "Berry_Item"};
 };
 
 // An item kind: the identity of one item class, compared by address, named by the class

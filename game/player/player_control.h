@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/core/callback.h"
+#include "game/items/item_collector.h"
 #include "game/player/action_info.h"
 #include "game/player/character_control.h"
-#include "game/items/item_collector.h"
 #include "game/player/powerup_config.h"
 #include "game/save/saveable.h"
 

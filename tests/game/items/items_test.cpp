@@ -5,8 +5,8 @@
 #include "engine/physics/rigid_body.h"
 #include "game/items/collect_set.h"
 #include "game/items/item.h"
-#include "game/shell/settings.h"
 #include "game/items/items_world.h"
+#include "game/shell/settings.h"
 
 namespace {
 
@@ -112,10 +112,9 @@ TEST(Item_Collector_Slots, Grants_Spends_And_Reports) {
   EXPECT_FALSE(collector.Has_Item(coin, 1));
   EXPECT_EQ(collector.Get_Inventory().size(), 1u) << "an emptied slot stays";
   std::string saved = collector.Get_Save_Data();
-  EXPECT_EQ(saved,
-            R"({"Types":["Wood_Item","Stone_Item","Meat_Item","Water_Item","Coin_Item","Plank_Item",)"
-            R"("Stone_Brick_Item","Wheat_Item","Flour_Pack_Item","Bread_Item","Berry_Item"],)"
-            R"("Counts":[0,0,0,0,0,0,0,0,0,0,0]})");
+  EXPECT_EQ(saved, R"({"Types":["Wood_Item","Stone_Item","Meat_Item","Water_Item","Coin_Item","Plank_Item",)"
+                   R"("Stone_Brick_Item","Wheat_Item","Flour_Pack_Item","Bread_Item","Berry_Item"],)"
+                   R"("Counts":[0,0,0,0,0,0,0,0,0,0,0]})");
   Items_World next;
   auto& restored = next.Add_Player({0, 0, 0});
   restored.Set_Save_Data(saved);
@@ -150,19 +149,23 @@ const char* All_But_Berry =
     R"("Wood_Item","Stone_Item","Meat_Item","Water_Item","Coin_Item","Plank_Item","Stone_Brick_Item",)"
     R"("Wheat_Item","Flour_Pack_Item","Bread_Item")";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Collector_Restore,
-    ::testing::Values(
-        Restore_Case{"Reordered", R"({"Types":["Coin_Item","Wood_Item"],"Counts":[40,12]})",
-                     {{e_Item_Type::Wood_Item, 12}, {e_Item_Type::Coin_Item, 40}}, 9},
-        Restore_Case{"No_Berry",
-                     std::string(R"({"Types":[)") + All_But_Berry + R"(],"Counts":[1,0,0,3,0,0,0,0,0,0]})",
-                     {{e_Item_Type::Wood_Item, 1}, {e_Item_Type::Water_Item, 3}}, 1},
-        Restore_Case{"Counts_Short", R"({"Types":["Wood_Item","Stone_Item"],"Counts":[2]})",
-                     {{e_Item_Type::Wood_Item, 2}}, 9},
-        Restore_Case{"No_Counts", R"({"Types":["Wood_Item"]})", {}, 0},
-        Restore_Case{"Not_Json", R"({"Types":)", {}, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Collector_Restore,
+                         ::testing::Values(Restore_Case{"Reordered",
+                                                        R"({"Types":["Coin_Item","Wood_Item"],"Counts":[40,12]})",
+                                                        {{e_Item_Type::Wood_Item, 12}, {e_Item_Type::Coin_Item, 40}},
+                                                        9},
+                                           Restore_Case{"No_Berry",
+                                                        std::string(R"({"Types":[)") + All_But_Berry +
+                                                            R"(],"Counts":[1,0,0,3,0,0,0,0,0,0]})",
+                                                        {{e_Item_Type::Wood_Item, 1}, {e_Item_Type::Water_Item, 3}},
+                                                        1},
+                                           Restore_Case{"Counts_Short",
+                                                        R"({"Types":["Wood_Item","Stone_Item"],"Counts":[2]})",
+                                                        {{e_Item_Type::Wood_Item, 2}},
+                                                        9},
+                                           Restore_Case{"No_Counts", R"({"Types":["Wood_Item"]})", {}, 0},
+                                           Restore_Case{"Not_Json", R"({"Types":)", {}, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct Pull_Case {
   const char* Name;

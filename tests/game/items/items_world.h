@@ -62,7 +62,10 @@ class Items_World {
   int Layer(const char* name) { return World->Physics().Layer_Index(name); }
   ::Audio_Control* Audio() const { return Kelvar::Audio_Control.Get(); }
   // Takes the ground away, for tests of motion in free space.
-  void Physics_Quiet() { World->Destroy(*Elements->Find_Child("Ground")); World->Step_Frame(0); }
+  void Physics_Quiet() {
+    World->Destroy(*Elements->Find_Child("Ground"));
+    World->Step_Frame(0);
+  }
 
   // A copy of a content template under the world root, at `position`.
   Engine::Scene_Object& Spawn(const char* template_name, Engine::Vector3 position,
