@@ -29,6 +29,7 @@ Options:
   --seconds S           game time to run (headless: default 10; windowed: until closed)
   --input FILE          scripted input, one event a line:
                           <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
+                          | hit <path> (debug: one hit on an entity)
                         (screen pixels, x right, y up)
   --screen WxH          headless screen size in pixels (default 1080x1920)
   --seed N              random seed, so that a run can be repeated (default 1)

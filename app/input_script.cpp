@@ -8,6 +8,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "game/entities/entity.h"
 
 namespace {
 bool Parse_Number(std::string_view text, double& out) {
@@ -48,17 +49,17 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
     };
     Input_Event event;
     if (!Parse_Number(words[0], event.Time) || event.Time < 0) return fail("expected a time in seconds first");
-    if (words.size() < 2) return fail("expected down, drag, up or click after the time");
+    if (words.size() < 2) return fail("expected down, drag, up, click or hit after the time");
     std::string_view kind = words[1];
-    if (kind == "click") {
-      if (words.size() != 3) return fail("click takes one object path");
-      event.Kind = e_Input_Kind::Click;
+    if (kind == "click" || kind == "hit") {
+      if (words.size() != 3) return fail(std::string(kind) + " takes one object path");
+      event.Kind = kind == "click" ? e_Input_Kind::Click : e_Input_Kind::Hit;
       event.Path = std::string(words[2]);
     } else {
       if (kind == "down") event.Kind = e_Input_Kind::Down;
       else if (kind == "drag") event.Kind = e_Input_Kind::Drag;
       else if (kind == "up") event.Kind = e_Input_Kind::Up;
-      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up or click)");
+      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up, click or hit)");
       double x, y;
       if (words.size() != 4 || !Parse_Number(words[2], x) || !Parse_Number(words[3], y))
         return fail(std::string(kind) + " takes two numbers");
@@ -103,13 +104,32 @@ void Input_Player::Deliver_Until(double time, Engine::World& world) {
         Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Drag, Pointer_, e.Value});
         break;
       case e_Input_Kind::Click: Click_Button_At(world, e.Path); break;
+      case e_Input_Kind::Hit: Hit_Entity_At(world, e.Path); break;
     }
   }
 }
 
-bool Click_Button_At(Engine::World& world, const std::string& path) {
+namespace {
+Engine::Scene_Object* Find_In_Scenes(Engine::World& world, const std::string& path) {
   Engine::Scene_Object* object = nullptr;
   for (size_t i = 0; i < world.Scene_Count() && !object; ++i) object = world.Scene_At(i)->Find(path);
+  return object;
+}
+}  // namespace
+
+bool Hit_Entity_At(Engine::World& world, const std::string& path) {
+  Engine::Scene_Object* object = Find_In_Scenes(world, path);
+  Entity* entity = object ? object->Get_Component<Entity>() : nullptr;
+  if (!entity) {
+    world.Log().Warning("Scripted hit: no entity at \"" + path + "\"");
+    return false;
+  }
+  if (entity->Apply_Damage()) world.Log().Info("Scripted hit: \"" + path + "\" died");
+  return true;
+}
+
+bool Click_Button_At(Engine::World& world, const std::string& path) {
+  Engine::Scene_Object* object = Find_In_Scenes(world, path);
   Engine::Button* button = object ? object->Get_Component<Engine::Button>() : nullptr;
   if (!button) {
     world.Log().Warning("Scripted click: no button at \"" + path + "\"");

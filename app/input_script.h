@@ -3,6 +3,7 @@
 //   <seconds> drag <dx> <dy>    pointer moves by a delta
 //   <seconds> up <x> <y>        pointer goes up
 //   <seconds> click <path>      the button at a UI object path is clicked
+//   <seconds> hit <path>        debug: one tool hit on the entity at an object path
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
 
@@ -13,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
-enum class e_Input_Kind { Down, Drag, Up, Click };
+enum class e_Input_Kind { Down, Drag, Up, Click, Hit };
 
 struct Input_Event {
   double Time = 0;  // seconds of game time at which it happens
@@ -44,3 +45,6 @@ class Input_Player {
 // Clicks the button at `path` (a root's name, then children's names, in any scene).
 // Returns false, and logs why, when there is no interactable button there.
 bool Click_Button_At(Engine::World& world, const std::string& path);
+// Debug hook while no tool strikes entities: one hit on the entity at `path`. Returns
+// false, and logs why, when there is no entity there.
+bool Hit_Entity_At(Engine::World& world, const std::string& path);

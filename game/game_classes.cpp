@@ -1,5 +1,7 @@
 #include "game/game_classes.h"
 
+#include "game/entities/entities_classes.h"
+#include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
@@ -10,4 +12,6 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Save_Classes(registry);
   Register_Player_Classes(registry);
   Register_Services_Classes(registry);
+  Register_Items_Classes(registry);
+  Register_Entities_Classes(registry);
 }

@@ -267,11 +267,15 @@ void World::Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, E
   if (parent_active && o.Active_Self_) Activate_Subtree(o);
 }
 
+std::unique_ptr<Scene_Object> World::Copy_Template(std::string_view template_name, std::string& error) {
+  if (Reader_) return Reader_->Read_Template(template_name, error);
+  error = No_Reader_Error;
+  return nullptr;
+}
+
 Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* parent) {
   std::string error;
-  std::unique_ptr<Scene_Object> object;
-  if (Reader_) object = Reader_->Read_Template(template_name, error);
-  else error = No_Reader_Error;
+  std::unique_ptr<Scene_Object> object = Copy_Template(template_name, error);
   if (!object) {
     Log_.Error("Template \"" + std::string(template_name) + "\" could not be made: " + error);
     return nullptr;

@@ -129,6 +129,9 @@ class World {
   // Makes a copy of the template content/templates/<name>.json under `parent` (or as a
   // root of the first scene). Returns null and logs when the template cannot be made.
   Scene_Object* Instantiate(std::string_view template_name, Scene_Object* parent);
+  // Builds a detached copy of a template, not yet part of the world (to read what it
+  // holds); null with the reason in `error` when it cannot be made.
+  std::unique_ptr<Scene_Object> Copy_Template(std::string_view template_name, std::string& error);
   // Destroys the object and its subtree at the end of the frame.
   void Destroy(Scene_Object& object);
   // Destroys one component at the end of the frame.

@@ -2,15 +2,19 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
+#include "game/items/item_collector.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
 
 void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
-  c.Field("Character_Animator", &Character_Control::Character_Animator);
+  c.Field("Character_Animator", &Character_Control::Character_Animator)
+      .Field("Item_Collector", &Character_Control::Item_Collector);
 }
 
 void Character_Control::Init_Character(Engine::Callback<Action_Info> action_performed) {
   Action_Performed_Callback = std::move(action_performed);
+  if (::Item_Collector* collector = Item_Collector.Get())
+    collector->Init_Item_Collector(Engine::Bind<&Character_Control::Action_Performed>(this));
   Reset_Animation();
 }
 

@@ -14,6 +14,7 @@
 namespace Engine {
 class Animator;
 }
+class Item_Collector;
 
 class Character_Control : public Engine::Component {
  public:
@@ -22,10 +23,12 @@ class Character_Control : public Engine::Component {
 
   Engine::Callback<Action_Info> Action_Performed_Callback;  // the player's broadcast
   Engine::Ref<Engine::Animator> Character_Animator;         // the model's controller
+  Engine::Ref<::Item_Collector> Item_Collector;             // the player's collector
   std::vector<std::string> Active_Skin_Elements;            // nothing reads it
   float Walk_Speed = 0;                                     // the walking speed last given to the animator; 0 standing
 
-  // Wires the action callback and resets the animation (when the level starts).
+  // Wires the action callback, the collector to it, and resets the animation (when the
+  // level starts).
   void Init_Character(Engine::Callback<Action_Info> action_performed);
   // A 3-vector of movement × speed × 0.2: sets "Walk" and "Walk_Speed".
   void Set_Movement_Vector(Engine::Vector3 vector);

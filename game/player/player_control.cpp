@@ -62,6 +62,39 @@ void Player_Control::Fixed_Update_Player_Control() {
   if (::Movement_Control* movement = Movement_Control.Get()) movement->Fixed_Update_Movement_Control();
 }
 
+::Item_Collector* Player_Control::Collector() {
+  Find_Own_Parts();
+  return Character_Control ? Character_Control->Item_Collector.Get() : nullptr;
+}
+
+bool Player_Control::Inventory_Has_Item(Item_Kind kind, int count) {
+  ::Item_Collector* collector = Collector();
+  return collector && collector->Has_Item(kind, count);
+}
+
+int Player_Control::Item_Count_In_Inventory(Item_Kind kind) {
+  ::Item_Collector* collector = Collector();
+  return collector ? collector->Get_Collected_Item_Count_In_Type(kind) : 0;
+}
+
+void Player_Control::Earn_Item(Item_Kind kind, int count) {
+  if (::Item_Collector* collector = Collector()) collector->Collect_Item(kind, count);
+}
+
+bool Player_Control::Spend_Item(Item_Kind kind, int count) {
+  ::Item_Collector* collector = Collector();
+  bool spent = collector && collector->Spend_Item(kind, count);
+  // The item indicators and the quest bar's requirement icons refresh here once they
+  // exist; nothing else shows the player's counts yet.
+  return spent;
+}
+
+std::vector<Item_Slot>& Player_Control::Get_Inventory() {
+  static std::vector<Item_Slot> none;
+  ::Item_Collector* collector = Collector();
+  return collector ? collector->Get_Inventory() : none;
+}
+
 void Player_Control::Play_Animation(Character_Control::e_Character_Animation anim) {
   if (Character_Control) Character_Control->Play_Animation(anim);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/callback.h"
+#include "game/items/item_collector.h"
 #include "game/player/action_info.h"
 #include "game/player/character_control.h"
 #include "game/player/powerup_config.h"
@@ -50,6 +51,16 @@ class Player_Control : public Saveable {
   void On_Drag(Engine::Vector2) {}
   void On_Pointer_Up(Engine::Vector2) {}
 
+  // The player's items, passed through to the collector of the character.
+  bool Inventory_Has_Item(Item_Kind kind, int count);
+  int Item_Count_In_Inventory(Item_Kind kind);
+  // Grants items; the collector reports the collect action.
+  void Earn_Item(Item_Kind kind, int count);
+  // Spends items and refreshes the item indicators whatever the result.
+  bool Spend_Item(Item_Kind kind, int count);
+  // The collector's slots themselves; empty without a collector.
+  std::vector<Item_Slot>& Get_Inventory();
+
   void Play_Animation(Character_Control::e_Character_Animation anim);
   void Play_Cheer_Animation();
   void Play_Intro_Animation(Engine::Callback<> animation_completed_callback);
@@ -79,5 +90,6 @@ class Player_Control : public Saveable {
  private:
   // Finds the movement and character components on the own object, once.
   void Find_Own_Parts();
+  ::Item_Collector* Collector();
   Engine::Routine Delay_Show_Running_Boots();
 };
