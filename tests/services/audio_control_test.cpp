@@ -16,6 +16,7 @@
 #include "game/services/settings_panel.h"
 #include "game/services/user_settings.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/small_components.h"
 #include "services/services_test_world.h"
 
 namespace {
@@ -261,6 +262,11 @@ TEST_F(Audio_Control_Loops_Test, Every_Button_The_Player_Clicks_Plays_The_Click_
   EXPECT_TRUE(Click->Is_Playing());
 
   Click->Stop();
+  T.Run(0.05);
+  T.Object("Tap_To_Start").Add_Component<Tap_Button>().On_Pointer_Down({});
+  EXPECT_TRUE(Click->Is_Playing()) << "a button that answers the press clicks too";
+
+  Click->Stop();
   T.World.Destroy(Control->Object());
   T.World.Step_Frame(Frame);
   second.On_Pointer_Click({});
@@ -334,6 +340,8 @@ TEST(Audio_Control_Template, Holds_A_Source_For_Every_Sound_Recipe) {
   std::set<std::string> sources;
   for (const auto& ref : control->Get_Component<Audio_Control>()->Audio_Sources) {
     EXPECT_EQ(ref->Name(), ref->Get_Clip()) << "a sound's object is named after its clip";
+    const bool loop = ref->Name() == Audio_Control::Ambience_Sound || ref->Name() == Audio_Control::Music_Sound;
+    EXPECT_EQ(ref->Loop, loop) << ref->Name() << ": only the ambience and the music loop";
     sources.insert(ref->Get_Clip());
   }
   EXPECT_EQ(sources, sounds);
