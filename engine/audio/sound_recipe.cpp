@@ -105,10 +105,9 @@ class Recipe_Reader {
 
  private:
   bool Read_Layer(const Json& value, const std::string& field, Sound_Layer& layer) {
-    if (!Check_Object(
-            value, field,
-            {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start", "Low_Pass_Cutoff", "Vibrato",
-             "Swell", "Notes"})) {
+    if (!Check_Object(value, field,
+                      {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start", "Low_Pass_Cutoff",
+                       "Vibrato", "Swell", "Notes"})) {
       return false;
     }
     if (!Read_Wave(value, field, layer.Wave)) return false;
@@ -144,8 +143,8 @@ class Recipe_Reader {
     const float end = layer.End();
     if (end > Longest_) {
       return Fail(field, "ends at " + Format_Number(end) + " s, after the longest allowed " +
-                             (Longest_ == Longest_Loop_Seconds ? "loop" : "sound") + " of " +
-                             Format_Number(Longest_) + " s");
+                             (Longest_ == Longest_Loop_Seconds ? "loop" : "sound") + " of " + Format_Number(Longest_) +
+                             " s");
     }
     return true;
   }

@@ -38,7 +38,7 @@
 // loop should fade in at the start over the span its tail fades out past the end.
 //
 // Reading never throws: a refused file yields one line naming the file and the field, e.g.
-// "content/sounds/Pop.json: Layers[1].Envelope.Decay: must be between 0 and 10, got -0.1".
+// "content/sounds/Pop.json: Layers[1].Envelope.Decay: must be between 0 and 40, got -0.1".
 // Text that is not JSON is refused by Engine::Parse_Json, whose reason follows the file name.
 // Unknown fields are refused too, so a misspelt one is not silently ignored.
 #pragma once
@@ -109,8 +109,8 @@ struct Sound_Layer {
 
 // A whole sound: its layers mixed and scaled by Gain.
 struct Sound_Recipe {
-  std::string Name;  // the sound's name, the file name without ".json"
-  float Gain = 1;    // 0..1, applied to the sum of the layers
+  std::string Name;                  // the sound's name, the file name without ".json"
+  float Gain = 1;                    // 0..1, applied to the sum of the layers
   std::optional<float> Loop_Length;  // seconds; set for a loop, whose clip is this long
   std::vector<Sound_Layer> Layers;
 

@@ -157,12 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                                            "Notes": [{"At": 0, "Pitch": 24}],
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Notes[0].Pitch", "takes the layer to 24004 Hz"},
-        Refusal_Case{"Too_Many_Notes", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Notes": [)" +
-                                                         [] {
-                                                           std::string notes = R"({"At": 0})";
-                                                           for (int i = 0; i < 512; ++i) notes += R"(, {"At": 0})";
-                                                           return notes;
-                                                         }() + R"(],
+        Refusal_Case{"Too_Many_Notes",
+                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Notes": [)" +
+                                       [] {
+                                         std::string notes = R"({"At": 0})";
+                                         for (int i = 0; i < 512; ++i) notes += R"(, {"At": 0})";
+                                         return notes;
+                                       }() +
+                                       R"(],
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Notes", "holds 513 notes, more than the 512"},
         Refusal_Case{"Effect_Note_Too_Late", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
