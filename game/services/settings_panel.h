@@ -1,6 +1,6 @@
 // The game's settings popup on the desktop: sound, music and haptics on or off, each at
-// once, and a reset of all progress behind a confirmation. Drawn with the engine's UI model over the
-// game.
+// once, and a reset of all progress behind a confirmation. Drawn with the engine's UI model
+// over the game.
 //
 // Reset of progress starts the game afresh in the same run: every scene but the
 // services' own is unloaded, then, once the game's objects are gone (so that no save
