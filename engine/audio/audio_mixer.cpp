@@ -54,7 +54,12 @@ Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float 
   Voice_Id id = No_Voice;
   {
     const std::lock_guard lock(Voices_Mutex_);
-    auto slot = std::find_if(Voices_.begin(), Voices_.end(), [](const Voice& voice) { return !voice.Playing; });
+    // A slot whose voice has faded out, then one still fading, then the oldest voice.
+    auto slot = std::find_if(Voices_.begin(), Voices_.end(),
+                             [](const Voice& voice) { return !voice.Playing && voice.Fade_Left == 0; });
+    if (slot == Voices_.end()) {
+      slot = std::find_if(Voices_.begin(), Voices_.end(), [](const Voice& voice) { return !voice.Playing; });
+    }
     if (slot == Voices_.end()) {
       slot =
           std::min_element(Voices_.begin(), Voices_.end(), [](const Voice& a, const Voice& b) { return a.Id < b.Id; });
@@ -69,16 +74,17 @@ Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float 
     slot->Pan = 0;
     slot->Loop = loop;
     slot->Playing = true;
+    slot->Fade_Left = 0;
   }
   return id;
 }
 
 void Audio_Mixer::Stop(Voice_Id voice) {
-  std::shared_ptr<const Audio_Clip> released;  // declared first: freed after the lock is let go
   const std::lock_guard lock(Voices_Mutex_);
+  // The clip stays with the slot for the fade; the main thread frees it when it reuses the slot.
   if (Voice* playing = Find_Playing(voice)) {
     playing->Playing = false;
-    released = std::move(playing->Clip);
+    playing->Fade_Left = Stop_Fade_Frames;
   }
 }
 
@@ -104,7 +110,7 @@ void Audio_Mixer::Mix(float* stereo_out, int frames) {
   {
     const std::lock_guard lock(Voices_Mutex_);
     for (Voice& voice : Voices_) {
-      if (voice.Playing) Mix_Voice(voice, stereo_out, frames);
+      if (voice.Playing || voice.Fade_Left > 0) Mix_Voice(voice, stereo_out, frames);
     }
   }
   for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames); ++sample) {
@@ -129,9 +135,21 @@ void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
   const double step = voice.Step;
   const bool loop = voice.Loop;
   const float level = voice.Volume * voice.Gain;
-  const float left = level * std::min(1.0f, 1 - voice.Pan);
-  const float right = level * std::min(1.0f, 1 + voice.Pan);
+  float left = level * std::min(1.0f, 1 - voice.Pan);
+  float right = level * std::min(1.0f, 1 + voice.Pan);
   double position = voice.Position;
+  // A stopped voice sounds only for the rest of its fade, a step quieter each frame; a playing
+  // one steps by nothing.
+  float fade_left_step = 0;
+  float fade_right_step = 0;
+  if (!voice.Playing) {
+    fade_left_step = left / Stop_Fade_Frames;
+    fade_right_step = right / Stop_Fade_Frames;
+    left = fade_left_step * static_cast<float>(voice.Fade_Left);
+    right = fade_right_step * static_cast<float>(voice.Fade_Left);
+    frames = std::min(frames, voice.Fade_Left);
+    voice.Fade_Left -= frames;
+  }
   for (int frame = 0; frame < frames; ++frame) {
     // Linear interpolation between the two clip samples around the position; past the last
     // sample a one-shot glides to silence and a loop to its first sample.
@@ -142,10 +160,13 @@ void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
     const float sample = from + (to - from) * fraction;
     stereo_out[2 * frame] += sample * left;
     stereo_out[2 * frame + 1] += sample * right;
+    left -= fade_left_step;
+    right -= fade_right_step;
     position += step;
     if (position >= end) {
       if (!loop) {
         voice.Playing = false;
+        voice.Fade_Left = 0;
         return;
       }
       position = std::fmod(position, end);

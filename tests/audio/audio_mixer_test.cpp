@@ -96,7 +96,26 @@ TEST_F(Audio_Mixer_Fixture, Loop_Wraps_Until_Stopped) {
 
   Mixer.Stop(voice);
   EXPECT_FALSE(Mixer.Is_Playing(voice));
-  EXPECT_EQ(Mix_Left(3), std::vector<float>(3, 0.0f));
+  Mix_Left(Audio_Mixer::Stop_Fade_Frames);
+  EXPECT_EQ(Mix_Left(3), std::vector<float>(3, 0.0f)) << "silent once faded";
+}
+
+TEST_F(Audio_Mixer_Fixture, A_Stopped_Voice_Fades_Out_Instead_Of_Clicking) {
+  const Voice_Id voice = Mixer.Play(Make_Clip(std::vector<float>(1000, 0.5f)), 1, 1, true);
+  Mix_Left(10);
+  Mixer.Stop(voice);
+  const auto fade = Mix_Left(Audio_Mixer::Stop_Fade_Frames + 10);
+  EXPECT_NEAR(fade.front(), 0.5f, 0.01f) << "the fade starts where the sound was";
+  for (std::size_t frame = 1; frame < fade.size(); ++frame) {
+    ASSERT_LE(fade[frame], fade[frame - 1]) << frame;
+    ASSERT_LE(fade[frame - 1] - fade[frame], 0.5f / Audio_Mixer::Stop_Fade_Frames + 1e-6f) << "no step: " << frame;
+  }
+  EXPECT_EQ(fade[Audio_Mixer::Stop_Fade_Frames], 0.0f);
+
+  // A new play takes a silent slot before one still fading.
+  const Voice_Id again = Mixer.Play(Make_Clip({0.25f}), 1, 1, false);
+  EXPECT_TRUE(Mixer.Is_Playing(again));
+  EXPECT_FALSE(Mixer.Is_Playing(voice));
 }
 
 TEST_F(Audio_Mixer_Fixture, Volume_Gain_And_Pan_Scale_The_Channels) {

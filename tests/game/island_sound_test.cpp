@@ -37,6 +37,7 @@ TEST(Island_Sound, Plays_From_The_First_Frame_Until_Sound_And_Music_Are_Switched
   EXPECT_GT(music, 0.005) << "the music plays on";
   User_Settings::Set_Music_On(*world, false);
   Kelvar::Audio_Control->Apply_Settings();
+  EXPECT_LT(Heard(mixer), 0.005) << "only the music's short fade";
   EXPECT_EQ(Heard(mixer), 0.0);
 }
 
