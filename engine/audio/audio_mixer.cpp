@@ -75,6 +75,7 @@ Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float 
     slot->Loop = loop;
     slot->Playing = true;
     slot->Fade_Left = 0;
+    slot->Fade_In_Left = loop ? Fade_Frames : 0;
   }
   return id;
 }
@@ -84,7 +85,9 @@ void Audio_Mixer::Stop(Voice_Id voice) {
   // The clip stays with the slot for the fade; the main thread frees it when it reuses the slot.
   if (Voice* playing = Find_Playing(voice)) {
     playing->Playing = false;
-    playing->Fade_Left = Stop_Fade_Frames;
+    // From the level it has reached, when it was still fading in.
+    playing->Fade_Left = Fade_Frames - playing->Fade_In_Left;
+    playing->Fade_In_Left = 0;
   }
 }
 
@@ -135,18 +138,25 @@ void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
   const double step = voice.Step;
   const bool loop = voice.Loop;
   const float level = voice.Volume * voice.Gain;
-  float left = level * std::min(1.0f, 1 - voice.Pan);
-  float right = level * std::min(1.0f, 1 + voice.Pan);
+  const float full_left = level * std::min(1.0f, 1 - voice.Pan);
+  const float full_right = level * std::min(1.0f, 1 + voice.Pan);
   double position = voice.Position;
-  // A stopped voice sounds only for the rest of its fade, a step quieter each frame; a playing
-  // one steps by nothing.
-  float fade_left_step = 0;
-  float fade_right_step = 0;
-  if (!voice.Playing) {
-    fade_left_step = left / Stop_Fade_Frames;
-    fade_right_step = right / Stop_Fade_Frames;
-    left = fade_left_step * static_cast<float>(voice.Fade_Left);
-    right = fade_right_step * static_cast<float>(voice.Fade_Left);
+  // A stopped voice sounds only for the rest of its fade, a step quieter each frame; a loop
+  // that is starting rises a step each frame up to its level; any other steps by nothing.
+  float left = full_left;
+  float right = full_right;
+  float left_step = 0;
+  float right_step = 0;
+  if (!voice.Playing || voice.Fade_In_Left > 0) {
+    const int reached = voice.Playing ? Fade_Frames - voice.Fade_In_Left : voice.Fade_Left;
+    left = full_left * static_cast<float>(reached) / Fade_Frames;
+    right = full_right * static_cast<float>(reached) / Fade_Frames;
+    left_step = (voice.Playing ? full_left : -full_left) / Fade_Frames;
+    right_step = (voice.Playing ? full_right : -full_right) / Fade_Frames;
+  }
+  if (voice.Playing) {
+    voice.Fade_In_Left -= std::min(frames, voice.Fade_In_Left);
+  } else {
     frames = std::min(frames, voice.Fade_Left);
     voice.Fade_Left -= frames;
   }
@@ -160,8 +170,8 @@ void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
     const float sample = from + (to - from) * fraction;
     stereo_out[2 * frame] += sample * left;
     stereo_out[2 * frame + 1] += sample * right;
-    left -= fade_left_step;
-    right -= fade_right_step;
+    left = std::clamp(left + left_step, 0.0f, full_left);
+    right = std::clamp(right + right_step, 0.0f, full_right);
     position += step;
     if (position >= end) {
       if (!loop) {

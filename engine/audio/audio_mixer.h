@@ -6,8 +6,9 @@
 // A voice plays one clip from its start at a pitch (2 = an octave up and twice as fast), once or
 // looping, at volume x gain, panned left or right. A one-shot voice retires by itself at the
 // clip's end; restarting a sound is Stop of its old voice and Play of a new one. A stopped voice
-// is done at once for every caller, but the output lets it fade over Stop_Fade_Frames, so that
-// cutting a sound off (a loop switched off, a sound restarted) does not click. The pool holds
+// is done at once for every caller, but the output lets it fade over Fade_Frames, so that
+// cutting a sound off (a loop switched off, a sound restarted) does not click; a loop fades in
+// over as long, since its first sample is the middle of its sound. The pool holds
 // Voice_Capacity voices; a Play into a full pool takes over the oldest voice.
 //
 // Threads: Play, Stop, Is_Playing and the setters run on the main thread, Mix on the audio
@@ -63,15 +64,15 @@ class Audio_Mixer {
  public:
   // Voices that can sound at once.
   static constexpr int Voice_Capacity = 64;
-  // Frames over which a stopped voice fades to silence: 2 ms.
-  static constexpr int Stop_Fade_Frames = 96;
+  // Frames over which a stopped voice fades to silence, and a loop in from it: 2 ms.
+  static constexpr int Fade_Frames = 96;
 
   // Starts `clip` at `pitch` (playback speed, above 0) and `volume` (0..), once or looping.
   // Returns No_Voice, playing nothing, for an empty clip or a pitch that is not above 0.
   Voice_Id Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume, bool loop);
 
   // Ends a voice at once (it no longer plays, and fades out of the output within
-  // Stop_Fade_Frames); a finished or unknown voice is ignored.
+  // Fade_Frames); a finished or unknown voice is ignored.
   void Stop(Voice_Id voice);
 
   // True while the voice sounds: not stopped, not taken over and, unless looping, not finished.
@@ -99,7 +100,8 @@ class Audio_Mixer {
     float Pan = 0;
     bool Loop = false;
     bool Playing = false;
-    int Fade_Left = 0;  // frames still to sound after a Stop, each quieter
+    int Fade_Left = 0;     // frames still to sound after a Stop, each quieter
+    int Fade_In_Left = 0;  // frames still to rise at the start of a loop
   };
 
   Voice* Find_Playing(Voice_Id voice);
