@@ -1,6 +1,7 @@
 // Cost of the audio: one device buffer (512 frames) mixed from 32 voices, with the heap
-// allocations made during Mix counted (there must be none on the audio thread), and the
-// rendering of every sound recipe of the game, as done once at launch.
+// allocations made during Mix counted (there must be none on the audio thread); the
+// rendering of every sound recipe of the game; and the whole preparation the game does
+// once while loading (reading the folder of recipes and rendering them, loops included).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synthesiser.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -82,5 +85,15 @@ void Audio_Render_All_Recipes(benchmark::State& state) {
   state.counters["audio_seconds"] = seconds;
 }
 BENCHMARK(Audio_Render_All_Recipes)->Unit(benchmark::kMillisecond);
+
+void Audio_Prepare_Game_Sounds(benchmark::State& state) {
+  for (auto _ : state) {
+    Engine::Log log;
+    Engine::Audio_Clip_Library library(Sound_Folder(), log);
+    library.Prepare_All();
+    benchmark::DoNotOptimize(library.Get("Music"));
+  }
+}
+BENCHMARK(Audio_Prepare_Game_Sounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

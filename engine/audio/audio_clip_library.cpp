@@ -31,6 +31,9 @@ std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name)
   std::shared_ptr<const Audio_Clip> clip;
   if (!Is_Plain_Name(name)) {
     Log_.Error("Sound \"" + std::string(name) + "\": not a plain sound name");
+  } else if (Prepared_) {
+    Log_.Error("Sound \"" + std::string(name) + "\" cannot be played: no recipe of that name was prepared from " +
+               Folder_.string());
   } else {
     Sound_Recipe_Result read = Read_Sound_Recipe_File(Folder_ / (std::string(name) + ".json"));
     if (read.Recipe) clip = std::make_shared<const Audio_Clip>(Synthesise(*read.Recipe));
@@ -38,6 +41,19 @@ std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name)
   }
   Clips_.emplace(std::string(name), clip);
   return clip;
+}
+
+void Audio_Clip_Library::Prepare_All() {
+  if (Prepared_) return;
+  Prepared_ = true;
+  for (Sound_Recipe_Result& read : Read_Sound_Recipe_Folder(Folder_)) {
+    if (!read.Recipe) {
+      Log_.Error("A sound cannot be played: " + read.Error);
+      continue;
+    }
+    auto& clip = Clips_[read.Recipe->Name];
+    if (!clip) clip = std::make_shared<const Audio_Clip>(Synthesise(*read.Recipe));
+  }
 }
 
 Audio_Clip_Library& Audio_Clip_Library::Of(World& world) {

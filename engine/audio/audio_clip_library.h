@@ -1,6 +1,7 @@
-// Audio clip library: the world's clips by sound name. A clip is rendered once, on first
-// request, from the recipe content/sounds/<Name>.json through the synthesiser, and then
-// shared by every voice that plays it.
+// Audio clip library: the world's clips by sound name. A clip is rendered once from the recipe
+// content/sounds/<Name>.json through the synthesiser, and then shared by every voice that plays
+// it. The game prepares every recipe up front, behind its loading screen (Prepare_All), so that
+// no frame of play reads a file or synthesises; until then a clip is rendered on first request.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +25,17 @@ class Audio_Clip_Library {
   Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log);
 
   // The clip of the sound `name`, or null when there is no readable recipe of that name
-  // (logged once per name). An empty name is no sound and is not logged.
+  // (logged once per name). An empty name is no sound and is not logged. Once everything is
+  // prepared, a name that was not among the recipes is missing without a look at the folder.
   std::shared_ptr<const Audio_Clip> Get(std::string_view name);
+
+  // Renders every recipe of the folder that is not rendered yet, and logs each one refused.
+  // Long loops make this the slow step of starting a world: call it while loading. Calls
+  // after the first do nothing.
+  void Prepare_All();
+
+  // Whether Prepare_All has run.
+  bool Prepared() const { return Prepared_; }
 
   // The world's library; installed as a world service, serving <content root>/sounds,
   // on first use when the world has none.
@@ -36,6 +46,7 @@ class Audio_Clip_Library {
   Engine::Log& Log_;
   // Null entries are names already found missing or refused.
   std::unordered_map<std::string, std::shared_ptr<const Audio_Clip>> Clips_;
+  bool Prepared_ = false;
 };
 
 }  // namespace Engine

@@ -54,7 +54,12 @@ Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float 
   Voice_Id id = No_Voice;
   {
     const std::lock_guard lock(Voices_Mutex_);
-    auto slot = std::find_if(Voices_.begin(), Voices_.end(), [](const Voice& voice) { return !voice.Playing; });
+    // A slot whose voice has faded out, then one still fading, then the oldest voice.
+    auto slot = std::find_if(Voices_.begin(), Voices_.end(),
+                             [](const Voice& voice) { return !voice.Playing && voice.Fade_Left == 0; });
+    if (slot == Voices_.end()) {
+      slot = std::find_if(Voices_.begin(), Voices_.end(), [](const Voice& voice) { return !voice.Playing; });
+    }
     if (slot == Voices_.end()) {
       slot =
           std::min_element(Voices_.begin(), Voices_.end(), [](const Voice& a, const Voice& b) { return a.Id < b.Id; });
@@ -69,16 +74,20 @@ Voice_Id Audio_Mixer::Play(const std::shared_ptr<const Audio_Clip>& clip, float 
     slot->Pan = 0;
     slot->Loop = loop;
     slot->Playing = true;
+    slot->Fade_Left = 0;
+    slot->Fade_In_Left = loop ? Fade_Frames : 0;
   }
   return id;
 }
 
 void Audio_Mixer::Stop(Voice_Id voice) {
-  std::shared_ptr<const Audio_Clip> released;  // declared first: freed after the lock is let go
   const std::lock_guard lock(Voices_Mutex_);
+  // The clip stays with the slot for the fade; the main thread frees it when it reuses the slot.
   if (Voice* playing = Find_Playing(voice)) {
     playing->Playing = false;
-    released = std::move(playing->Clip);
+    // From the level it has reached, when it was still fading in.
+    playing->Fade_Left = Fade_Frames - playing->Fade_In_Left;
+    playing->Fade_In_Left = 0;
   }
 }
 
@@ -104,7 +113,7 @@ void Audio_Mixer::Mix(float* stereo_out, int frames) {
   {
     const std::lock_guard lock(Voices_Mutex_);
     for (Voice& voice : Voices_) {
-      if (voice.Playing) Mix_Voice(voice, stereo_out, frames);
+      if (voice.Playing || voice.Fade_Left > 0) Mix_Voice(voice, stereo_out, frames);
     }
   }
   for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames); ++sample) {
@@ -129,9 +138,28 @@ void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
   const double step = voice.Step;
   const bool loop = voice.Loop;
   const float level = voice.Volume * voice.Gain;
-  const float left = level * std::min(1.0f, 1 - voice.Pan);
-  const float right = level * std::min(1.0f, 1 + voice.Pan);
+  const float full_left = level * std::min(1.0f, 1 - voice.Pan);
+  const float full_right = level * std::min(1.0f, 1 + voice.Pan);
   double position = voice.Position;
+  // A stopped voice sounds only for the rest of its fade, a step quieter each frame; a loop
+  // that is starting rises a step each frame up to its level; any other steps by nothing.
+  float left = full_left;
+  float right = full_right;
+  float left_step = 0;
+  float right_step = 0;
+  if (!voice.Playing || voice.Fade_In_Left > 0) {
+    const int reached = voice.Playing ? Fade_Frames - voice.Fade_In_Left : voice.Fade_Left;
+    left = full_left * static_cast<float>(reached) / Fade_Frames;
+    right = full_right * static_cast<float>(reached) / Fade_Frames;
+    left_step = (voice.Playing ? full_left : -full_left) / Fade_Frames;
+    right_step = (voice.Playing ? full_right : -full_right) / Fade_Frames;
+  }
+  if (voice.Playing) {
+    voice.Fade_In_Left -= std::min(frames, voice.Fade_In_Left);
+  } else {
+    frames = std::min(frames, voice.Fade_Left);
+    voice.Fade_Left -= frames;
+  }
   for (int frame = 0; frame < frames; ++frame) {
     // Linear interpolation between the two clip samples around the position; past the last
     // sample a one-shot glides to silence and a loop to its first sample.
@@ -142,10 +170,13 @@ void Audio_Mixer::Mix_Voice(Voice& voice, float* stereo_out, int frames) {
     const float sample = from + (to - from) * fraction;
     stereo_out[2 * frame] += sample * left;
     stereo_out[2 * frame + 1] += sample * right;
+    left = std::clamp(left + left_step, 0.0f, full_left);
+    right = std::clamp(right + right_step, 0.0f, full_right);
     position += step;
     if (position >= end) {
       if (!loop) {
         voice.Playing = false;
+        voice.Fade_Left = 0;
         return;
       }
       position = std::fmod(position, end);

@@ -5,7 +5,10 @@
 //
 // A voice plays one clip from its start at a pitch (2 = an octave up and twice as fast), once or
 // looping, at volume x gain, panned left or right. A one-shot voice retires by itself at the
-// clip's end; restarting a sound is Stop of its old voice and Play of a new one. The pool holds
+// clip's end; restarting a sound is Stop of its old voice and Play of a new one. A stopped voice
+// is done at once for every caller, but the output lets it fade over Fade_Frames, so that
+// cutting a sound off (a loop switched off, a sound restarted) does not click; a loop fades in
+// over as long, since its first sample is the middle of its sound. The pool holds
 // Voice_Capacity voices; a Play into a full pool takes over the oldest voice.
 //
 // Threads: Play, Stop, Is_Playing and the setters run on the main thread, Mix on the audio
@@ -15,7 +18,7 @@
 // Is_Playing answer from stale state and double the bookkeeping; the short lock keeps one truth.
 //
 // Mix allocates and frees nothing: the pool is fixed, and a voice that retires in Mix keeps its
-// clip reference until the main thread reuses the slot or stops it, so a clip's last release
+// clip reference until the main thread reuses the slot, so a clip's last release
 // (and its memory's release) never happens on the audio thread.
 //
 // No output device is needed: a headless run may call Mix itself to let voices run their time.
@@ -61,12 +64,15 @@ class Audio_Mixer {
  public:
   // Voices that can sound at once.
   static constexpr int Voice_Capacity = 64;
+  // Frames over which a stopped voice fades to silence, and a loop in from it: 2 ms.
+  static constexpr int Fade_Frames = 96;
 
   // Starts `clip` at `pitch` (playback speed, above 0) and `volume` (0..), once or looping.
   // Returns No_Voice, playing nothing, for an empty clip or a pitch that is not above 0.
   Voice_Id Play(const std::shared_ptr<const Audio_Clip>& clip, float pitch, float volume, bool loop);
 
-  // Silences a voice at once; a finished or unknown voice is ignored.
+  // Ends a voice at once (it no longer plays, and fades out of the output within
+  // Fade_Frames); a finished or unknown voice is ignored.
   void Stop(Voice_Id voice);
 
   // True while the voice sounds: not stopped, not taken over and, unless looping, not finished.
@@ -94,9 +100,12 @@ class Audio_Mixer {
     float Pan = 0;
     bool Loop = false;
     bool Playing = false;
+    int Fade_Left = 0;     // frames still to sound after a Stop, each quieter
+    int Fade_In_Left = 0;  // frames still to rise at the start of a loop
   };
 
   Voice* Find_Playing(Voice_Id voice);
+  // Mixes a playing voice, or the rest of the fade of a stopped one.
   static void Mix_Voice(Voice& voice, float* stereo_out, int frames);
 
   mutable std::mutex Voices_Mutex_;

@@ -26,8 +26,11 @@ void Audio_Source::Describe(Class_Builder<Audio_Source>& c) {
       .Operation<&Audio_Source::Stop>("Stop");
 }
 
-// Rendering the clip here keeps the synthesiser's work out of the frame that first plays it.
-void Audio_Source::On_Create() { Clip_Data_ = Audio_Clip_Library::Of(World()).Get(Clip); }
+// Fetching the clip here keeps the synthesiser's work out of the frame that first plays it. A
+// world without a mixer hears nothing, so it renders nothing either.
+void Audio_Source::On_Create() {
+  if (Mixer()) Clip_Data_ = Audio_Clip_Library::Of(World()).Get(Clip);
+}
 
 void Audio_Source::On_Enable() {
   if (Play_On_Awake) Play();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <sstream>
 #include <system_error>
@@ -36,18 +37,25 @@ struct Number_Rule {
 };
 
 constexpr Number_Rule Recipe_Gain{"Gain", 0, 1, 1.0f};
+constexpr Number_Rule Recipe_Loop_Length{"Loop_Length", 0.1f, Longest_Loop_Seconds, {}};
 constexpr Number_Rule Layer_Start_Frequency{"Start_Frequency", 1, Highest_Frequency, {}};
 constexpr Number_Rule Layer_End_Frequency{"End_Frequency", 1, Highest_Frequency, {}};
 constexpr Number_Rule Layer_Gain{"Gain", 0, 1, 1.0f};
-constexpr Number_Rule Layer_Start{"Start", 0, Longest_Sound_Seconds, 0.0f};
+constexpr Number_Rule Layer_Start{"Start", 0, Longest_Loop_Seconds, 0.0f};
 constexpr Number_Rule Layer_Low_Pass_Cutoff{"Low_Pass_Cutoff", 1, Highest_Frequency, {}};
-constexpr Number_Rule Envelope_Attack{"Attack", 0, Longest_Sound_Seconds, {}};
-constexpr Number_Rule Envelope_Decay{"Decay", 0, Longest_Sound_Seconds, {}};
+constexpr Number_Rule Envelope_Attack{"Attack", 0, Longest_Loop_Seconds, {}};
+constexpr Number_Rule Envelope_Decay{"Decay", 0, Longest_Loop_Seconds, {}};
 constexpr Number_Rule Envelope_Sustain_Level{"Sustain_Level", 0, 1, 0.0f};
-constexpr Number_Rule Envelope_Hold{"Hold", 0, Longest_Sound_Seconds, 0.0f};
-constexpr Number_Rule Envelope_Release{"Release", 0, Longest_Sound_Seconds, {}};
-constexpr Number_Rule Vibrato_Rate{"Rate", 0.1f, 50, {}};
+constexpr Number_Rule Envelope_Hold{"Hold", 0, Longest_Loop_Seconds, 0.0f};
+constexpr Number_Rule Envelope_Release{"Release", 0, Longest_Loop_Seconds, {}};
+constexpr Number_Rule Vibrato_Rate{"Rate", 0.01f, 50, {}};
 constexpr Number_Rule Vibrato_Depth{"Depth", 0, 12, {}};
+constexpr Number_Rule Swell_Rate{"Rate", 0.01f, 50, {}};
+constexpr Number_Rule Swell_Depth{"Depth", 0, 1, {}};
+constexpr Number_Rule Swell_Phase{"Phase", 0, 1, 0.0f};
+constexpr Number_Rule Note_At{"At", 0, Longest_Loop_Seconds, {}};
+constexpr Number_Rule Note_Pitch{"Pitch", -48, 48, 0.0f};
+constexpr Number_Rule Note_Gain{"Gain", 0, 1, 1.0f};
 
 std::string Format_Number(double value) {
   std::ostringstream text;
@@ -68,8 +76,10 @@ class Recipe_Reader {
   explicit Recipe_Reader(std::string_view file) : File_(file) {}
 
   bool Read_Recipe(const Json& root, Sound_Recipe& recipe) {
-    if (!Check_Object(root, "", {"Gain", "Layers"})) return false;
+    if (!Check_Object(root, "", {"Gain", "Loop_Length", "Layers"})) return false;
     if (!Read_Number(root, Recipe_Gain, "", recipe.Gain)) return false;
+    if (!Read_Optional_Number(root, Recipe_Loop_Length, "", recipe.Loop_Length)) return false;
+    Longest_ = recipe.Loop_Length ? Longest_Loop_Seconds : Longest_Sound_Seconds;
     const auto layers = root.find("Layers");
     if (layers == root.end()) return Fail("Layers", "is required");
     if (!layers->is_array() || layers->empty()) {
@@ -95,9 +105,9 @@ class Recipe_Reader {
 
  private:
   bool Read_Layer(const Json& value, const std::string& field, Sound_Layer& layer) {
-    if (!Check_Object(
-            value, field,
-            {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start", "Low_Pass_Cutoff", "Vibrato"})) {
+    if (!Check_Object(value, field,
+                      {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start", "Low_Pass_Cutoff",
+                       "Vibrato", "Swell", "Notes"})) {
       return false;
     }
     if (!Read_Wave(value, field, layer.Wave)) return false;
@@ -122,10 +132,49 @@ class Recipe_Reader {
       }
     }
 
-    const float end = layer.Start + layer.Envelope.Length();
-    if (end > Longest_Sound_Seconds) {
-      return Fail(field, "ends at " + Format_Number(end) + " s, after the longest allowed sound of " +
-                             Format_Number(Longest_Sound_Seconds) + " s");
+    const auto swell = value.find("Swell");
+    if (swell != value.end()) {
+      if (!Read_Swell(*swell, Join(field, "Swell"), layer.Swell.emplace())) return false;
+    }
+
+    const auto notes = value.find("Notes");
+    if (notes != value.end() && !Read_Notes(*notes, Join(field, "Notes"), layer)) return false;
+
+    const float end = layer.End();
+    if (end > Longest_) {
+      return Fail(field, "ends at " + Format_Number(end) + " s, after the longest allowed " +
+                             (Longest_ == Longest_Loop_Seconds ? "loop" : "sound") + " of " + Format_Number(Longest_) +
+                             " s");
+    }
+    return true;
+  }
+
+  bool Read_Swell(const Json& value, const std::string& field, Sound_Swell& swell) {
+    if (!Check_Object(value, field, {"Rate", "Depth", "Phase"})) return false;
+    return Read_Number(value, Swell_Rate, field, swell.Rate) && Read_Number(value, Swell_Depth, field, swell.Depth) &&
+           Read_Number(value, Swell_Phase, field, swell.Phase);
+  }
+
+  bool Read_Notes(const Json& value, const std::string& field, Sound_Layer& layer) {
+    if (!value.is_array() || value.empty()) return Fail(field, "must be a list of at least one note");
+    if (value.size() > Most_Notes_A_Layer) {
+      return Fail(field, "holds " + std::to_string(value.size()) + " notes, more than the " +
+                             std::to_string(Most_Notes_A_Layer) + " a layer may hold");
+    }
+    for (std::size_t index = 0; index < value.size(); ++index) {
+      const std::string note_field = field + "[" + std::to_string(index) + "]";
+      Sound_Note& note = layer.Notes.emplace_back();
+      if (!Check_Object(value[index], note_field, {"At", "Pitch", "Gain"}) ||
+          !Read_Number(value[index], Note_At, note_field, note.At) ||
+          !Read_Number(value[index], Note_Pitch, note_field, note.Pitch) ||
+          !Read_Number(value[index], Note_Gain, note_field, note.Gain)) {
+        return false;
+      }
+      const float highest = std::max(layer.Start_Frequency, layer.End_Frequency) * std::exp2(note.Pitch / 12);
+      if (highest > Highest_Frequency) {
+        return Fail(Join(note_field, "Pitch"), "takes the layer to " + Format_Number(highest) +
+                                                   " Hz, above the highest of " + Format_Number(Highest_Frequency));
+      }
     }
     return true;
   }
@@ -212,6 +261,7 @@ class Recipe_Reader {
 
   std::string File_;
   std::string Error_;
+  float Longest_ = Longest_Sound_Seconds;  // how long this recipe may sound: an effect's or a loop's
 };
 
 Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file, std::string_view name) {
@@ -228,9 +278,15 @@ Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file, st
 
 }  // namespace
 
+float Sound_Layer::End() const {
+  float last_note = 0;
+  for (const Sound_Note& note : Notes) last_note = std::max(last_note, note.At);
+  return Start + last_note + Envelope.Length();
+}
+
 float Sound_Recipe::Length() const {
   float length = 0;
-  for (const Sound_Layer& layer : Layers) length = std::max(length, layer.Start + layer.Envelope.Length());
+  for (const Sound_Layer& layer : Layers) length = std::max(length, layer.End());
   return length;
 }
 

@@ -51,18 +51,29 @@ class Noise_Source {
 
   // The next sample with its brightness rolling off at `step` cycles per sample.
   double Next(double step) {
-    const double pole = 1 - std::exp(-Two_Pi * step);
-    First_ += pole * (Generator_.Next() - First_);
-    Second_ += pole * (First_ - Second_);
-    // Two equal one-poles pass noise like a brick wall at pi/4 of their cutoff.
-    return Second_ * 0.5 * std::sqrt(2 / (std::numbers::pi * step));
+    // A steady brightness, the usual case for long beds of noise, needs no new coefficients.
+    if (step != Step_) {
+      Step_ = step;
+      Pole_ = 1 - std::exp(-Two_Pi * step);
+      // Two equal one-poles pass noise like a brick wall at pi/4 of their cutoff.
+      Scale_ = 0.5 * std::sqrt(2 / (std::numbers::pi * step));
+    }
+    First_ += Pole_ * (Generator_.Next() - First_);
+    Second_ += Pole_ * (First_ - Second_);
+    return Second_ * Scale_;
   }
 
  private:
   Noise_Generator Generator_;
+  double Step_ = -1;
+  double Pole_ = 0;
+  double Scale_ = 0;
   double First_ = 0;
   double Second_ = 0;
 };
+
+// A phase in 0..2 brought back into 0..1; cheaper than fmod, once a sample.
+double Wrapped(double phase) { return phase >= 1 ? phase - 1 : phase; }
 
 // One layer's oscillator: the running phase of a periodic wave, or the noise source.
 class Oscillator {
@@ -73,7 +84,7 @@ class Oscillator {
   double Next(double step) {
     const double value = Value(step);
     Phase_ += step;
-    Phase_ -= std::floor(Phase_);
+    if (Phase_ >= 1) Phase_ -= std::floor(Phase_);
     return value;
   }
 
@@ -82,12 +93,12 @@ class Oscillator {
     switch (Wave_) {
       case e_Sound_Wave::Sine: return std::sin(Two_Pi * Phase_);
       case e_Sound_Wave::Square: {
-        const double half = std::fmod(Phase_ + 0.5, 1.0);
+        const double half = Wrapped(Phase_ + 0.5);
         return (Phase_ < 0.5 ? 1.0 : -1.0) + Poly_Blep(Phase_, step) - Poly_Blep(half, step);
       }
       case e_Sound_Wave::Triangle:
         // Shifted a quarter cycle so it starts at zero like the sine.
-        return 1 - 4 * std::abs(std::fmod(Phase_ + 0.25, 1.0) - 0.5);
+        return 1 - 4 * std::abs(Wrapped(Phase_ + 0.25) - 0.5);
       case e_Sound_Wave::Saw: return 2 * Phase_ - 1 - Poly_Blep(Phase_, step);
       case e_Sound_Wave::Noise: return Noise_.Next(step);
     }
@@ -118,35 +129,70 @@ double Envelope_Level(const Sound_Envelope& envelope, double time) {
   return 0;
 }
 
+// Samples between two workings-out of a layer's pitch and swell: 0.67 ms.
+constexpr std::size_t Control_Block = 32;
+
 std::size_t To_Samples(float seconds) { return static_cast<std::size_t>(std::lround(seconds * Audio_Sample_Rate)); }
 
-std::size_t First_Sample(const Sound_Layer& layer) { return To_Samples(layer.Start); }
+std::size_t First_Sample(const Sound_Layer& layer, const Sound_Note& note) { return To_Samples(layer.Start + note.At); }
 
 std::size_t Sample_Count(const Sound_Layer& layer) { return To_Samples(layer.Envelope.Length()); }
 
-// Adds one layer, scaled by `gain`, into `out`, which is long enough for it.
-void Render_Layer(const Sound_Layer& layer, std::uint32_t seed, float gain, std::vector<float>& out) {
-  const std::size_t first = First_Sample(layer);
+// The level of a layer's swell `time` seconds into the layer; 1 without one.
+double Swell_Level(const std::optional<Sound_Swell>& swell, double time) {
+  if (!swell) return 1;
+  return 1 - swell->Depth * 0.5 * (1 + std::cos(Two_Pi * (swell->Rate * time + swell->Phase)));
+}
+
+// Once at Start when the layer has no notes.
+const std::vector<Sound_Note>& Notes_Of(const Sound_Layer& layer) {
+  static const std::vector<Sound_Note> Once{Sound_Note{}};
+  return layer.Notes.empty() ? Once : layer.Notes;
+}
+
+// Adds one note of a layer, scaled by `gain`, into `out`, which is long enough for it.
+void Render_Note(const Sound_Layer& layer, const Sound_Note& note, std::uint32_t seed, float gain,
+                 std::vector<float>& out) {
+  const std::size_t first = First_Sample(layer, note);
   const std::size_t count = Sample_Count(layer);
   if (count == 0) return;
+  const double transpose = std::exp2(note.Pitch / 12.0);
   // The sweep is exponential, even in pitch: each sample multiplies the frequency alike.
   const double sweep =
       std::pow(static_cast<double>(layer.End_Frequency) / layer.Start_Frequency, 1.0 / static_cast<double>(count));
   const double low_pass =
       layer.Low_Pass_Cutoff ? 1 - std::exp(-Two_Pi * *layer.Low_Pass_Cutoff / Audio_Sample_Rate) : 1;
+  const double level = static_cast<double>(gain) * note.Gain;
   Oscillator oscillator(layer.Wave, seed);
-  double frequency = layer.Start_Frequency;
+  const double start_frequency = layer.Start_Frequency * transpose;
   double filtered = 0;
-  for (std::size_t index = 0; index < count; ++index) {
-    const double time = static_cast<double>(index) / Audio_Sample_Rate;
-    double pitch = frequency;
+  // Pitch and swell move slowly, so they are worked out once a block of samples (a sweep's
+  // steps there are far below what the ear tells apart); the envelope, which may snap within
+  // a millisecond, every sample.
+  for (std::size_t block = 0; block < count; block += Control_Block) {
+    const double block_time = static_cast<double>(block) / Audio_Sample_Rate;
+    double pitch = start_frequency * std::pow(sweep, static_cast<double>(block));
     if (layer.Vibrato) {
-      pitch *= std::exp2(layer.Vibrato->Depth / 12.0 * std::sin(Two_Pi * layer.Vibrato->Rate * time));
+      pitch *= std::exp2(layer.Vibrato->Depth / 12.0 * std::sin(Two_Pi * layer.Vibrato->Rate * block_time));
     }
-    filtered += low_pass * (oscillator.Next(pitch / Audio_Sample_Rate) - filtered);
-    out[first + index] += static_cast<float>(filtered * Envelope_Level(layer.Envelope, time) * gain);
-    frequency *= sweep;
+    const double step = pitch / Audio_Sample_Rate;
+    const double swell = Swell_Level(layer.Swell, block_time) * level;
+    const std::size_t block_end = std::min(count, block + Control_Block);
+    for (std::size_t index = block; index < block_end; ++index) {
+      const double time = static_cast<double>(index) / Audio_Sample_Rate;
+      filtered += low_pass * (oscillator.Next(step) - filtered);
+      out[first + index] += static_cast<float>(filtered * Envelope_Level(layer.Envelope, time) * swell);
+    }
   }
+}
+
+// Adds what sounds past a loop's end onto its start, as many times round as it reaches.
+void Fold_Into_Loop(std::vector<float>& samples, std::size_t loop_length) {
+  if (loop_length == 0) return;
+  for (std::size_t index = loop_length; index < samples.size(); ++index) {
+    samples[index % loop_length] += samples[index];
+  }
+  samples.resize(loop_length);
 }
 
 }  // namespace
@@ -154,14 +200,24 @@ void Render_Layer(const Sound_Layer& layer, std::uint32_t seed, float gain, std:
 Audio_Clip Synthesise(const Sound_Recipe& recipe) {
   Audio_Clip clip;
   clip.Name = recipe.Name;
-  std::size_t length = 0;
-  for (const Sound_Layer& layer : recipe.Layers) length = std::max(length, First_Sample(layer) + Sample_Count(layer));
+  const std::size_t loop_length = recipe.Loop_Length ? To_Samples(*recipe.Loop_Length) : 0;
+  std::size_t length = loop_length;
+  for (const Sound_Layer& layer : recipe.Layers) {
+    for (const Sound_Note& note : Notes_Of(layer)) {
+      length = std::max(length, First_Sample(layer, note) + Sample_Count(layer));
+    }
+  }
   clip.Samples.assign(length, 0.0f);
   std::uint32_t seed = 0x2545F491u;
   for (const Sound_Layer& layer : recipe.Layers) {
-    Render_Layer(layer, seed, layer.Gain * recipe.Gain, clip.Samples);
+    std::uint32_t note_seed = seed;
+    for (const Sound_Note& note : Notes_Of(layer)) {
+      Render_Note(layer, note, note_seed, layer.Gain * recipe.Gain, clip.Samples);
+      note_seed = note_seed * 2654435761u + 1013904223u;  // each note of a noise layer its own noise
+    }
     seed = seed * 747796405u + 2891336453u;  // each layer its own noise, unchanged by the others
   }
+  if (recipe.Loop_Length) Fold_Into_Loop(clip.Samples, loop_length);
   return clip;
 }
 

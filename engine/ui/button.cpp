@@ -21,7 +21,20 @@ void Button::On_Pointer_Down(const Pointer_Event&) {
   Press_Tween_ = Tween_Manager::Of(World()).Punch_Scale(Object(), Press_Punch, Press_Punch_Duration);
 }
 
-void Button::On_Pointer_Click(const Pointer_Event&) { Click(); }
+void Button::On_Pointer_Click(const Pointer_Event&) {
+  if (!Is_Interactable()) return;
+  // Told after the click, so that feedback follows what it changed (a sound switched on
+  // answers with its click); the world outlives a button that its click destroys.
+  Engine::World& world = World();
+  Click();
+  Invoke_Listeners(Button_Clicks::Of(world).Listeners);
+}
+
+Button_Clicks& Button_Clicks::Of(World& world) {
+  if (Button_Clicks* clicks = world.Service<Button_Clicks>()) return *clicks;
+  world.Set_Service(std::make_unique<Button_Clicks>());
+  return *world.Service<Button_Clicks>();
+}
 
 void Button::On_Disable() { Press_Tween_.Kill(true); }
 

@@ -1,5 +1,7 @@
 // A UI button: clicks when the pointer goes up over it after going down on it, while
-// it is interactable. It gives a small scale punch when pressed.
+// it is interactable. It gives a small scale punch when pressed. Every click of the player's
+// is also told to the world's Button_Clicks, where feedback common to all buttons (the
+// game's click sound) listens once instead of on each button.
 #pragma once
 
 #include <vector>
@@ -11,6 +13,16 @@
 #include "engine/ui/pointer_handlers.h"
 
 namespace Engine {
+
+class World;
+
+// The listeners to every player's click on any button of a world; a world service, made on
+// first use. Scripted clicks (Button::Click from code) are not told.
+struct Button_Clicks {
+  Listener_List<> Listeners;
+
+  static Button_Clicks& Of(World& world);
+};
 
 class Button : public Component, public Pointer_Down_Handler, public Click_Handler {
  public:
@@ -27,7 +39,7 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
 
   // Starts the press punch.
   void On_Pointer_Down(const Pointer_Event& event) override;
-  // Clicks.
+  // Clicks, then tells the world's Button_Clicks.
   void On_Pointer_Click(const Pointer_Event& event) override;
   // Settles a running punch, so a hidden button keeps its resting scale.
   void On_Disable() override;

@@ -1,8 +1,24 @@
 #include "game/player/foot_steps.h"
 
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "game/services/audio_control.h"
 #include "game/shell/kelvar.h"
 
 void Foot_Steps::Foot_Step_SFX() {
-  if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) audio->Play("Foot_Step", 0.2f, false, false);
+  ::Audio_Control* audio = Kelvar::Audio_Control.Get();
+  if (!audio) return;
+  if (At_Shore()) audio->Play(Splash_Sound, 0.1f, false, false);
+  else audio->Play(Step_Sound, 0.2f, false, false);
+}
+
+bool Foot_Steps::At_Shore() {
+  Engine::Physics_World::Of(World()).Overlap_Sphere(Transform().Position(), Shore_Reach, Engine::All_Layers, Nearby_);
+  return std::any_of(Nearby_.begin(), Nearby_.end(), [this](const Engine::Collider* collider) {
+    const Engine::Scene_Object* parent = collider->Object().Parent();
+    return parent && parent->Name() == Shore_Name;
+  });
 }

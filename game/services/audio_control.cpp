@@ -1,7 +1,10 @@
 #include "game/services/audio_control.h"
 
+#include "engine/audio/audio_clip_library.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "game/services/haptics.h"
 #include "game/services/user_settings.h"
 
@@ -10,13 +13,44 @@ void Audio_Control::Describe(Engine::Class_Builder<Audio_Control>& c) {
       .Operation<&Audio_Control::Play_Haptic_Light>("Play_Haptic_Light")
       .Operation<&Audio_Control::Play_Haptic_Success>("Play_Haptic_Success")
       .Operation<&Audio_Control::Play_Haptic_Continuous>("Play_Haptic_Continuous")
-      .Operation<&Audio_Control::Stop_Haptic_Continuous>("Stop_Haptic_Continuous");
+      .Operation<&Audio_Control::Stop_Haptic_Continuous>("Stop_Haptic_Continuous")
+      .Operation<&Audio_Control::Apply_Settings>("Apply_Settings");
 }
 
 void Audio_Control::On_Create() {
+  // Before the sources fetch their clips: the loops are the long part of starting the game.
+  if (World().Service<Engine::Audio_Mixer>()) Engine::Audio_Clip_Library::Of(World()).Prepare_All();
   std::vector<Engine::Audio_Source*> sources;
   Object().Get_Components_In_Children(sources);
   Audio_Sources.assign(sources.begin(), sources.end());
+  Engine::Add_Listener(Engine::Button_Clicks::Of(World()).Listeners,
+                       Engine::Bind<&Audio_Control::Play_Button_Click>(this));
+}
+
+void Audio_Control::On_Start() { Apply_Settings(); }
+
+void Audio_Control::On_Destroy() {
+  Engine::Remove_Listener(Engine::Button_Clicks::Of(World()).Listeners,
+                          Engine::Bind<&Audio_Control::Play_Button_Click>(this));
+}
+
+void Audio_Control::Apply_Settings() {
+  const bool sound = User_Settings::Sound_On(World());
+  if (!sound) {
+    for (const auto& ref : Audio_Sources)
+      if (Engine::Audio_Source* source = ref.Get(); source && source->Name() != Music_Sound) source->Stop();
+  }
+  Switch_Loop(Ambience_Sound, sound);
+  Switch_Loop(Music_Sound, User_Settings::Music_On(World()));
+}
+
+void Audio_Control::Play_Button_Click() { Play(Button_Click_Sound, false, false); }
+
+void Audio_Control::Switch_Loop(const std::string& name, bool on) {
+  Engine::Audio_Source* loop = Find_Sound(name);
+  if (!loop) return;
+  if (!on) loop->Stop();
+  else if (!loop->Is_Playing()) loop->Play();
 }
 
 bool Audio_Control::Check_SFX_Play_Time(const std::string& name) {

@@ -6,6 +6,12 @@
 // 0.03 s of game time unless forced, so a burst of hits in one frame makes one sound.
 // Haptic pulses go to the world's Haptics service. The player's settings can switch
 // either off (game/services/user_settings.h).
+//
+// Two of the sounds are loops that play from the first frame for as long as their switch is
+// on: "Ambience" (sea, wind and birds) follows the sound switch, "Music" the music switch.
+// Every button the player clicks plays "Button_Click", through the engine's Button_Clicks.
+// At creation the control has every sound rendered (behind the loading screen), so that no
+// frame of play reads a recipe or synthesises.
 #pragma once
 
 #include <map>
@@ -27,6 +33,10 @@ class Audio_Control : public Engine::Component {
   static constexpr double SFX_Throttle_Seconds = 0.03;
   // Seconds between the pulses of the continuous haptic.
   static constexpr float Haptic_Continuous_Interval = 0.12f;
+  // The looping sounds, and the sound of every button.
+  static constexpr const char* Ambience_Sound = "Ambience";
+  static constexpr const char* Music_Sound = "Music";
+  static constexpr const char* Button_Click_Sound = "Button_Click";
 
   // The sound sources, collected at creation from the active part of the subtree.
   std::vector<Engine::Ref<Engine::Audio_Source>> Audio_Sources;
@@ -36,6 +46,16 @@ class Audio_Control : public Engine::Component {
   std::map<std::string, double> SFX_Play_Time;
 
   void On_Create() override;
+  // Starts the loops that are switched on.
+  void On_Start() override;
+  void On_Destroy() override;
+
+  // Brings the sound to the player's switches at once: the ambience plays while sound is
+  // on and the music while music is on; switching sound off also silences the effects
+  // that still ring.
+  void Apply_Settings();
+  // The click of a button.
+  void Play_Button_Click();
 
   // Whether `name` may play now; records the time when it may.
   bool Check_SFX_Play_Time(const std::string& name);
@@ -68,6 +88,8 @@ class Audio_Control : public Engine::Component {
   static void Describe(Engine::Class_Builder<Audio_Control>& c);
 
  private:
+  // Starts the loop `name` when `on` and it is silent; silences it when not.
+  void Switch_Loop(const std::string& name, bool on);
   // Throttle (unless forced) and find; null when the play must not happen.
   Engine::Audio_Source* Admit(const std::string& name, bool force);
   // The first collected source whose object is named `name`, or null.

@@ -8,9 +8,11 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/services/audio_control.h"
 #include "game/services/card_ui.h"
 #include "game/services/service_host.h"
 #include "game/services/user_settings.h"
+#include "game/shell/kelvar.h"
 
 namespace {
 
@@ -31,11 +33,13 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
 
   Engine::Scene_Object& settings = world.Create_Object("Settings", &box);
   Card_Ui::Label(settings, "Title", "Settings", 72, {{0.05f, 0.82f}, {0.95f, 0.95f}});
-  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.62f}, {0.85f, 0.76f}},
+  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.66f}, {0.85f, 0.78f}},
                                         Engine::Bind<&Settings_Panel::Toggle_Sound>(&panel));
-  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.44f}, {0.85f, 0.58f}},
+  panel.Music_Button = &Card_Ui::Button(settings, "Music", "", {{0.15f, 0.52f}, {0.85f, 0.64f}},
+                                        Engine::Bind<&Settings_Panel::Toggle_Music>(&panel));
+  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.38f}, {0.85f, 0.5f}},
                                           Engine::Bind<&Settings_Panel::Toggle_Haptics>(&panel));
-  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.26f}, {0.85f, 0.4f}},
+  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.24f}, {0.85f, 0.36f}},
                                         Engine::Bind<&Settings_Panel::Ask_Reset>(&panel));
   panel.Close_Button = &Card_Ui::Button(settings, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.18f}},
                                         Engine::Bind<&Settings_Panel::Close>(&panel));
@@ -57,11 +61,22 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
 
 void Settings_Panel::Toggle_Sound() {
   User_Settings::Set_Sound_On(World(), !User_Settings::Sound_On(World()));
-  Show_Switches();
+  Switched();
+}
+
+void Settings_Panel::Toggle_Music() {
+  User_Settings::Set_Music_On(World(), !User_Settings::Music_On(World()));
+  Switched();
 }
 
 void Settings_Panel::Toggle_Haptics() {
   User_Settings::Set_Haptics_On(World(), !User_Settings::Haptics_On(World()));
+  Switched();
+}
+
+// Haptics read their switch at every pulse; the sounds that already play are told.
+void Settings_Panel::Switched() {
+  if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) audio->Apply_Settings();
   Show_Switches();
 }
 
@@ -84,6 +99,7 @@ void Settings_Panel::Close() { World().Destroy(Object()); }
 
 void Settings_Panel::Show_Switches() {
   Label_Of(*Sound_Button).Text = Switch_Text("Sound", User_Settings::Sound_On(World()));
+  Label_Of(*Music_Button).Text = Switch_Text("Music", User_Settings::Music_On(World()));
   Label_Of(*Haptics_Button).Text = Switch_Text("Haptics", User_Settings::Haptics_On(World()));
 }
 

@@ -1,6 +1,6 @@
-// The game's settings popup on the desktop: sound on or off, haptics on or off, and a
-// reset of all progress behind a confirmation. Drawn with the engine's UI model over the
-// game.
+// The game's settings popup on the desktop: sound, music and haptics on or off, each at
+// once, and a reset of all progress behind a confirmation. Drawn with the engine's UI model
+// over the game.
 //
 // Reset of progress starts the game afresh in the same run: every scene but the
 // services' own is unloaded, then, once the game's objects are gone (so that no save
@@ -21,6 +21,7 @@ class Text;
 class Settings_Panel : public Engine::Component {
  public:
   Engine::Ref<Engine::Button> Sound_Button;    // switches sound
+  Engine::Ref<Engine::Button> Music_Button;    // switches music
   Engine::Ref<Engine::Button> Haptics_Button;  // switches haptics
   Engine::Ref<Engine::Button> Reset_Button;    // asks to confirm the reset
   Engine::Ref<Engine::Button> Confirm_Button;  // resets (shown while confirming)
@@ -31,6 +32,7 @@ class Settings_Panel : public Engine::Component {
   static Settings_Panel& Show(Engine::World& world);
 
   void Toggle_Sound();
+  void Toggle_Music();
   void Toggle_Haptics();
   // Shows the confirmation in place of the settings.
   void Ask_Reset();
@@ -41,6 +43,8 @@ class Settings_Panel : public Engine::Component {
   void Close();
 
  private:
+  // After a switch: the audio control applies it, the labels show it.
+  void Switched();
   void Show_Switches();
   static Engine::Routine Start_Afresh(Engine::World& world);
 

@@ -19,6 +19,10 @@ bool User_Settings::Sound_On(Engine::World& world) { return Read_Switch(world, S
 
 void User_Settings::Set_Sound_On(Engine::World& world, bool on) { Write_Switch(world, Sound_On_Key, on); }
 
+bool User_Settings::Music_On(Engine::World& world) { return Read_Switch(world, Music_On_Key); }
+
+void User_Settings::Set_Music_On(Engine::World& world, bool on) { Write_Switch(world, Music_On_Key, on); }
+
 bool User_Settings::Haptics_On(Engine::World& world) { return Read_Switch(world, Haptics_On_Key); }
 
 void User_Settings::Set_Haptics_On(Engine::World& world, bool on) { Write_Switch(world, Haptics_On_Key, on); }

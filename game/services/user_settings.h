@@ -1,6 +1,7 @@
 // The player's own settings, kept in the world's key-value store so that they survive
-// a restart: whether sound and haptics are on. Both are on until the player switches
-// them off; a reset of progress (which clears the store) switches them on again.
+// a restart: whether sound, music and haptics are on. All are on until the player switches
+// them off; a reset of progress (which clears the store) switches them on again. A switch
+// takes effect at once: the settings panel tells the audio control (Apply_Settings).
 #pragma once
 
 namespace Engine {
@@ -14,10 +15,14 @@ class User_Settings {
   // Store keys; 1 on, 0 off, missing = on.
   static constexpr const char* Sound_On_Key = "Settings_Sound_On";
   static constexpr const char* Haptics_On_Key = "Settings_Haptics_On";
+  static constexpr const char* Music_On_Key = "Settings_Music_On";
 
-  // Whether sound effects play.
+  // Whether sound effects and the island's ambience play.
   static bool Sound_On(Engine::World& world);
   static void Set_Sound_On(Engine::World& world, bool on);
+  // Whether the music plays.
+  static bool Music_On(Engine::World& world);
+  static void Set_Music_On(Engine::World& world, bool on);
   // Whether haptic pulses play.
   static bool Haptics_On(Engine::World& world);
   static void Set_Haptics_On(Engine::World& world, bool on);

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
 #include "game/services/ad_service.h"
 
 void Confetti_Control::Describe(Engine::Class_Builder<Confetti_Control>& c) {
@@ -17,7 +18,9 @@ void Confetti_Control::Play_Confetti() {
 }
 
 void Tap_Button::On_Pointer_Down(const Engine::Pointer_Event&) {
+  Engine::World& world = World();
   for (size_t i = 0; i < Button_Event.size(); ++i) Button_Event[i]();
+  Invoke_Listeners(Engine::Button_Clicks::Of(world).Listeners);
 }
 
 void Settings_Button::Settings_Button_Clicked() {

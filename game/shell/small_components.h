@@ -24,7 +24,7 @@ class Confetti_Control : public Engine::Component {
 };
 
 // Invokes its callbacks the moment a pointer goes down on it, without waiting for the
-// release as an ordinary button does.
+// release as an ordinary button does; like every button, it tells Engine::Button_Clicks.
 class Tap_Button : public Engine::Component, public Engine::Pointer_Down_Handler {
  public:
   std::vector<Engine::Callback<>> Button_Event;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -89,6 +90,8 @@ TEST_F(Audio_Mixer_Fixture, Overlapping_Voices_Sum_And_Loud_Sums_Bend_Below_One)
 
 TEST_F(Audio_Mixer_Fixture, Loop_Wraps_Until_Stopped) {
   const Voice_Id voice = Mixer.Play(Make_Clip({0.1f, 0.2f, 0.3f}), 1, 1, true);
+  static_assert(Audio_Mixer::Fade_Frames % 3 == 0);
+  Mix_Left(Audio_Mixer::Fade_Frames);  // past the fade-in, at the clip's start again
   const auto left = Mix_Left(7);
   const std::vector<float> expected{0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
   for (std::size_t frame = 0; frame < expected.size(); ++frame) EXPECT_FLOAT_EQ(left[frame], expected[frame]);
@@ -96,7 +99,42 @@ TEST_F(Audio_Mixer_Fixture, Loop_Wraps_Until_Stopped) {
 
   Mixer.Stop(voice);
   EXPECT_FALSE(Mixer.Is_Playing(voice));
-  EXPECT_EQ(Mix_Left(3), std::vector<float>(3, 0.0f));
+  Mix_Left(Audio_Mixer::Fade_Frames);
+  EXPECT_EQ(Mix_Left(3), std::vector<float>(3, 0.0f)) << "silent once faded";
+}
+
+// Every step from one frame to the next within `samples` is at most a fade's step from 0 to `level`.
+void Expect_Smooth(const std::vector<float>& samples, float level) {
+  for (std::size_t frame = 1; frame < samples.size(); ++frame) {
+    ASSERT_LE(std::abs(samples[frame] - samples[frame - 1]), level / Audio_Mixer::Fade_Frames + 1e-6f) << frame;
+  }
+}
+
+TEST_F(Audio_Mixer_Fixture, A_Loop_Fades_In_And_A_Stopped_Voice_Fades_Out_Instead_Of_Clicking) {
+  const Voice_Id voice = Mixer.Play(Make_Clip(std::vector<float>(1000, 0.5f)), 1, 1, true);
+  const auto rise = Mix_Left(Audio_Mixer::Fade_Frames + 10);
+  EXPECT_LT(rise.front(), 0.01f) << "a loop starts from silence";
+  EXPECT_FLOAT_EQ(rise.back(), 0.5f);
+  Expect_Smooth(rise, 0.5f);
+
+  Mixer.Stop(voice);
+  const auto fade = Mix_Left(Audio_Mixer::Fade_Frames + 10);
+  EXPECT_NEAR(fade.front(), 0.5f, 0.01f) << "the fade starts where the sound was";
+  Expect_Smooth(fade, 0.5f);
+  EXPECT_EQ(fade[Audio_Mixer::Fade_Frames], 0.0f);
+
+  // Stopped while still rising, it falls from the level it reached.
+  const Voice_Id short_lived = Mixer.Play(Make_Clip(std::vector<float>(1000, 0.5f)), 1, 1, true);
+  auto both = Mix_Left(Audio_Mixer::Fade_Frames / 2);
+  Mixer.Stop(short_lived);
+  const auto rest = Mix_Left(Audio_Mixer::Fade_Frames);
+  both.insert(both.end(), rest.begin(), rest.end());
+  Expect_Smooth(both, 0.5f);
+  EXPECT_EQ(both.back(), 0.0f);
+
+  // A one-shot plays from its first sample, as authored.
+  Mixer.Play(Make_Clip({0.25f}), 1, 1, false);
+  EXPECT_FLOAT_EQ(Mix_Left(1)[0], 0.25f);
 }
 
 TEST_F(Audio_Mixer_Fixture, Volume_Gain_And_Pan_Scale_The_Channels) {

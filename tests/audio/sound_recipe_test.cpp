@@ -60,6 +60,39 @@ TEST(Sound_Recipe, Reads_Every_Field_And_Fills_Defaults) {
   EXPECT_FLOAT_EQ(recipe.Length(), 0.86f) << "the delayed first layer ends last";
 }
 
+TEST(Sound_Recipe, Reads_A_Loop_With_Notes_And_A_Swell) {
+  const auto result = Parse_Sound_Recipe(R"({
+        "Loop_Length": 24,
+        "Layers": [
+          {"Wave": "noise", "Start_Frequency": 400, "Envelope": {"Attack": 3, "Decay": 0, "Sustain_Level": 1,
+           "Hold": 19, "Release": 3}, "Swell": {"Rate": 0.125, "Depth": 0.6, "Phase": 0.25}},
+          {"Wave": "triangle", "Start_Frequency": 349.23, "Start": 1,
+           "Envelope": {"Attack": 0.01, "Decay": 0.9, "Release": 0.2},
+           "Swell": {"Rate": 2, "Depth": 0.1},
+           "Notes": [{"At": 0, "Pitch": 7}, {"At": 23.5, "Pitch": -12, "Gain": 0.5}]}
+        ]})",
+                                         "Island.json", "Island");
+  ASSERT_TRUE(result.Recipe) << result.Error;
+  const Engine::Sound_Recipe& recipe = *result.Recipe;
+  EXPECT_EQ(recipe.Loop_Length, 24.0f);
+  ASSERT_EQ(recipe.Layers.size(), 2u);
+  ASSERT_TRUE(recipe.Layers[0].Swell);
+  EXPECT_FLOAT_EQ(recipe.Layers[0].Swell->Rate, 0.125f);
+  EXPECT_FLOAT_EQ(recipe.Layers[0].Swell->Depth, 0.6f);
+  EXPECT_FLOAT_EQ(recipe.Layers[0].Swell->Phase, 0.25f);
+  EXPECT_TRUE(recipe.Layers[0].Notes.empty());
+  EXPECT_FLOAT_EQ(recipe.Layers[1].Swell->Phase, 0) << "a swell starts at its low point unless told";
+
+  const auto& notes = recipe.Layers[1].Notes;
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_FLOAT_EQ(notes[0].Pitch, 7);
+  EXPECT_FLOAT_EQ(notes[0].Gain, 1);
+  EXPECT_FLOAT_EQ(notes[1].At, 23.5f);
+  EXPECT_FLOAT_EQ(notes[1].Pitch, -12);
+  EXPECT_FLOAT_EQ(notes[1].Gain, 0.5f);
+  EXPECT_FLOAT_EQ(recipe.Length(), 25.61f) << "the last note rings on past the loop's end";
+}
+
 struct Refusal_Case {
   std::string Label;
   std::string Text;
@@ -86,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Layers[1].Wave", "unknown wave \"sinus\""},
         Refusal_Case{"Negative_Duration", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
                                            "Envelope": {"Attack": 0, "Decay": -0.1, "Release": 0}})"),
-                     "Layers[1].Envelope.Decay", "between 0 and 10, got -0.1"},
+                     "Layers[1].Envelope.Decay", "between 0 and 40, got -0.1"},
         Refusal_Case{"Text_For_Number", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": "440",
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Start_Frequency", "must be a number, got \"440\""},
@@ -114,6 +147,39 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{"Vibrato_Not_Object", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Vibrato": 5,
                                            "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
                      "Layers[1].Vibrato", "must be an object"},
+        Refusal_Case{"Notes_Not_A_List", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Notes": {},
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
+                     "Layers[1].Notes", "must be a list of at least one note"},
+        Refusal_Case{"Note_Without_Time", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
+                                           "Notes": [{"At": 0}, {"Pitch": 3}],
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
+                     "Layers[1].Notes[1].At", "is required"},
+        Refusal_Case{"Note_Above_Nyquist", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 6001,
+                                           "Notes": [{"At": 0, "Pitch": 24}],
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
+                     "Layers[1].Notes[0].Pitch", "takes the layer to 24004 Hz"},
+        Refusal_Case{"Too_Many_Notes",
+                     Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440, "Notes": [)" +
+                                       [] {
+                                         std::string notes = R"({"At": 0})";
+                                         for (int i = 0; i < 512; ++i) notes += R"(, {"At": 0})";
+                                         return notes;
+                                       }() +
+                                       R"(],
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
+                     "Layers[1].Notes", "holds 513 notes, more than the 512"},
+        Refusal_Case{"Effect_Note_Too_Late", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
+                                           "Notes": [{"At": 9.95}],
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
+                     "Layers[1]", "ends at 10.05 s, after the longest allowed sound of 10 s"},
+        Refusal_Case{"Loop_Too_Long", R"({"Loop_Length": 40, "Layers": [{"Wave": "sine", "Start_Frequency": 440,
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Hold": 40, "Release": 0}}]})",
+                     "Layers[0]", "after the longest allowed loop of 40 s"},
+        Refusal_Case{"Loop_Length_Zero", R"({"Loop_Length": 0, "Layers": []})", "Loop_Length", "between 0.1 and 40"},
+        Refusal_Case{"Swell_Too_Deep", Recipe_With_Layer(R"({"Wave": "sine", "Start_Frequency": 440,
+                                           "Swell": {"Rate": 1, "Depth": 1.5},
+                                           "Envelope": {"Attack": 0, "Decay": 0.1, "Release": 0}})"),
+                     "Layers[1].Swell.Depth", "between 0 and 1, got 1.5"},
         Refusal_Case{"No_Layers", R"({"Gain": 0.5, "Layers": []})", "Layers", "at least one layer"},
         Refusal_Case{"Missing_Layers", R"({"Gain": 0.5})", "Layers", "is required"},
         Refusal_Case{"Unknown_Top_Field", R"({"Gian": 0.5, "Layers": []})", "Gian", "unknown field"},

@@ -168,12 +168,84 @@ TEST(Synthesiser, Noise_Is_Repeatable_And_Its_Brightness_Follows_Frequency_And_F
   }
 }
 
+TEST(Synthesiser, Each_Note_Sounds_The_Layer_Shifted_In_Time_Pitch_And_Gain) {
+  // One layer with two notes against two plain layers that each play one of them.
+  Sound_Layer base = Steady(e_Sound_Wave::Sine, 440, 660, 0.2f);
+  base.Start = 0.05f;
+  Sound_Layer noted = base;
+  noted.Notes = {{.At = 0, .Pitch = 0, .Gain = 1}, {.At = 0.3f, .Pitch = 12, .Gain = 0.5f}};
+  Sound_Layer octave_up = base;
+  octave_up.Start = 0.35f;
+  octave_up.Start_Frequency = 880;
+  octave_up.End_Frequency = 1320;
+  octave_up.Gain = 0.5f;
+  Sound_Recipe apart = One_Layer(base);
+  apart.Layers.push_back(octave_up);
+  const auto expected = Engine::Synthesise(apart).Samples;
+  const auto samples = Engine::Synthesise(One_Layer(noted)).Samples;
+  ASSERT_EQ(samples.size(), expected.size());
+  for (std::size_t index = 0; index < samples.size(); ++index) {
+    ASSERT_NEAR(samples[index], expected[index], 1e-5f) << index;
+  }
+}
+
+TEST(Synthesiser, A_Loop_Is_Its_Length_And_Adds_What_Sounds_Past_Its_End_Onto_Its_Start) {
+  // A note that starts near the end of a one-second loop and rings on for 0.3 s.
+  Sound_Recipe open = One_Layer(Steady(e_Sound_Wave::Triangle, 300, 300, 0.3f));
+  open.Layers[0].Start = 0.8f;
+  open.Layers.push_back(Steady(e_Sound_Wave::Sine, 500, 500, 0.4f));
+  const auto unlooped = Engine::Synthesise(open).Samples;
+  Sound_Recipe looped = open;
+  looped.Loop_Length = 1.0f;
+  const auto samples = Engine::Synthesise(looped).Samples;
+
+  const std::size_t loop = Sample_At(1.0);
+  ASSERT_EQ(samples.size(), loop);
+  ASSERT_EQ(unlooped.size(), Sample_At(1.1));
+  for (std::size_t index = 0; index < loop; ++index) {
+    const float wrapped = index + loop < unlooped.size() ? unlooped[index + loop] : 0.0f;
+    ASSERT_NEAR(samples[index], unlooped[index] + wrapped, 1e-6f) << index;
+  }
+
+  Sound_Recipe short_one = One_Layer(Steady(e_Sound_Wave::Sine, 500, 500, 0.2f));
+  short_one.Loop_Length = 0.5f;
+  const auto padded = Engine::Synthesise(short_one).Samples;
+  ASSERT_EQ(padded.size(), Sample_At(0.5)) << "a loop longer than its sounds keeps its length";
+  EXPECT_EQ(Peak({padded.begin() + Sample_At(0.2) + 1, padded.end()}), 0.0f);
+}
+
+// Root mean square over [from, to) seconds.
+double Rms_Between(const std::vector<float>& samples, double from, double to) {
+  double total = 0;
+  for (std::size_t index = Sample_At(from); index < Sample_At(to); ++index) total += samples[index] * samples[index];
+  return std::sqrt(total / static_cast<double>(Sample_At(to) - Sample_At(from)));
+}
+
+TEST(Synthesiser, A_Swell_Starts_Low_And_Rises_To_Full_Level_Each_Cycle) {
+  Sound_Layer layer = Steady(e_Sound_Wave::Sine, 1000, 1000, 2);
+  layer.Swell = Engine::Sound_Swell{.Rate = 1, .Depth = 0.8f, .Phase = 0};
+  const auto swelling = Engine::Synthesise(One_Layer(layer)).Samples;
+  const double full = std::sqrt(0.5);  // a steady sine's
+  const struct {
+    double At;     // seconds
+    double Level;  // of full
+  } checkpoints[] = {{0, 0.2}, {0.25, 0.6}, {0.5, 1.0}, {1.0, 0.2}, {1.5, 1.0}};
+  for (const auto& checkpoint : checkpoints) {
+    const double from = std::max(0.0, checkpoint.At - 0.01);
+    EXPECT_NEAR(Rms_Between(swelling, from, from + 0.02) / full, checkpoint.Level, 0.03) << checkpoint.At;
+  }
+  layer.Swell->Phase = 0.5f;
+  const auto shifted = Engine::Synthesise(One_Layer(layer)).Samples;
+  EXPECT_NEAR(Rms_Between(shifted, 0, 0.02) / full, 1.0, 0.03) << "half a cycle on, it starts at its crest";
+}
+
 // Every sound the game plays by name, each a recipe in content/sounds/.
 const std::set<std::string> Game_Sound_Names{"Cheers",
                                              "Fail",
                                              "Sprinkle",
                                              "Collect_Item",
                                              "Foot_Step",
+                                             "Shore_Splash",
                                              "Coin_Earn",
                                              "Button_Click",
                                              "Requirement_Complete",
@@ -201,24 +273,51 @@ const std::set<std::string> Game_Sound_Names{"Cheers",
                                              "Plant_Die",
                                              "Water_Sprinkle"};
 
-TEST(Sound_Content, Every_Recipe_Renders_Audible_Short_And_Unclipped) {
+// Sounds that play as loops for as long as their switch is on, each a looped recipe.
+const std::set<std::string> Game_Loop_Names{"Ambience", "Music"};
+
+// The step across the seam of a loop, against the steps inside it: a click is a step far
+// larger than the sound otherwise makes.
+void Expect_Seamless(const std::vector<float>& samples) {
+  std::vector<float> steps;
+  for (std::size_t index = 1; index < samples.size(); ++index) {
+    steps.push_back(std::abs(samples[index] - samples[index - 1]));
+  }
+  std::sort(steps.begin(), steps.end());
+  const float typical = steps[steps.size() * 99 / 100];
+  EXPECT_LE(std::abs(samples.front() - samples.back()), typical) << "clicks where it repeats";
+}
+
+TEST(Sound_Content, Every_Recipe_Renders_Unclipped_Effects_Short_And_Even_Loops_Quiet_And_Seamless) {
   const auto results = Engine::Read_Sound_Recipe_Folder(std::filesystem::path(KELVAR_SOURCE_DIR) / "content/sounds");
   ASSERT_FALSE(results.empty());
-  std::set<std::string> found;
+  std::set<std::string> effects;
+  std::set<std::string> loops;
   for (const auto& result : results) {
     ASSERT_TRUE(result.Recipe) << result.Error;
     const Engine::Audio_Clip clip = Engine::Synthesise(*result.Recipe);
-    found.insert(clip.Name);
     SCOPED_TRACE(clip.Name);
     const float peak = Peak(clip.Samples);
-    EXPECT_LT(clip.Length_Seconds(), 2.0f);
     EXPECT_LT(peak, 1.0f) << "clips";
+    if (result.Recipe->Loop_Length) {
+      loops.insert(clip.Name);
+      Expect_Seamless(clip.Samples);
+      // A bed under the effects: heard, never in the way of them.
+      const double rms = Rms_Between(clip.Samples, 0, clip.Length_Seconds());
+      EXPECT_GT(rms, 0.01) << "too quiet to be heard";
+      EXPECT_LT(rms, 0.1) << "too loud to sit under the effects";
+      EXPECT_LE(peak, 0.4f) << "too loud to sit under the effects";
+      continue;
+    }
+    effects.insert(clip.Name);
+    EXPECT_LT(clip.Length_Seconds(), 2.0f);
     // Levels stay alike across sounds, so none drowns the others or goes unheard.
     EXPECT_GE(peak, 0.4f) << "too quiet beside the other sounds";
     EXPECT_LE(peak, 0.85f) << "too loud beside the other sounds";
     EXPECT_LT(std::abs(clip.Samples.back()), 0.01f) << "ends with a click";
   }
-  for (const std::string& name : Game_Sound_Names) EXPECT_TRUE(found.count(name)) << name << " has no recipe";
+  for (const std::string& name : Game_Sound_Names) EXPECT_TRUE(effects.count(name)) << name << " has no recipe";
+  EXPECT_EQ(loops, Game_Loop_Names);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The audio control: the play throttle, finding sounds by name, pitch, 3D plays, the
-// player's switches, and haptic pulses.
+// player's switches, the looping ambience and music, the click of every button, and
+// haptic pulses.
 #include "game/services/audio_control.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,15 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
 #include "game/services/haptics.h"
+#include "game/services/settings_panel.h"
 #include "game/services/user_settings.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/small_components.h"
 #include "services_test_world.h"
 
 namespace {
@@ -151,6 +157,122 @@ TEST_F(Audio_Control_Test, Sound_Switched_Off_Plays_Nothing) {
   EXPECT_TRUE(Pop->Is_Playing());
 }
 
+// --- Loops and clicks ----------------------------------------------------------------
+
+// An audio control as authored: the looping "Ambience" and "Music", and effects.
+class Audio_Control_Loops_Test : public testing::Test {
+ protected:
+  Audio_Control_Loops_Test() {
+    T.World.Set_Service(std::make_unique<Engine::Audio_Mixer>());
+    Engine::Scene_Object& root = T.Object("Audio");
+    root.Set_Active(false);
+    Control = &T.Add<Audio_Control>(root);
+    Ambience = Sound(root, "Ambience", true);
+    Music = Sound(root, "Music", true);
+    Pop = Sound(root, "Pop", false);
+    Click = Sound(root, "Button_Click", false);
+  }
+
+  Audio_Source* Sound(Engine::Scene_Object& parent, const std::string& name, bool loop) {
+    Audio_Source& source = T.Add<Audio_Source>(T.Object(name, &parent));
+    source.Set_Clip(name);
+    source.Loop = loop;
+    return &source;
+  }
+
+  // Creates the control and runs its first frame, with the switches as given.
+  void Start(bool sound, bool music) {
+    User_Settings::Set_Sound_On(T.World, sound);
+    User_Settings::Set_Music_On(T.World, music);
+    Control->Object().Set_Active(true);
+    T.World.Step_Frame(Frame);
+  }
+
+  Services_Test::Test_World T;
+  Audio_Control* Control = nullptr;
+  Audio_Source* Ambience = nullptr;
+  Audio_Source* Music = nullptr;
+  Audio_Source* Pop = nullptr;
+  Audio_Source* Click = nullptr;
+};
+
+TEST_F(Audio_Control_Loops_Test, Every_Sound_Is_Rendered_Before_The_First_Frame) {
+  Control->Object().Set_Active(true);
+  EXPECT_TRUE(Engine::Audio_Clip_Library::Of(T.World).Prepared());
+}
+
+struct Loop_Case {
+  const char* Name;
+  bool Sound;
+  bool Music;
+};
+
+class Loops_From_The_First_Frame : public Audio_Control_Loops_Test, public testing::WithParamInterface<Loop_Case> {};
+
+TEST_P(Loops_From_The_First_Frame, Follow_The_Switches) {
+  Start(GetParam().Sound, GetParam().Music);
+  EXPECT_EQ(Ambience->Is_Playing(), GetParam().Sound);
+  EXPECT_EQ(Music->Is_Playing(), GetParam().Music);
+  T.Run(30);
+  EXPECT_EQ(Ambience->Is_Playing(), GetParam().Sound) << "loops keep playing";
+  EXPECT_EQ(Music->Is_Playing(), GetParam().Music) << "loops keep playing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, Loops_From_The_First_Frame,
+                         testing::Values(Loop_Case{"Both_On", true, true}, Loop_Case{"Sound_Only", true, false},
+                                         Loop_Case{"Music_Only", false, true}, Loop_Case{"Both_Off", false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Audio_Control_Loops_Test, Switches_Take_Effect_At_Once_Through_The_Settings_Panel) {
+  Start(true, true);
+  Kelvar::Audio_Control = Control;
+  Settings_Panel& panel = Settings_Panel::Show(T.World);
+  Control->Play("Pop", true, true);
+
+  panel.Sound_Button->Click();
+  EXPECT_FALSE(Ambience->Is_Playing());
+  EXPECT_FALSE(Pop->Is_Playing()) << "a ringing effect is cut off";
+  EXPECT_TRUE(Music->Is_Playing()) << "music has a switch of its own";
+
+  panel.Music_Button->Click();
+  EXPECT_FALSE(Music->Is_Playing());
+  panel.Sound_Button->Click();
+  panel.Music_Button->Click();
+  EXPECT_TRUE(Ambience->Is_Playing());
+  EXPECT_TRUE(Music->Is_Playing());
+  Kelvar::Audio_Control = nullptr;
+}
+
+TEST_F(Audio_Control_Loops_Test, Every_Button_The_Player_Clicks_Plays_The_Click_Once) {
+  Start(true, true);
+  auto& first = T.Object("First_Button").Add_Component<Engine::Button>();
+  auto& second = T.Object("Second_Button").Add_Component<Engine::Button>();
+  first.On_Pointer_Click({});
+  second.On_Pointer_Click({});
+  EXPECT_EQ(Click->Playing_Voice_Count(), 1) << "two clicks in one frame sound once";
+  Click->Stop();
+
+  T.Run(0.05);  // past the throttle
+  first.Click();
+  EXPECT_FALSE(Click->Is_Playing()) << "a click from code is not the player's";
+  first.Interactable = false;
+  first.On_Pointer_Click({});
+  EXPECT_FALSE(Click->Is_Playing()) << "a button that cannot be clicked is silent";
+  second.On_Pointer_Click({});
+  EXPECT_TRUE(Click->Is_Playing());
+
+  Click->Stop();
+  T.Run(0.05);
+  T.Object("Tap_To_Start").Add_Component<Tap_Button>().On_Pointer_Down({});
+  EXPECT_TRUE(Click->Is_Playing()) << "a button that answers the press clicks too";
+
+  Click->Stop();
+  T.World.Destroy(Control->Object());
+  T.World.Step_Frame(Frame);
+  second.On_Pointer_Click({});
+  EXPECT_TRUE(Engine::Button_Clicks::Of(T.World).Listeners.empty()) << "a destroyed control stops listening";
+}
+
 // --- Haptics ------------------------------------------------------------------------
 
 class Audio_Control_Haptics_Test : public Audio_Control_Test {
@@ -218,6 +340,8 @@ TEST(Audio_Control_Template, Holds_A_Source_For_Every_Sound_Recipe) {
   std::set<std::string> sources;
   for (const auto& ref : control->Get_Component<Audio_Control>()->Audio_Sources) {
     EXPECT_EQ(ref->Name(), ref->Get_Clip()) << "a sound's object is named after its clip";
+    const bool loop = ref->Name() == Audio_Control::Ambience_Sound || ref->Name() == Audio_Control::Music_Sound;
+    EXPECT_EQ(ref->Loop, loop) << ref->Name() << ": only the ambience and the music loop";
     sources.insert(ref->Get_Clip());
   }
   EXPECT_EQ(sources, sounds);

@@ -93,16 +93,20 @@ class Settings_Panel_Test : public Desktop_Ads_Test {
   }
 };
 
-TEST_F(Settings_Panel_Test, Switches_Sound_And_Haptics) {
+TEST_F(Settings_Panel_Test, Switches_Sound_Music_And_Haptics) {
   Settings_Panel& panel = Open();
   panel.Sound_Button->Click();
   EXPECT_FALSE(User_Settings::Sound_On(T.World));
+  EXPECT_TRUE(User_Settings::Music_On(T.World));
   EXPECT_TRUE(User_Settings::Haptics_On(T.World));
   panel.Haptics_Button->Click();
+  panel.Music_Button->Click();
   panel.Sound_Button->Click();
   EXPECT_TRUE(User_Settings::Sound_On(T.World));
+  EXPECT_FALSE(User_Settings::Music_On(T.World));
   EXPECT_FALSE(User_Settings::Haptics_On(T.World));
   EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Haptics_On_Key, -1), 0);
+  EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Music_On_Key, -1), 0);
 }
 
 // Writes a save key when destroyed, as a game object saving on its way out could.
