@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/render/draw_list.h"
+#include "app/render/icon_atlas.h"
+#include "app/render/sun_view.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/icon_atlas.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
-#include "engine/render/sun_view.h"
 
 namespace {
 
