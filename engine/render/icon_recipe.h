@@ -17,7 +17,7 @@
 //       { "Type": "Star", "Center": [..], "Radius": 30, "Inner_Radius": 14, "Corners": 5, "Rotation": 0 },
 //       { "Type": "Line", "Points": [[x, y], ...], "Width": 8 },        a thick polyline, round ends
 //       { "Type": "Arc", "Center": [..], "Radius": 30, "Start": 200, "End": 340, "Width": 8 },
-//       { "Type": "Include", "Icon": "Axe", "Offset": [0, 0], "Scale": 1 }   another recipe's shapes
+//       { "Type": "Include", "Icon": "Badge", "Offset": [0, 0], "Scale": 1 }   another recipe's shapes
 //     ] }
 //
 // Coordinates are pixels from the top-left corner, y down; angles are degrees, clockwise
@@ -111,7 +111,7 @@ struct Icon_Recipe {
 using Icon_Include = std::function<const Icon_Recipe*(std::string_view name, std::string& error)>;
 
 // Reads a recipe's JSON. `file_label` starts every message. On failure returns false
-// with every problem found, one a line, in `error`.
+// with the first problem and how many more were found in `error`.
 bool Parse_Icon_Recipe(const Json& file, std::string_view file_label, const Icon_Include& include, Icon_Recipe& out,
                        std::string& error);
 

@@ -27,28 +27,20 @@ Color Brightened(Color c, float factor) {
           std::clamp(c.b * factor, 0.0f, 1.0f), c.a};
 }
 
-// Checks one value; the message names the field.
-void Check(Read_Context& context, bool ok, const char* field, const char* message) {
-  if (ok) return;
-  context.Push_Field(field);
-  context.Error(message);
-  context.Pop_Field();
-}
-
 void Validate(const Mesh_Part& part, const Json& json, Read_Context& context) {
-  if (json.contains("Mesh") && json.contains("Shape")) context.Error("a part has a \"Shape\" or a \"Mesh\", not both");
-  Check(context, !json.contains("Mesh") || !part.Mesh.empty(), "Mesh", "names no mesh");
-  Check(context, part.Scale.x > 0 && part.Scale.y > 0 && part.Scale.z > 0, "Scale",
-        "must be above 0 on every axis (turn or mirror the part instead)");
-  Check(context, part.Segments >= 1 && part.Segments <= 64, "Segments", "must be 1 to 64");
-  Check(context, part.Rings >= 2 && part.Rings <= 32, "Rings", "must be 2 to 32");
-  Check(context, part.Radius >= 0, "Radius", "must not be negative");
-  Check(context, part.Taper >= 0 && part.Taper <= 4, "Taper", "must be 0 to 4");
-  Check(context, part.Noise >= 0, "Noise", "must not be negative");
-  Check(context, part.Noise_Axes.x >= 0 && part.Noise_Axes.y >= 0 && part.Noise_Axes.z >= 0, "Noise_Axes",
-        "must not be negative");
-  Check(context, part.Seed >= 0, "Seed", "must not be negative");
-  Check(context, part.Color_Jitter >= 0 && part.Color_Jitter <= 1, "Color_Jitter", "must be 0 to 1");
+  context.Check(!json.contains("Mesh") || !json.contains("Shape"), "a part has a \"Shape\" or a \"Mesh\", not both");
+  context.Check(!json.contains("Mesh") || !part.Mesh.empty(), "Mesh", "names no mesh");
+  context.Check(part.Scale.x > 0 && part.Scale.y > 0 && part.Scale.z > 0, "Scale",
+                "must be above 0 on every axis (turn or mirror the part instead)");
+  context.Check(part.Segments >= 1 && part.Segments <= 64, "Segments", "must be 1 to 64");
+  context.Check(part.Rings >= 2 && part.Rings <= 32, "Rings", "must be 2 to 32");
+  context.Check(part.Radius >= 0, "Radius", "must not be negative");
+  context.Check(part.Taper >= 0 && part.Taper <= 4, "Taper", "must be 0 to 4");
+  context.Check(part.Noise >= 0, "Noise", "must not be negative");
+  context.Check(part.Noise_Axes.x >= 0 && part.Noise_Axes.y >= 0 && part.Noise_Axes.z >= 0, "Noise_Axes",
+                "must not be negative");
+  context.Check(part.Seed >= 0, "Seed", "must not be negative");
+  context.Check(part.Color_Jitter >= 0 && part.Color_Jitter <= 1, "Color_Jitter", "must be 0 to 1");
 }
 
 // Averages face normals into shared vertices, after noise has bent the surface.
@@ -134,8 +126,8 @@ bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Includ
   out = {};
   Read_Context context;
   context.File = std::string(file_label);
-  if (!file.is_object()) {
-    error = context.File + ": expected an object with \"Parts\"";
+  if (!context.Check(file.is_object(), "expected an object with \"Parts\"")) {
+    error = context.Errors_Text();
     return false;
   }
   e_Mesh_Shading shading = e_Mesh_Shading::Flat;
@@ -145,20 +137,19 @@ bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Includ
     if (it.key() == "Parts") {
       parts = &it.value();
     } else if (it.key() == "Shading") {
-      context.Push_Field("Shading");
+      Field_Scope field(context, "Shading");
       Field_Codec<e_Mesh_Shading>::Read(it.value(), shading, context);
-      if (shading == e_Mesh_Shading::Inherit) context.Error("must be \"Flat\" or \"Smooth\"");
-      context.Pop_Field();
+      context.Check(shading != e_Mesh_Shading::Inherit, "must be \"Flat\" or \"Smooth\"");
     } else {
       context.Error("unknown field \"" + it.key() + "\"");
     }
   }
-  if (!parts || !parts->is_array() || parts->empty()) context.Error("\"Parts\" must be an array of at least one part");
+  context.Check(parts && parts->is_array() && !parts->empty(), "\"Parts\" must be an array of at least one part");
 
   for (size_t i = 0; parts && parts->is_array() && i < parts->size(); ++i) {
     const Json& json = (*parts)[i];
-    context.Push_Field("Parts");
-    context.Push_Field("[" + std::to_string(i) + "]");
+    Field_Scope list(context, "Parts");
+    Field_Scope item(context, i);
     size_t errors_before = context.Errors().size();
     Mesh_Part part;
     if (!json.is_object()) context.Error("expected an object");
@@ -170,9 +161,8 @@ bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Includ
         std::string why;
         const Mesh_Data* included = include ? include(part.Mesh, why) : nullptr;
         if (!included) {
-          context.Push_Field("Mesh");
+          Field_Scope field(context, "Mesh");
           context.Error(why.empty() ? "mesh \"" + part.Mesh + "\" cannot be included here" : why);
-          context.Pop_Field();
         } else {
           Append_Mesh(part, *included, out);
         }
@@ -182,13 +172,10 @@ bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Includ
       }
       if (part.Mirror_X) Append_Mirror(out, first_vertex, first_index);
     }
-    context.Pop_Field();
-    context.Pop_Field();
   }
 
   if (context.Failed()) {
-    error.clear();
-    for (const std::string& e : context.Errors()) error += (error.empty() ? "" : "\n") + e;
+    error = context.Errors_Text();
     out = {};
     return false;
   }

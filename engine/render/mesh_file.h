@@ -86,7 +86,7 @@ struct Mesh_Part {
 using Mesh_Include = std::function<const Mesh_Data*(std::string_view name, std::string& error)>;
 
 // Builds the mesh a file's JSON describes. `file_label` starts every message. On
-// failure returns false with every problem found, one a line, in `error`.
+// failure returns false with the first problem and how many more were found in `error`.
 bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Include& include, Mesh_Data& out,
                 std::string& error);
 
