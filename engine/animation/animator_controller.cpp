@@ -93,6 +93,7 @@ class Controller_Checker {
 
   void Check(const Json& json) {
     Context_.Require_Keys(json, {"Layers"});
+    Context_.Check(!json.contains("Poses") || !Controller_.Poses_Name.empty(), "Poses", "names no pose set");
     {
       Field_Scope field(Context_, "Parameters");
       for (size_t i = 0; i < Controller_.Parameters.size(); ++i) {
