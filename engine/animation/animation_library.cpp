@@ -13,13 +13,12 @@ namespace {
 template <class T, class Reader>
 std::shared_ptr<const T> Cached_Read(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
                                      const std::filesystem::path& content_root, std::string_view folder,
-                                     std::string_view what, std::string_view name, std::string& error,
-                                     Reader read) {
+                                     std::string_view what, std::string_view name, std::string& error, Reader read) {
   error.clear();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   if (!Scene_Loader::Is_Plain_Name(name)) {
-    error = "\"" + std::string(name) + "\" is not a plain " + std::string(what) +
-            " name (letters, digits, '_' and '-')";
+    error =
+        "\"" + std::string(name) + "\" is not a plain " + std::string(what) + " name (letters, digits, '_' and '-')";
     return nullptr;
   }
   const std::filesystem::path file = content_root / folder / (std::string(name) + ".json");

@@ -90,8 +90,7 @@ class Pose_Checker {
     }
     Context_.Check(move.Frequency > 0, "Frequency", "must be above 0");
     Context_.Check(!json.contains("Parameter") || !move.Parameter.empty(), "Parameter", "names no parameter");
-    Context_.Check(move.Parameter_Range.x <= move.Parameter_Range.y, "Parameter_Range",
-                   "must be [lowest, highest]");
+    Context_.Check(move.Parameter_Range.x <= move.Parameter_Range.y, "Parameter_Range", "must be [lowest, highest]");
   }
 
   // The index of the limb named `name`, or -1 after recording the problem.

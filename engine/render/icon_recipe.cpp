@@ -70,6 +70,43 @@ Icon_Shape Placed(Icon_Shape s, Vector2 offset, float scale) {
   return s;
 }
 
+// Adds one checked shape: the shapes of the recipe it includes, a star's polygon, or
+// itself.
+void Append_Shape(Icon_Shape shape, const Icon_Include& include, Icon_Recipe& out, Read_Context& context) {
+  if (shape.Type == e_Icon_Shape::Include) {
+    std::string why;
+    const Icon_Recipe* other = include ? include(shape.Icon, why) : nullptr;
+    if (!other) {
+      Field_Scope field(context, "Icon");
+      context.Error(why.empty() ? "icon \"" + shape.Icon + "\" cannot be included here" : why);
+      return;
+    }
+    for (const Icon_Shape& s : other->Shapes) out.Shapes.push_back(Placed(s, shape.Offset, shape.Scale));
+    return;
+  }
+  if (shape.Type == e_Icon_Shape::Star) {
+    shape.Points = Star_Points(shape);
+    shape.Type = e_Icon_Shape::Polygon;
+    shape.Rotation = 0;
+  }
+  out.Shapes.push_back(std::move(shape));
+}
+
+// A whole recipe file as authored.
+struct Icon_File {
+  std::string Comment;
+  Vector2 Size{128, 128};
+  int Slice = 0;
+  std::vector<Icon_Shape> Shapes;
+
+  static void Describe(Record_Builder<Icon_File>& r) {
+    r.Field("Comment", &Icon_File::Comment)
+        .Field("Size", &Icon_File::Size)
+        .Field("Slice", &Icon_File::Slice)
+        .Field("Shapes", &Icon_File::Shapes);
+  }
+};
+
 }  // namespace
 
 bool Parse_Icon_Recipe(const Json& file, std::string_view file_label, const Icon_Include& include, Icon_Recipe& out,
@@ -81,62 +118,31 @@ bool Parse_Icon_Recipe(const Json& file, std::string_view file_label, const Icon
     error = context.Errors_Text();
     return false;
   }
-  const Json* shapes = nullptr;
-  for (auto it = file.begin(); it != file.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "Comment") continue;
-    if (key == "Shapes") {
-      shapes = &it.value();
-      continue;
-    }
-    if (key != "Size" && key != "Slice") {
-      context.Error("unknown field \"" + key + "\"");
-      continue;
-    }
-    Field_Scope field(context, key);
-    if (key == "Size") {
-      Vector2 size{128, 128};
-      Field_Codec<Vector2>::Read(it.value(), size, context);
-      context.Check(size.x >= 1 && size.y >= 1 && size.x <= 1024 && size.y <= 1024 && size.x == std::floor(size.x) &&
-                        size.y == std::floor(size.y),
-                    "must be whole pixels, 1 to 1024");
-      out.Width = static_cast<int>(size.x);
-      out.Height = static_cast<int>(size.y);
-    } else {
-      Field_Codec<int>::Read(it.value(), out.Slice, context);
-      context.Check(out.Slice >= 0, "must not be negative");
+  Icon_File authored;
+  Read_Fields(Record_Fields<Icon_File>(), &authored, file, context);
+  // The checks below read the JSON alongside the records, so they need its shape right.
+  if (!context.Failed()) {
+    const Vector2 size = authored.Size;
+    context.Check(size.x >= 1 && size.y >= 1 && size.x <= 1024 && size.y <= 1024 && size.x == std::floor(size.x) &&
+                      size.y == std::floor(size.y),
+                  "Size", "must be whole pixels, 1 to 1024");
+    out.Width = static_cast<int>(size.x);
+    out.Height = static_cast<int>(size.y);
+    out.Slice = authored.Slice;
+    context.Check(out.Slice >= 0, "Slice", "must not be negative");
+    context.Check(2 * out.Slice < std::min(out.Width, out.Height), "Slice", "must be below half the size");
+    context.Check(!authored.Shapes.empty(), "\"Shapes\" must be an array of at least one shape");
+    Field_Scope list(context, "Shapes");
+    for (size_t i = 0; i < authored.Shapes.size(); ++i) {
+      Field_Scope item(context, i);
+      Validate(authored.Shapes[i], file["Shapes"][i], context);
     }
   }
-  context.Check(2 * out.Slice < std::min(out.Width, out.Height), "Slice", "must be below half the size");
-  context.Check(shapes && shapes->is_array() && !shapes->empty(), "\"Shapes\" must be an array of at least one shape");
-
-  for (size_t i = 0; shapes && shapes->is_array() && i < shapes->size(); ++i) {
-    const Json& json = (*shapes)[i];
+  if (!context.Failed()) {
     Field_Scope list(context, "Shapes");
-    Field_Scope item(context, i);
-    size_t errors_before = context.Errors().size();
-    Icon_Shape shape;
-    if (!json.is_object()) context.Error("expected an object");
-    else Read_Fields(Record_Fields<Icon_Shape>(), &shape, json, context, "Comment");
-    if (json.is_object()) Validate(shape, json, context);
-    if (context.Errors().size() == errors_before) {
-      if (shape.Type == e_Icon_Shape::Include) {
-        std::string why;
-        const Icon_Recipe* other = include ? include(shape.Icon, why) : nullptr;
-        if (!other) {
-          Field_Scope field(context, "Icon");
-          context.Error(why.empty() ? "icon \"" + shape.Icon + "\" cannot be included here" : why);
-        } else {
-          for (const Icon_Shape& s : other->Shapes) out.Shapes.push_back(Placed(s, shape.Offset, shape.Scale));
-        }
-      } else if (shape.Type == e_Icon_Shape::Star) {
-        shape.Points = Star_Points(shape);
-        shape.Type = e_Icon_Shape::Polygon;
-        shape.Rotation = 0;
-        out.Shapes.push_back(std::move(shape));
-      } else {
-        out.Shapes.push_back(std::move(shape));
-      }
+    for (size_t i = 0; i < authored.Shapes.size(); ++i) {
+      Field_Scope item(context, i);
+      Append_Shape(std::move(authored.Shapes[i]), include, out, context);
     }
   }
 

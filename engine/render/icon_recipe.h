@@ -21,8 +21,9 @@
 //     ] }
 //
 // Coordinates are pixels from the top-left corner, y down; angles are degrees, clockwise
-// on the picture, 0 pointing right. "Comment" keys are ignored anywhere. Anything else
-// unknown or out of range refuses the recipe with a message naming file, shape, field.
+// on the picture, 0 pointing right. "Comment" keys are ignored in the file and in any
+// shape. Anything else unknown or out of range refuses the recipe with a message naming
+// file, shape, field.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,7 @@ struct Enum_Names<e_Icon_Gradient> {
 
 // One shape of a recipe, as authored.
 struct Icon_Shape {
+  std::string Comment;
   e_Icon_Shape Type = e_Icon_Shape::Circle;
   Vector2 Center;
   float Radius = 0;
@@ -75,7 +77,8 @@ struct Icon_Shape {
   float Scale = 1;
 
   static void Describe(Record_Builder<Icon_Shape>& r) {
-    r.Field("Type", &Icon_Shape::Type)
+    r.Field("Comment", &Icon_Shape::Comment)
+        .Field("Type", &Icon_Shape::Type)
         .Field("Center", &Icon_Shape::Center)
         .Field("Radius", &Icon_Shape::Radius)
         .Field("Radii", &Icon_Shape::Radii)

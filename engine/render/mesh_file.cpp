@@ -119,6 +119,37 @@ void Append_Mirror(Mesh_Data& out, size_t first_vertex, size_t first_index) {
                        {out.Indices[t] + offset, out.Indices[t + 2] + offset, out.Indices[t + 1] + offset});
 }
 
+// Adds one checked part: its shape, or the mesh it includes, and its mirror image.
+void Append_Part(const Mesh_Part& part, e_Mesh_Shading file_shading, const Mesh_Include& include, Mesh_Data& out,
+                 Read_Context& context) {
+  size_t first_vertex = out.Vertices.size(), first_index = out.Indices.size();
+  if (!part.Mesh.empty()) {
+    std::string why;
+    const Mesh_Data* included = include ? include(part.Mesh, why) : nullptr;
+    if (!included) {
+      Field_Scope field(context, "Mesh");
+      context.Error(why.empty() ? "mesh \"" + part.Mesh + "\" cannot be included here" : why);
+      return;
+    }
+    Append_Mesh(part, *included, out);
+  } else {
+    e_Mesh_Shading own = part.Shading == e_Mesh_Shading::Inherit ? file_shading : part.Shading;
+    Append_Shape(part, own == e_Mesh_Shading::Smooth, out);
+  }
+  if (part.Mirror_X) Append_Mirror(out, first_vertex, first_index);
+}
+
+// A whole file as authored.
+struct Mesh_File {
+  std::string Comment;
+  e_Mesh_Shading Shading = e_Mesh_Shading::Flat;
+  std::vector<Mesh_Part> Parts;
+
+  static void Describe(Record_Builder<Mesh_File>& r) {
+    r.Field("Comment", &Mesh_File::Comment).Field("Shading", &Mesh_File::Shading).Field("Parts", &Mesh_File::Parts);
+  }
+};
+
 }  // namespace
 
 bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Include& include, Mesh_Data& out,
@@ -130,47 +161,23 @@ bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Includ
     error = context.Errors_Text();
     return false;
   }
-  e_Mesh_Shading shading = e_Mesh_Shading::Flat;
-  const Json* parts = nullptr;
-  for (auto it = file.begin(); it != file.end(); ++it) {
-    if (it.key() == "Comment") continue;
-    if (it.key() == "Parts") {
-      parts = &it.value();
-    } else if (it.key() == "Shading") {
-      Field_Scope field(context, "Shading");
-      Field_Codec<e_Mesh_Shading>::Read(it.value(), shading, context);
-      context.Check(shading != e_Mesh_Shading::Inherit, "must be \"Flat\" or \"Smooth\"");
-    } else {
-      context.Error("unknown field \"" + it.key() + "\"");
+  Mesh_File authored;
+  Read_Fields(Record_Fields<Mesh_File>(), &authored, file, context);
+  // The checks below read the JSON alongside the records, so they need its shape right.
+  if (!context.Failed()) {
+    context.Check(authored.Shading != e_Mesh_Shading::Inherit, "Shading", "must be \"Flat\" or \"Smooth\"");
+    context.Check(!authored.Parts.empty(), "\"Parts\" must be an array of at least one part");
+    Field_Scope list(context, "Parts");
+    for (size_t i = 0; i < authored.Parts.size(); ++i) {
+      Field_Scope item(context, i);
+      Validate(authored.Parts[i], file["Parts"][i], context);
     }
   }
-  context.Check(parts && parts->is_array() && !parts->empty(), "\"Parts\" must be an array of at least one part");
-
-  for (size_t i = 0; parts && parts->is_array() && i < parts->size(); ++i) {
-    const Json& json = (*parts)[i];
+  if (!context.Failed()) {
     Field_Scope list(context, "Parts");
-    Field_Scope item(context, i);
-    size_t errors_before = context.Errors().size();
-    Mesh_Part part;
-    if (!json.is_object()) context.Error("expected an object");
-    else Read_Fields(Record_Fields<Mesh_Part>(), &part, json, context, "Comment");
-    if (json.is_object()) Validate(part, json, context);
-    if (context.Errors().size() == errors_before) {
-      size_t first_vertex = out.Vertices.size(), first_index = out.Indices.size();
-      if (!part.Mesh.empty()) {
-        std::string why;
-        const Mesh_Data* included = include ? include(part.Mesh, why) : nullptr;
-        if (!included) {
-          Field_Scope field(context, "Mesh");
-          context.Error(why.empty() ? "mesh \"" + part.Mesh + "\" cannot be included here" : why);
-        } else {
-          Append_Mesh(part, *included, out);
-        }
-      } else {
-        e_Mesh_Shading own = part.Shading == e_Mesh_Shading::Inherit ? shading : part.Shading;
-        Append_Shape(part, own == e_Mesh_Shading::Smooth, out);
-      }
-      if (part.Mirror_X) Append_Mirror(out, first_vertex, first_index);
+    for (size_t i = 0; i < authored.Parts.size(); ++i) {
+      Field_Scope item(context, i);
+      Append_Part(authored.Parts[i], authored.Shading, include, out, context);
     }
   }
 

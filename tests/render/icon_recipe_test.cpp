@@ -1,8 +1,8 @@
 // Icon recipes: a bad recipe is told where it is wrong, and includes land where they
 // are put.
-#include <gtest/gtest.h>
-
 #include "engine/render/icon_recipe.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Icon_Recipe_Errors,
     ::testing::Values(
         Bad_Recipe{R"({"Size": [64, 64]})", "icons/Test.json: \"Shapes\" must be an array"},
-        Bad_Recipe{R"({"Size": [0, 64], "Shapes": [{"Type": "Circle", "Radius": 4, "Fill": "#fff"}]})",
+        Bad_Recipe{R"({"Size": [0, 64], "Shapes": [{"Type": "Circle", "Radius": 4, "Fill": "#ffffff"}]})",
                    "Size: must be whole pixels"},
         Bad_Recipe{R"({"Slice": 70, "Shapes": [{"Type": "Circle", "Radius": 4, "Fill": "#ffffff"}]})",
                    "Slice: must be below half the size"},
