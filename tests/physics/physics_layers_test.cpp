@@ -67,15 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Layers_Case{R"(["Default"])", "expected an object"},
         Bad_Layers_Case{R"({"Ignore": []})", "\"Layers\" must be a list"},
         Bad_Layers_Case{R"({"Layers": []})", "\"Layers\" must be a list"},
-        Bad_Layers_Case{R"({"Layers": ["Default", 3]})", "non-empty string"},
-        Bad_Layers_Case{R"({"Layers": ["Default", ""]})", "non-empty string"},
+        Bad_Layers_Case{R"({"Layers": ["Default", 3]})", "Layers[1]: expected a string"},
+        Bad_Layers_Case{R"({"Layers": ["Default", ""]})", "Layers[1]: a layer name must be a non-empty string"},
         Bad_Layers_Case{R"({"Layers": ["Default", "Player", "Player"]})", "listed twice"},
         Bad_Layers_Case{Thirty_Three_Layers.c_str(), "at most 32 layers"},
         Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player", "Item"]]})",
-                        "unknown layer \"Item\""},
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})", "pair of layer names"},
-        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": "Player"})", "\"Ignore\" must be a list"},
-        Bad_Layers_Case{R"({"Layers": ["Default"], "Collide": []})", "unknown key \"Collide\""}));
+                        "Ignore[0]: unknown layer \"Item\""},
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})",
+                        "Ignore[0]: must be a pair of layer names"},
+        Bad_Layers_Case{R"({"Layers": ["Default", "Player"], "Ignore": "Player"})", "Ignore: expected an array"},
+        Bad_Layers_Case{R"({"Layers": ["Default"], "Collide": []})", "unknown field \"Collide\""}));
 
 // The game's own file: it must load cleanly and keep the promises the game relies on.
 TEST(Game_Physics_Layers_Test, Shipped_Matrix_Keeps_Dropped_Items_Off_The_Player) {
