@@ -1,16 +1,19 @@
 // Reading a content or save format: where the reader is and what went wrong.
 //
-// Every reader of authored JSON (scenes, templates, animator controllers, poses,
-// meshes, icon recipes, save records) reads through one Read_Context, so every message
-// names the file, the object and the field the same way:
+// Every reader of authored JSON (scenes, templates, animator controllers, pose sets,
+// meshes, icon recipes, physics layers, save records) reads through one Read_Context,
+// so every message names the file, the object and the field the same way:
 //
 //   Read_Context context;
 //   context.File = "content/meshes/Tree.json";
+//   Read_Fields(Record_Fields<Mesh_File>(), &file, json, context);   // fields.h
 //   {
-//     Field_Scope parts(context, "Parts");
-//     Field_Scope part(context, i);                       // "Parts[3]"
-//     context.Check(part.Scale.x > 0, "Scale", "must be above 0");
-//   }                                                     // "...: Parts[3].Scale: must be above 0"
+//     Field_Scope list(context, "Parts");
+//     for (size_t i = 0; i < file.Parts.size(); ++i) {
+//       Field_Scope item(context, i);                                  // "Parts[3]"
+//       context.Check(file.Parts[i].Scale.x > 0, "Scale", "must be above 0");
+//     }
+//   }                          // "content/meshes/Tree.json: Parts[3].Scale: must be above 0"
 //   if (context.Failed()) error = context.Errors_Text();
 #pragma once
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ TEST_F(Game_Animators, Every_Controller_Reads) {
     std::string error;
     EXPECT_TRUE(World.Animations().Controller(name, error)) << error;
   }
+}
+
+TEST_F(Game_Animators, Every_Pose_Set_Reads) {
+  int sets = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(World.Content_Root() / "poses")) {
+    std::string error;
+    EXPECT_TRUE(World.Animations().Poses(entry.path().stem().string(), error)) << error;
+    ++sets;
+  }
+  EXPECT_GT(sets, 0);
 }
 
 // A state added to a controller without a pose would stand the model still.
