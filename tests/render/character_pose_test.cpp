@@ -1,5 +1,6 @@
-// Procedural poses: limbs follow their animator's state, the rest of the scene is drawn
-// where its transforms say, and the tool hand moves with the arm.
+// Drawn poses: limbs follow their animator's state through the game's pose sets, the
+// rest of the scene is drawn where its transforms say, and the tool hand moves with the
+// arm, as its child or beside it.
 #include "engine/render/character_pose.h"
 
 #include <gtest/gtest.h>
