@@ -1,20 +1,22 @@
 // The renderer's CPU side: sorting a frame of many objects into instanced batches with
-// culling (and the sun's casters), and the start-up work of building every mesh and
-// painting every icon. Counters report the draw calls a frame would make.
+// culling (and the sun's casters), posing animated figures, and the start-up work of
+// building every mesh and painting every icon. Counters report the draw calls a frame
+// would make.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/render/draw_list.h"
+#include "app/render/icon_atlas.h"
+#include "app/render/sun_view.h"
+#include "engine/animation/animator.h"
 #include "engine/core/world.h"
 #include "engine/frame/runtime.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/icon_atlas.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
-#include "engine/render/sun_view.h"
 
 namespace {
 
@@ -102,6 +104,48 @@ void BM_Draw_List_Forest(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
 }
 BENCHMARK(BM_Draw_List_Forest)->Arg(2000);
+
+// Walking figures: every limb and the tool in hand drawn where its pose puts it, so
+// the list pays for evaluating the pose sets of content/poses/.
+void BM_Draw_List_Posed_Figures(benchmark::State& state) {
+  Engine::Runtime world(Content);
+  Engine::Mesh_Library library(Content / "meshes");
+  Engine::Log log;
+  const Engine::Mesh_Bounds& bounds = library.Get("Character_Body", log).Bounds;
+  auto add = [&](const char* name, Engine::Vector3 at, Engine::Scene_Object* parent) {
+    auto& o = world.Create_Object(name, parent);
+    o.Transform().Set_Local_Position(at);
+    o.Add_Component<Engine::Mesh_Renderer>().Mesh = "Character_Body";
+    return &o;
+  };
+  for (int i = 0; i < state.range(0); ++i) {
+    auto& figure = world.Create_Object("Figure");
+    figure.Transform().Set_Position({static_cast<float>(i % 10) * 2 - 10, 0, static_cast<float>(i / 10) * 2});
+    auto* body = add("Body", {0, 0.8f, 0}, &figure);
+    add("Head", {0, 0.6f, 0}, body);
+    add("Arm_L", {-0.36f, 0.5f, 0}, body);
+    add("Tool_Hand", {0, -0.55f, 0.05f}, add("Arm_R", {0.36f, 0.5f, 0}, body));
+    add("Leg_L", {-0.15f, 0.62f, 0}, &figure);
+    add("Leg_R", {0.15f, 0.62f, 0}, &figure);
+    auto& animator = figure.Add_Component<Engine::Animator>();
+    animator.Set_Controller("Character");
+    animator.Play("Walk", 0, 0.1f * static_cast<float>(i));
+  }
+  auto& eye = world.Create_Object("Camera");
+  eye.Transform().Set_Position({0, 14, -11});
+  eye.Transform().Set_Euler_Angles({50, 0, 0});
+  auto& camera = eye.Add_Component<Engine::Camera>();
+  world.Step_Frame(1.0f / 60);
+  Engine::Draw_List_Builder builder;
+  Engine::Draw_List list;
+  Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
+  for (auto _ : state)
+    builder.Build(
+        Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
+        [&](const std::string&) -> const Engine::Mesh_Bounds& { return bounds; }, list);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 7);
+}
+BENCHMARK(BM_Draw_List_Posed_Figures)->Arg(20)->Arg(100);
 
 void BM_Build_All_Meshes(benchmark::State& state) {
   for (auto _ : state) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/render/frame_context.h"
+#include "app/render/icon_atlas.h"
 #include "app/render/render_stats.h"
 #include "app/render/shader_program.h"
 #include "engine/core/log.h"
-#include "engine/render/icon_atlas.h"
 
 namespace Engine {
 class Render_Registry;

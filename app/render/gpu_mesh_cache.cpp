@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/draw_list.h"
+#include "app/render/draw_list.h"
 
 using namespace Gl;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/render/draw_list.h"
 #include "app/render/frame_context.h"
 #include "app/render/gpu_mesh_cache.h"
 #include "app/render/procedural_textures.h"
 #include "app/render/render_stats.h"
 #include "app/render/shader_program.h"
-#include "engine/render/draw_list.h"
 
 class Mesh_Pass {
  public:

@@ -1,9 +1,9 @@
 #include "app/render/renderer.h"
 
+#include "app/render/sun_view.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/render_registry.h"
-#include "engine/render/sun_view.h"
 
 using namespace Gl;
 

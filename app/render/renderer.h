@@ -10,8 +10,10 @@
 #include <string>
 
 #include "app/render/billboard_pass.h"
+#include "app/render/draw_list.h"
 #include "app/render/font_atlas.h"
 #include "app/render/gpu_mesh_cache.h"
+#include "app/render/icon_atlas.h"
 #include "app/render/mesh_pass.h"
 #include "app/render/procedural_textures.h"
 #include "app/render/render_stats.h"
@@ -19,9 +21,7 @@
 #include "app/render/sky_and_sea.h"
 #include "app/render/ui_pass.h"
 #include "engine/core/world.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/environment.h"
-#include "engine/render/icon_atlas.h"
 
 class Renderer {
  public:

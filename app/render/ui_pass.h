@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/render/font_atlas.h"
+#include "app/render/icon_atlas.h"
 #include "app/render/render_stats.h"
 #include "app/render/shader_program.h"
 #include "engine/core/log.h"
-#include "engine/render/icon_atlas.h"
 #include "engine/ui/ui_walk.h"
 
 namespace Engine {

@@ -8,25 +8,56 @@ namespace Engine {
 
 Animation_Library& Animation_Library::Of(World& world) { return *world.Service<Animation_Library>(); }
 
-std::shared_ptr<const Animator_Controller> Animation_Library::Controller(std::string_view name, std::string& error) {
+namespace {
+
+// Reads content/<folder>/<name>.json with `read` (a reader of the field registry) into
+// `cache`, or returns null with the reason.
+template <class T, class Reader>
+std::shared_ptr<const T> Cached_Read(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
+                                     const std::filesystem::path& content_root, std::string_view folder,
+                                     std::string_view what, std::string_view name, std::string& error, Reader read) {
   error.clear();
-  if (auto it = Controllers_.find(name); it != Controllers_.end()) return it->second;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
   if (!Scene_Loader::Is_Plain_Name(name)) {
-    error = "\"" + std::string(name) + "\" is not a plain controller name (letters, digits, '_' and '-')";
+    error =
+        "\"" + std::string(name) + "\" is not a plain " + std::string(what) + " name (letters, digits, '_' and '-')";
     return nullptr;
   }
-  const std::filesystem::path file = World_.Content_Root() / "animators" / (std::string(name) + ".json");
+  const std::filesystem::path file = content_root / folder / (std::string(name) + ".json");
   std::optional<Json> json = Read_Json_File(file, error);
   if (!json) return nullptr;
-  std::optional<Animator_Controller> controller = Read_Animator_Controller(*json, file.string(), name, error);
-  if (!controller) return nullptr;
-  auto shared = std::make_shared<const Animator_Controller>(std::move(*controller));
-  Controllers_.emplace(std::string(name), shared);
+  std::optional<T> item = read(*json, file.string(), name, error);
+  if (!item) return nullptr;
+  auto shared = std::make_shared<const T>(std::move(*item));
+  cache.emplace(std::string(name), shared);
   return shared;
+}
+
+}  // namespace
+
+std::shared_ptr<const Animator_Controller> Animation_Library::Controller(std::string_view name, std::string& error) {
+  auto read = [this](const Json& json, const std::string& file, std::string_view controller_name,
+                     std::string& why) -> std::optional<Animator_Controller> {
+    std::optional<Animator_Controller> controller = Read_Animator_Controller(json, file, controller_name, why);
+    if (controller && !controller->Poses_Name.empty()) {
+      controller->Poses = Poses(controller->Poses_Name, why);
+      if (!controller->Poses) {
+        why = file + ": Poses: " + why;
+        return std::nullopt;
+      }
+    }
+    return controller;
+  };
+  return Cached_Read(Controllers_, World_.Content_Root(), "animators", "controller", name, error, read);
+}
+
+std::shared_ptr<const Pose_Set> Animation_Library::Poses(std::string_view name, std::string& error) {
+  return Cached_Read(Pose_Sets_, World_.Content_Root(), "poses", "pose set", name, error, &Read_Pose_Set);
 }
 
 void Animation_Library::Release_Unused() {
   std::erase_if(Controllers_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(Pose_Sets_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 }  // namespace Engine

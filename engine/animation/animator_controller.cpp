@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <sstream>
 
 namespace Engine {
@@ -28,21 +27,6 @@ namespace {
 
 constexpr std::string_view Any_State_Name = "Any";
 
-// Names a field (or an index) in the messages written while it lives.
-class Field_Scope {
- public:
-  Field_Scope(Read_Context& context, std::string_view field) : Context_(context) { Context_.Push_Field(field); }
-  Field_Scope(Read_Context& context, size_t index) : Context_(context) {
-    Context_.Push_Field("[" + std::to_string(index) + "]");
-  }
-  ~Field_Scope() { Context_.Pop_Field(); }
-  Field_Scope(const Field_Scope&) = delete;
-  Field_Scope& operator=(const Field_Scope&) = delete;
-
- private:
-  Read_Context& Context_;
-};
-
 std::string Number_Text(float value) {
   std::ostringstream out;
   out << value;
@@ -50,15 +34,6 @@ std::string Number_Text(float value) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// Records "missing" under each of `keys` that `object` lacks.
-void Require_Keys(const Json& object, std::initializer_list<const char*> keys, Read_Context& c) {
-  for (const char* key : keys)
-    if (!object.contains(key)) {
-      Field_Scope field(c, key);
-      c.Error("missing");
-    }
-}
 
 // Checks a name that others refer to, when authored: not empty and not taken by an
 // earlier entry of the same list.
@@ -76,15 +51,12 @@ void Check_Name(const Json& json, const std::vector<T>& list, size_t index, std:
 }
 
 void Check_Range(std::string_view field_name, float value, float low, float high, Read_Context& c) {
-  if (value >= low && value <= high) return;
-  Field_Scope field(c, field_name);
-  c.Error("must be from " + Number_Text(low) + " to " + Number_Text(high) + ", got " + Number_Text(value));
+  c.Check(value >= low && value <= high, field_name,
+          "must be from " + Number_Text(low) + " to " + Number_Text(high) + ", got " + Number_Text(value));
 }
 
 void Check_At_Least(std::string_view field_name, float value, float low, Read_Context& c) {
-  if (value >= low) return;
-  Field_Scope field(c, field_name);
-  c.Error("must be at least " + Number_Text(low) + ", got " + Number_Text(value));
+  c.Check(value >= low, field_name, "must be at least " + Number_Text(low) + ", got " + Number_Text(value));
 }
 
 // Whether a condition mode can test a parameter of this type.
@@ -120,7 +92,8 @@ class Controller_Checker {
       : Controller_(controller), Context_(context) {}
 
   void Check(const Json& json) {
-    Require_Keys(json, {"Layers"}, Context_);
+    Context_.Require_Keys(json, {"Layers"});
+    Context_.Check(!json.contains("Poses") || !Controller_.Poses_Name.empty(), "Poses", "names no pose set");
     {
       Field_Scope field(Context_, "Parameters");
       for (size_t i = 0; i < Controller_.Parameters.size(); ++i) {
@@ -139,7 +112,7 @@ class Controller_Checker {
 
  private:
   void Check_Parameter(const Json& json, size_t index) {
-    Require_Keys(json, {"Name", "Type"}, Context_);
+    Context_.Require_Keys(json, {"Name", "Type"});
     Check_Name(json, Controller_.Parameters, index, "parameter", Context_);
     Animator_Parameter& parameter = Controller_.Parameters[index];
     const Json& authored = parameter.Authored_Default.Value;
@@ -156,7 +129,7 @@ class Controller_Checker {
   }
 
   void Check_Layer(const Json& json, size_t index) {
-    Require_Keys(json, {"Name", "Default_State", "States"}, Context_);
+    Context_.Require_Keys(json, {"Name", "Default_State", "States"});
     Check_Name(json, Controller_.Layers, index, "layer", Context_);
     Animation_Layer& layer = Controller_.Layers[index];
     Check_Range("Weight", layer.Weight, 0, 1, Context_);
@@ -184,17 +157,12 @@ class Controller_Checker {
   }
 
   void Check_State(const Json& json, Animation_Layer& layer, size_t index) {
-    Require_Keys(json, {"Name", "Length"}, Context_);
+    Context_.Require_Keys(json, {"Name", "Length"});
     Check_Name(json, layer.States, index, "state", Context_);
     Animation_State& state = layer.States[index];
-    if (state.Name == Any_State_Name) {
-      Field_Scope field(Context_, "Name");
-      Context_.Error("\"Any\" is kept for transitions from any state");
-    }
-    if (!(state.Length > 0) && json.contains("Length")) {
-      Field_Scope field(Context_, "Length");
-      Context_.Error("must be more than 0 seconds, got " + Number_Text(state.Length));
-    }
+    Context_.Check(state.Name != Any_State_Name, "Name", "\"Any\" is kept for transitions from any state");
+    Context_.Check(state.Length > 0 || !json.contains("Length"), "Length",
+                   "must be more than 0 seconds, got " + Number_Text(state.Length));
     Check_At_Least("Speed", state.Speed, 0, Context_);
     if (!state.Speed_Parameter.empty()) {
       Field_Scope field(Context_, "Speed_Parameter");
@@ -208,20 +176,18 @@ class Controller_Checker {
     Field_Scope field(Context_, "Events");
     for (size_t i = 0; i < state.Events.size(); ++i) {
       Field_Scope event_index(Context_, i);
-      Require_Keys(json["Events"][i], {"Time", "Operation"}, Context_);
+      Context_.Require_Keys(json["Events"][i], {"Time", "Operation"});
       const Animation_Event& event = state.Events[i];
       Check_Range("Time", event.Time, 0, 1, Context_);
-      if (event.Operation.empty() && json["Events"][i].contains("Operation")) {
-        Field_Scope operation(Context_, "Operation");
-        Context_.Error("must not be empty");
-      }
+      Context_.Check(!event.Operation.empty() || !json["Events"][i].contains("Operation"), "Operation",
+                     "must not be empty");
     }
     std::stable_sort(state.Events.begin(), state.Events.end(),
                      [](const Animation_Event& a, const Animation_Event& b) { return a.Time < b.Time; });
   }
 
   void Check_Transition(const Json& json, const Animation_Layer& layer, Animation_Transition& transition) {
-    Require_Keys(json, {"From", "To"}, Context_);
+    Context_.Require_Keys(json, {"From", "To"});
     if (json.contains("From")) {
       Field_Scope field(Context_, "From");
       transition.From_State = transition.From == Any_State_Name ? Any_State : Resolve_State(layer, transition.From);
@@ -243,7 +209,7 @@ class Controller_Checker {
   }
 
   void Check_Condition(const Json& json, Transition_Condition& condition) {
-    Require_Keys(json, {"Parameter", "Mode"}, Context_);
+    Context_.Require_Keys(json, {"Parameter", "Mode"});
     if (!json.contains("Parameter")) return;
     {
       Field_Scope field(Context_, "Parameter");
@@ -259,12 +225,10 @@ class Controller_Checker {
       return;
     }
     if (!Compares_Threshold(condition.Mode)) return;
-    Require_Keys(json, {"Threshold"}, Context_);
+    Context_.Require_Keys(json, {"Threshold"});
     const bool exact = condition.Mode == e_Condition_Mode::Equals || condition.Mode == e_Condition_Mode::Not_Equal;
-    if (exact && std::floor(condition.Threshold) != condition.Threshold) {
-      Field_Scope field(Context_, "Threshold");
-      Context_.Error("an int parameter equals whole numbers only, got " + Number_Text(condition.Threshold));
-    }
+    Context_.Check(!exact || std::floor(condition.Threshold) == condition.Threshold, "Threshold",
+                   "an int parameter equals whole numbers only, got " + Number_Text(condition.Threshold));
   }
 
   // The index of the state named `name` in `layer`, or 0 after recording the problem.
@@ -286,13 +250,6 @@ class Controller_Checker {
   Read_Context& Context_;
 };
 
-std::string Errors_Text(const Read_Context& context) {
-  const auto& errors = context.Errors();
-  std::string text = errors.front();
-  if (errors.size() > 1) text += " (and " + std::to_string(errors.size() - 1) + " more)";
-  return text;
-}
-
 }  // namespace
 
 std::optional<Animator_Controller> Read_Animator_Controller(const Json& json, std::string_view file,
@@ -310,7 +267,7 @@ std::optional<Animator_Controller> Read_Animator_Controller(const Json& json, st
   // The checks below read the JSON alongside the records, so they need its shape right.
   if (!context.Failed()) Controller_Checker(controller, context).Check(json);
   if (context.Failed()) {
-    error = Errors_Text(context);
+    error = context.Errors_Text();
     return std::nullopt;
   }
   return controller;

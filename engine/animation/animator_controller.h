@@ -3,6 +3,9 @@
 //
 //   {
 //     "Comment": "why the controller is shaped as it is",        optional, ignored
+//     "Poses": "Figure",                                           optional: the pose set of
+//                                                                  content/poses/ the states
+//                                                                  are posed from
 //     "Parameters": [                                              optional
 //       { "Name": "Walk", "Type": "Bool", "Default": false }      Trigger, Bool, Float or Int;
 //     ],                                                           Default optional (false, 0),
@@ -37,11 +40,13 @@
 // "content/animators/Character.json: Layers[0].Transitions[2].Conditions[0].Parameter: no parameter \"Wlak\"".
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/pose_set.h"
 #include "engine/core/fields.h"
 
 namespace Engine {
@@ -198,11 +203,14 @@ struct Animation_Layer {
 struct Animator_Controller {
   std::string Name;  // the file name without ".json"
   std::string Comment;
+  std::string Poses_Name;
   std::vector<Animator_Parameter> Parameters;
   std::vector<Animation_Layer> Layers;
+  std::shared_ptr<const Pose_Set> Poses;  // resolved from Poses_Name by the library; null for none
 
   static void Describe(Record_Builder<Animator_Controller>& r) {
     r.Field("Comment", &Animator_Controller::Comment)
+        .Field("Poses", &Animator_Controller::Poses_Name)
         .Field("Parameters", &Animator_Controller::Parameters)
         .Field("Layers", &Animator_Controller::Layers);
   }

@@ -8,29 +8,6 @@
 
 namespace Engine {
 
-void Read_Context::Error(std::string_view message) { Errors_.push_back(Place() + std::string(message)); }
-
-std::string Read_Context::Place() const {
-  std::string place;
-  if (!File.empty()) place += File + ": ";
-  if (!Object_Path.empty()) place += Object_Path + ": ";
-  for (size_t i = 0; i < Field_Path_.size(); ++i) {
-    if (i > 0 && Field_Path_[i].front() != '[') place += '.';
-    place += Field_Path_[i];
-  }
-  if (!Field_Path_.empty()) place += ": ";
-  return place;
-}
-
-void Read_Context::Defer_Reference(std::string, std::function<std::string(Scene_Object*)>) {
-  Error("references to objects cannot be read here");
-}
-
-bool Read_Context::Check_Template(std::string_view) {
-  Error("templates cannot be named here");
-  return false;
-}
-
 std::string Type_Name_For_Messages(const std::type_info& type, const Read_Context& context) {
   if (const Class_Registry* classes = context.Classes())
     if (const Class_Info* info = classes->Find(type)) return info->Name;
@@ -52,9 +29,8 @@ void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json&
       if (context.Strict) context.Error("unknown field \"" + it.key() + "\"");
       continue;
     }
-    context.Push_Field(field->Name);
+    Field_Scope scope(context, field->Name);
     field->Read(owner, it.value(), context);
-    context.Pop_Field();
   }
 }
 

@@ -28,12 +28,11 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
+#include "engine/core/read_context.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
 namespace Engine {
-
-using Json = nlohmann::ordered_json;
 
 class Scene_Object;
 class Component;
@@ -50,47 +49,6 @@ struct Template_Ref {
   std::string Name;
   bool Empty() const { return Name.empty(); }
   bool operator==(const Template_Ref&) const = default;
-};
-
-// Where reading is and what went wrong; the loader adds reference resolution.
-class Read_Context {
- public:
-  virtual ~Read_Context() = default;
-
-  // Records a problem at the current place ("file: object: field: message").
-  void Error(std::string_view message);
-  bool Failed() const { return !Errors_.empty(); }
-  const std::vector<std::string>& Errors() const { return Errors_; }
-  // The first error, or empty.
-  std::string First_Error() const { return Errors_.empty() ? std::string() : Errors_.front(); }
-
-  // Unknown keys are errors when strict (content), ignored otherwise (save records).
-  bool Strict = true;
-  std::string File;         // for messages
-  std::string Object_Path;  // for messages
-
-  void Push_Field(std::string_view name) { Field_Path_.emplace_back(name); }
-  void Pop_Field() { Field_Path_.pop_back(); }
-  // The fields being read, outermost first.
-  const std::vector<std::string>& Field_Path() const { return Field_Path_; }
-  // "file: object: field: ", the prefix of a message about the current place.
-  std::string Place() const;
-  // Records a problem found later (a reference) at a place noted earlier.
-  void Error_At(std::string_view place, std::string_view message) {
-    Errors_.push_back(std::string(place) + std::string(message));
-  }
-
-  // Asks for `path` (relative to the object being read) to be resolved once the whole
-  // file has been built; `bind` gets the object and returns an empty text or a problem.
-  virtual void Defer_Reference(std::string path, std::function<std::string(Scene_Object*)> bind);
-  // Whether a template of this name exists and is valid; records an error otherwise.
-  virtual bool Check_Template(std::string_view name);
-  // The class registry, for naming classes and resolving authored callbacks.
-  virtual const Class_Registry* Classes() const { return nullptr; }
-
- private:
-  std::vector<std::string> Field_Path_;
-  std::vector<std::string> Errors_;
 };
 
 // The name of a type for messages: its registered class name when it has one.
@@ -293,9 +251,8 @@ struct Field_Codec<std::vector<T>> {
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-      c.Push_Field("[" + std::to_string(i) + "]");
+      Field_Scope item(c, i);
       Field_Codec<T>::Read(j[i], v[i], c);
-      c.Pop_Field();
     }
   }
   static void Write(const std::vector<T>& v, Json& out) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/fields.h"
 #include "engine/core/json_read.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_state.h"
@@ -15,8 +16,6 @@ namespace Engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr const char* Layers_File_Name = "physics_layers.json";
 // Dynamic bodies never reach zero mass: Bullet would take them for static.
 constexpr float Least_Mass = 0.0001f;
@@ -26,40 +25,53 @@ constexpr float Swept_Sphere_Share = 0.8f;
 // A body with no collider turns like a ball of this radius.
 constexpr float Bare_Body_Radius = 0.5f;
 
-// Reads the layer names and the collision matrix; returns the problem, or empty.
-std::string Parse_Layers(const Json& json, std::vector<std::string>& names,
-                         std::array<uint32_t, Max_Physics_Layers>& masks) {
-  if (!json.is_object()) return "expected an object with \"Layers\" and \"Ignore\"";
-  for (const auto& [key, value] : json.items())
-    if (key != "Layers" && key != "Ignore") return "unknown key \"" + key + "\"";
-  auto layers = json.find("Layers");
-  if (layers == json.end() || !layers->is_array() || layers->empty()) return "\"Layers\" must be a list of layer names";
-  if (layers->size() > Max_Physics_Layers)
-    return "at most " + std::to_string(Max_Physics_Layers) + " layers, not " + std::to_string(layers->size());
-  names.clear();
-  for (const auto& name : *layers) {
-    if (!name.is_string() || name.get<std::string>().empty()) return "a layer name must be a non-empty string";
-    if (std::find(names.begin(), names.end(), name.get<std::string>()) != names.end())
-      return "layer \"" + name.get<std::string>() + "\" is listed twice";
-    names.push_back(name.get<std::string>());
+// content/physics_layers.json as authored.
+struct Layers_File {
+  std::vector<std::string> Layers;
+  std::vector<std::vector<std::string>> Ignore;  // pairs of layer names
+
+  static void Describe(Record_Builder<Layers_File>& r) {
+    r.Field("Layers", &Layers_File::Layers).Field("Ignore", &Layers_File::Ignore);
   }
-  masks.fill(All_Layers);
-  auto ignore = json.find("Ignore");
-  if (ignore == json.end()) return {};
-  if (!ignore->is_array()) return "\"Ignore\" must be a list of pairs of layer names";
-  for (const auto& pair : *ignore) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
-      return "each entry of \"Ignore\" must be a pair of layer names, not " + pair.dump();
-    int index[2];
-    for (int side = 0; side < 2; ++side) {
-      auto found = std::find(names.begin(), names.end(), pair[side].get<std::string>());
-      if (found == names.end()) return "\"Ignore\" names unknown layer \"" + pair[side].get<std::string>() + "\"";
-      index[side] = static_cast<int>(found - names.begin());
+};
+
+// Reads the layer names and the collision matrix; false with the problems in `context`.
+bool Parse_Layers(const Json& json, Read_Context& context, std::vector<std::string>& names,
+                  std::array<uint32_t, Max_Physics_Layers>& masks) {
+  if (!context.Check(json.is_object(), "expected an object with \"Layers\" and \"Ignore\"")) return false;
+  Layers_File file;
+  Read_Fields(Record_Fields<Layers_File>(), &file, json, context);
+  if (context.Failed()) return false;
+  context.Check(!file.Layers.empty(), "\"Layers\" must be a list of layer names");
+  context.Check(file.Layers.size() <= Max_Physics_Layers,
+                "at most " + std::to_string(Max_Physics_Layers) + " layers, not " + std::to_string(file.Layers.size()));
+  names = file.Layers;
+  {
+    Field_Scope field(context, "Layers");
+    for (size_t i = 0; i < names.size(); ++i) {
+      Field_Scope index(context, i);
+      context.Check(!names[i].empty(), "a layer name must be a non-empty string");
+      context.Check(std::find(names.begin(), names.begin() + i, names[i]) == names.begin() + i,
+                    "layer \"" + names[i] + "\" is listed twice");
     }
-    masks[index[0]] &= ~(1u << index[1]);
-    masks[index[1]] &= ~(1u << index[0]);
   }
-  return {};
+  if (context.Failed()) return false;
+  masks.fill(All_Layers);
+  Field_Scope field(context, "Ignore");
+  for (size_t i = 0; i < file.Ignore.size(); ++i) {
+    Field_Scope index(context, i);
+    const std::vector<std::string>& pair = file.Ignore[i];
+    if (!context.Check(pair.size() == 2, "must be a pair of layer names")) continue;
+    int sides[2];
+    for (int side = 0; side < 2; ++side) {
+      sides[side] = static_cast<int>(std::find(names.begin(), names.end(), pair[side]) - names.begin());
+      context.Check(sides[side] < static_cast<int>(names.size()), "unknown layer \"" + pair[side] + "\"");
+    }
+    if (context.Failed()) continue;
+    masks[sides[0]] &= ~(1u << sides[1]);
+    masks[sides[1]] &= ~(1u << sides[0]);
+  }
+  return !context.Failed();
 }
 
 btTransform Object_Pose(const Scene_Object& object) {
@@ -213,8 +225,9 @@ void Physics_World::Read_Layers() {
   std::vector<std::string> names;
   std::array<uint32_t, Max_Physics_Layers> masks{};
   if (json) {
-    error = Parse_Layers(*json, names, masks);
-    if (!error.empty()) error = file.string() + ": " + error;
+    Read_Context context;
+    context.File = file.string();
+    if (!Parse_Layers(*json, context, names, masks)) error = context.Errors_Text();
   }
   if (!error.empty()) {
     World_.Log().Error("Physics layers not read: " + error + "; only the \"Default\" layer is used.");

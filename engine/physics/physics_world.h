@@ -7,12 +7,6 @@
 // "Ignore" lists it. A missing file gives one "Default" layer; a bad one is logged and
 // the same default kept.
 //
-// The game's matrix: dropped items ("Item") land on the ground and on structures and
-// are seen by trigger volumes, but never push the player or creatures, nor jostle one
-// another in a pile; an item flying to the player ("Item_Ghost") meets only the ground,
-// so it cannot sink through it; trigger volumes watch moving things only; "UI" objects
-// collide with nothing and are found by queries alone.
-//
 // Who moves with what: a collider on the object of a Rigid_Body, or below it, belongs
 // to the nearest live body above it and moves with it; a collider with no body above it
 // is static. Ground colliders are always static. A body's solid colliders form one

@@ -17,12 +17,13 @@
 //       { "Type": "Star", "Center": [..], "Radius": 30, "Inner_Radius": 14, "Corners": 5, "Rotation": 0 },
 //       { "Type": "Line", "Points": [[x, y], ...], "Width": 8 },        a thick polyline, round ends
 //       { "Type": "Arc", "Center": [..], "Radius": 30, "Start": 200, "End": 340, "Width": 8 },
-//       { "Type": "Include", "Icon": "Axe", "Offset": [0, 0], "Scale": 1 }   another recipe's shapes
+//       { "Type": "Include", "Icon": "Badge", "Offset": [0, 0], "Scale": 1 }   another recipe's shapes
 //     ] }
 //
 // Coordinates are pixels from the top-left corner, y down; angles are degrees, clockwise
-// on the picture, 0 pointing right. "Comment" keys are ignored anywhere. Anything else
-// unknown or out of range refuses the recipe with a message naming file, shape, field.
+// on the picture, 0 pointing right. "Comment" keys are ignored in the file and in any
+// shape. Anything else unknown or out of range refuses the recipe with a message naming
+// file, shape, field.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,7 @@ struct Enum_Names<e_Icon_Gradient> {
 
 // One shape of a recipe, as authored.
 struct Icon_Shape {
+  std::string Comment;
   e_Icon_Shape Type = e_Icon_Shape::Circle;
   Vector2 Center;
   float Radius = 0;
@@ -75,7 +77,8 @@ struct Icon_Shape {
   float Scale = 1;
 
   static void Describe(Record_Builder<Icon_Shape>& r) {
-    r.Field("Type", &Icon_Shape::Type)
+    r.Field("Comment", &Icon_Shape::Comment)
+        .Field("Type", &Icon_Shape::Type)
         .Field("Center", &Icon_Shape::Center)
         .Field("Radius", &Icon_Shape::Radius)
         .Field("Radii", &Icon_Shape::Radii)
@@ -111,7 +114,7 @@ struct Icon_Recipe {
 using Icon_Include = std::function<const Icon_Recipe*(std::string_view name, std::string& error)>;
 
 // Reads a recipe's JSON. `file_label` starts every message. On failure returns false
-// with every problem found, one a line, in `error`.
+// with the first problem and how many more were found in `error`.
 bool Parse_Icon_Recipe(const Json& file, std::string_view file_label, const Icon_Include& include, Icon_Recipe& out,
                        std::string& error);
 

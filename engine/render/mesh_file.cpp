@@ -27,28 +27,20 @@ Color Brightened(Color c, float factor) {
           std::clamp(c.b * factor, 0.0f, 1.0f), c.a};
 }
 
-// Checks one value; the message names the field.
-void Check(Read_Context& context, bool ok, const char* field, const char* message) {
-  if (ok) return;
-  context.Push_Field(field);
-  context.Error(message);
-  context.Pop_Field();
-}
-
 void Validate(const Mesh_Part& part, const Json& json, Read_Context& context) {
-  if (json.contains("Mesh") && json.contains("Shape")) context.Error("a part has a \"Shape\" or a \"Mesh\", not both");
-  Check(context, !json.contains("Mesh") || !part.Mesh.empty(), "Mesh", "names no mesh");
-  Check(context, part.Scale.x > 0 && part.Scale.y > 0 && part.Scale.z > 0, "Scale",
-        "must be above 0 on every axis (turn or mirror the part instead)");
-  Check(context, part.Segments >= 1 && part.Segments <= 64, "Segments", "must be 1 to 64");
-  Check(context, part.Rings >= 2 && part.Rings <= 32, "Rings", "must be 2 to 32");
-  Check(context, part.Radius >= 0, "Radius", "must not be negative");
-  Check(context, part.Taper >= 0 && part.Taper <= 4, "Taper", "must be 0 to 4");
-  Check(context, part.Noise >= 0, "Noise", "must not be negative");
-  Check(context, part.Noise_Axes.x >= 0 && part.Noise_Axes.y >= 0 && part.Noise_Axes.z >= 0, "Noise_Axes",
-        "must not be negative");
-  Check(context, part.Seed >= 0, "Seed", "must not be negative");
-  Check(context, part.Color_Jitter >= 0 && part.Color_Jitter <= 1, "Color_Jitter", "must be 0 to 1");
+  context.Check(!json.contains("Mesh") || !json.contains("Shape"), "a part has a \"Shape\" or a \"Mesh\", not both");
+  context.Check(!json.contains("Mesh") || !part.Mesh.empty(), "Mesh", "names no mesh");
+  context.Check(part.Scale.x > 0 && part.Scale.y > 0 && part.Scale.z > 0, "Scale",
+                "must be above 0 on every axis (turn or mirror the part instead)");
+  context.Check(part.Segments >= 1 && part.Segments <= 64, "Segments", "must be 1 to 64");
+  context.Check(part.Rings >= 2 && part.Rings <= 32, "Rings", "must be 2 to 32");
+  context.Check(part.Radius >= 0, "Radius", "must not be negative");
+  context.Check(part.Taper >= 0 && part.Taper <= 4, "Taper", "must be 0 to 4");
+  context.Check(part.Noise >= 0, "Noise", "must not be negative");
+  context.Check(part.Noise_Axes.x >= 0 && part.Noise_Axes.y >= 0 && part.Noise_Axes.z >= 0, "Noise_Axes",
+                "must not be negative");
+  context.Check(part.Seed >= 0, "Seed", "must not be negative");
+  context.Check(part.Color_Jitter >= 0 && part.Color_Jitter <= 1, "Color_Jitter", "must be 0 to 1");
 }
 
 // Averages face normals into shared vertices, after noise has bent the surface.
@@ -127,6 +119,37 @@ void Append_Mirror(Mesh_Data& out, size_t first_vertex, size_t first_index) {
                        {out.Indices[t] + offset, out.Indices[t + 2] + offset, out.Indices[t + 1] + offset});
 }
 
+// Adds one checked part: its shape, or the mesh it includes, and its mirror image.
+void Append_Part(const Mesh_Part& part, e_Mesh_Shading file_shading, const Mesh_Include& include, Mesh_Data& out,
+                 Read_Context& context) {
+  size_t first_vertex = out.Vertices.size(), first_index = out.Indices.size();
+  if (!part.Mesh.empty()) {
+    std::string why;
+    const Mesh_Data* included = include ? include(part.Mesh, why) : nullptr;
+    if (!included) {
+      Field_Scope field(context, "Mesh");
+      context.Error(why.empty() ? "mesh \"" + part.Mesh + "\" cannot be included here" : why);
+      return;
+    }
+    Append_Mesh(part, *included, out);
+  } else {
+    e_Mesh_Shading own = part.Shading == e_Mesh_Shading::Inherit ? file_shading : part.Shading;
+    Append_Shape(part, own == e_Mesh_Shading::Smooth, out);
+  }
+  if (part.Mirror_X) Append_Mirror(out, first_vertex, first_index);
+}
+
+// A whole file as authored.
+struct Mesh_File {
+  std::string Comment;
+  e_Mesh_Shading Shading = e_Mesh_Shading::Flat;
+  std::vector<Mesh_Part> Parts;
+
+  static void Describe(Record_Builder<Mesh_File>& r) {
+    r.Field("Comment", &Mesh_File::Comment).Field("Shading", &Mesh_File::Shading).Field("Parts", &Mesh_File::Parts);
+  }
+};
+
 }  // namespace
 
 bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Include& include, Mesh_Data& out,
@@ -134,61 +157,32 @@ bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Includ
   out = {};
   Read_Context context;
   context.File = std::string(file_label);
-  if (!file.is_object()) {
-    error = context.File + ": expected an object with \"Parts\"";
+  if (!context.Check(file.is_object(), "expected an object with \"Parts\"")) {
+    error = context.Errors_Text();
     return false;
   }
-  e_Mesh_Shading shading = e_Mesh_Shading::Flat;
-  const Json* parts = nullptr;
-  for (auto it = file.begin(); it != file.end(); ++it) {
-    if (it.key() == "Comment") continue;
-    if (it.key() == "Parts") {
-      parts = &it.value();
-    } else if (it.key() == "Shading") {
-      context.Push_Field("Shading");
-      Field_Codec<e_Mesh_Shading>::Read(it.value(), shading, context);
-      if (shading == e_Mesh_Shading::Inherit) context.Error("must be \"Flat\" or \"Smooth\"");
-      context.Pop_Field();
-    } else {
-      context.Error("unknown field \"" + it.key() + "\"");
+  Mesh_File authored;
+  Read_Fields(Record_Fields<Mesh_File>(), &authored, file, context);
+  // The checks below read the JSON alongside the records, so they need its shape right.
+  if (!context.Failed()) {
+    context.Check(authored.Shading != e_Mesh_Shading::Inherit, "Shading", "must be \"Flat\" or \"Smooth\"");
+    context.Check(!authored.Parts.empty(), "\"Parts\" must be an array of at least one part");
+    Field_Scope list(context, "Parts");
+    for (size_t i = 0; i < authored.Parts.size(); ++i) {
+      Field_Scope item(context, i);
+      Validate(authored.Parts[i], file["Parts"][i], context);
     }
   }
-  if (!parts || !parts->is_array() || parts->empty()) context.Error("\"Parts\" must be an array of at least one part");
-
-  for (size_t i = 0; parts && parts->is_array() && i < parts->size(); ++i) {
-    const Json& json = (*parts)[i];
-    context.Push_Field("Parts");
-    context.Push_Field("[" + std::to_string(i) + "]");
-    size_t errors_before = context.Errors().size();
-    Mesh_Part part;
-    if (!json.is_object()) context.Error("expected an object");
-    else Read_Fields(Record_Fields<Mesh_Part>(), &part, json, context, "Comment");
-    if (json.is_object()) Validate(part, json, context);
-    if (context.Errors().size() == errors_before) {
-      size_t first_vertex = out.Vertices.size(), first_index = out.Indices.size();
-      if (!part.Mesh.empty()) {
-        std::string why;
-        const Mesh_Data* included = include ? include(part.Mesh, why) : nullptr;
-        if (!included) {
-          context.Push_Field("Mesh");
-          context.Error(why.empty() ? "mesh \"" + part.Mesh + "\" cannot be included here" : why);
-          context.Pop_Field();
-        } else {
-          Append_Mesh(part, *included, out);
-        }
-      } else {
-        e_Mesh_Shading own = part.Shading == e_Mesh_Shading::Inherit ? shading : part.Shading;
-        Append_Shape(part, own == e_Mesh_Shading::Smooth, out);
-      }
-      if (part.Mirror_X) Append_Mirror(out, first_vertex, first_index);
+  if (!context.Failed()) {
+    Field_Scope list(context, "Parts");
+    for (size_t i = 0; i < authored.Parts.size(); ++i) {
+      Field_Scope item(context, i);
+      Append_Part(authored.Parts[i], authored.Shading, include, out, context);
     }
-    context.Pop_Field();
-    context.Pop_Field();
   }
 
   if (context.Failed()) {
-    error.clear();
-    for (const std::string& e : context.Errors()) error += (error.empty() ? "" : "\n") + e;
+    error = context.Errors_Text();
     out = {};
     return false;
   }

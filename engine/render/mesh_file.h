@@ -21,7 +21,7 @@
 //                                         multiplied by Color
 //     ] }
 //
-// "Comment" keys are allowed anywhere and ignored. Any other unknown key, a bad value
+// "Comment" keys are allowed in the file and in any part, and ignored. Any other unknown key, a bad value
 // or an included mesh that cannot be built refuses the whole file, with a message
 // naming the file, the part and the field.
 #pragma once
@@ -45,6 +45,7 @@ struct Enum_Names<e_Mesh_Shading> {
 
 // One part of a mesh file.
 struct Mesh_Part {
+  std::string Comment;
   e_Mesh_Shape Shape = e_Mesh_Shape::Box;
   std::string Mesh;  // another mesh to include instead of a shape
   Vector3 Position;
@@ -63,7 +64,8 @@ struct Mesh_Part {
   bool Mirror_X = false;
 
   static void Describe(Record_Builder<Mesh_Part>& r) {
-    r.Field("Shape", &Mesh_Part::Shape)
+    r.Field("Comment", &Mesh_Part::Comment)
+        .Field("Shape", &Mesh_Part::Shape)
         .Field("Mesh", &Mesh_Part::Mesh)
         .Field("Position", &Mesh_Part::Position)
         .Field("Rotation", &Mesh_Part::Rotation)
@@ -86,7 +88,7 @@ struct Mesh_Part {
 using Mesh_Include = std::function<const Mesh_Data*(std::string_view name, std::string& error)>;
 
 // Builds the mesh a file's JSON describes. `file_label` starts every message. On
-// failure returns false with every problem found, one a line, in `error`.
+// failure returns false with the first problem and how many more were found in `error`.
 bool Build_Mesh(const Json& file, std::string_view file_label, const Mesh_Include& include, Mesh_Data& out,
                 std::string& error);
 

@@ -53,13 +53,7 @@ class Scene_Loader::Builder {
     return !Context_.Failed();
   }
 
-  const Read_Context& Context() const { return Context_; }
-  std::string Errors_Text() const {
-    const auto& errors = Context_.Errors();
-    std::string text = errors.empty() ? std::string() : errors.front();
-    if (errors.size() > 1) text += " (and " + std::to_string(errors.size() - 1) + " more)";
-    return text;
-  }
+  std::string Errors_Text() const { return Context_.Errors_Text(); }
 
  private:
   struct Scope_Root {
@@ -209,9 +203,8 @@ class Scene_Loader::Builder {
 
   template <class V>
   void Read_Key(const char* key, const Json& j, V& value) {
-    Context_.Push_Field(key);
+    Field_Scope field(Context_, key);
     Field_Codec<V>::Read(j, value, Context_);
-    Context_.Pop_Field();
   }
 
   void Build_Component(const Json& j, Scene_Object& object, Scope& scope) {
@@ -226,7 +219,7 @@ class Scene_Loader::Builder {
       return;
     }
     Component* component = World_.Classes().Create(*info, object);
-    Context_.Push_Field(class_name);
+    Field_Scope field(Context_, class_name);
     if (auto e = j.find("Enabled"); e != j.end()) {
       if (e->is_boolean()) component->Set_Enabled(e->get<bool>());
       else Context_.Error("\"Enabled\" must be true or false");
@@ -238,7 +231,6 @@ class Scene_Loader::Builder {
     fields.erase("Class");
     fields.erase("Enabled");
     Read_Fields(info->Fields, component, fields, Context_);
-    Context_.Pop_Field();
   }
 
   std::unique_ptr<Scene_Object> Build_Template_Instance(const Json& name_json, const std::string& parent_path) {
@@ -307,11 +299,9 @@ class Scene_Loader::Builder {
       Current_Origin_ = target;
       Current_Scope_ = &scope;
       Current_Component_ = component;
-      Context_.Push_Field(class_name);
-      Context_.Push_Field(field_name);
+      Field_Scope class_scope(Context_, class_name);
+      Field_Scope field_scope(Context_, field_name);
       field->Read(component, it.value(), Context_);
-      Context_.Pop_Field();
-      Context_.Pop_Field();
     }
   }
 

@@ -1,7 +1,10 @@
 // The controllers of content/animators/ that the game drives by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animation_classes.h"
 #include "engine/animation/animation_library.h"
@@ -50,6 +53,34 @@ TEST_F(Game_Animators, Every_Controller_Reads) {
   for (const char* name : {"Character", "Worker", "Box"}) {
     std::string error;
     EXPECT_TRUE(World.Animations().Controller(name, error)) << error;
+  }
+}
+
+TEST_F(Game_Animators, Every_Pose_Set_Reads) {
+  int sets = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(World.Content_Root() / "poses")) {
+    std::string error;
+    EXPECT_TRUE(World.Animations().Poses(entry.path().stem().string(), error)) << error;
+    ++sets;
+  }
+  EXPECT_GT(sets, 0);
+}
+
+// A state added to a controller without a pose would stand the model still.
+TEST_F(Game_Animators, Every_State_That_Moves_Has_A_Pose) {
+  struct Case {
+    const char* Controller;
+    std::vector<std::string> Still;  // states that stand still on purpose
+  };
+  for (const Case& c : {Case{"Character", {}}, Case{"Worker", {}}, Case{"Box", {"Idle"}}}) {
+    std::string error;
+    auto controller = World.Animations().Controller(c.Controller, error);
+    ASSERT_TRUE(controller) << error;
+    ASSERT_TRUE(controller->Poses) << c.Controller;
+    for (const Engine::Animation_State& state : controller->Layers[0].States) {
+      bool still = std::find(c.Still.begin(), c.Still.end(), state.Name) != c.Still.end();
+      EXPECT_EQ(controller->Poses->Find_State(state.Name) == nullptr, still) << c.Controller << " " << state.Name;
+    }
   }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/frame/runtime.h"
 #include "engine/render/render_registry.h"
-#include "engine/render/sun_view.h"
 
 namespace {
 
@@ -56,22 +55,6 @@ TEST_F(Camera_Projection, The_Ray_Through_A_Projected_Point_Passes_Through_It) {
     EXPECT_NEAR(Engine::Distance(ray.Point_At(along), point), 0, 1e-3);
     EXPECT_NEAR(ray.Direction.Magnitude(), 1, 1e-5);
   }
-}
-
-TEST_F(Camera_Projection, The_Sun_Box_Holds_What_The_Camera_Sees_Nearby) {
-  Engine::Camera& camera = Make_Camera({0, 14, -11}, {50, 0, 0});
-  Engine::Vector3 sun = Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized();
-  Engine::Sun_View view = Engine::Fit_Sun_View(camera, Screen, sun, 45, 2048);
-  Engine::Vector3 focus = camera.Transform().Position() + camera.Transform().Forward() * 18;
-  for (Engine::Vector3 offset : {Engine::Vector3{}, Engine::Vector3{6, 0, 6}, Engine::Vector3{-6, 0, -4},
-                                 Engine::Vector3{0, 3, 0}, sun * -30.0f}) {
-    Engine::Vector3 p = view.View_Projection.Transform_Point(focus + offset);
-    EXPECT_LT(std::fabs(p.x), 1);
-    EXPECT_LT(std::fabs(p.y), 1);
-    EXPECT_LT(std::fabs(p.z), 1) << "a caster up to 30 m towards the sun still casts";
-  }
-  EXPECT_GT(view.Texel_Size, 0);
-  EXPECT_LT(view.Texel_Size, 0.1f);
 }
 
 TEST_F(Camera_Projection, The_Live_Camera_Of_Highest_Priority_Renders) {

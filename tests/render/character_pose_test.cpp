@@ -1,5 +1,6 @@
-// Procedural poses: limbs follow their animator's state, the rest of the scene is drawn
-// where its transforms say, and the tool hand moves with the arm.
+// Drawn poses: limbs follow their animator's state through the game's pose sets, the
+// rest of the scene is drawn where its transforms say, and the tool hand moves with the
+// arm, as its child or beside it.
 #include "engine/render/character_pose.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,23 @@ TEST_F(Posing, A_Swing_Raises_The_Hand_And_Ends_Where_It_Started) {
   EXPECT_GT(Drawn_At(*Hand).y, rest.y + 0.6f) << "the axe is raised";
   Animator->Play("Attack_Axe", 0, 1.0f);
   EXPECT_NEAR(Engine::Distance(Drawn_At(*Hand), rest), 0, 0.08f);
+}
+
+TEST_F(Posing, A_Hand_Beside_The_Arm_Is_Carried_Round_The_Shoulder_With_It) {
+  auto& figure = World.Create_Object("Figure");
+  figure.Transform().Set_Position({3, 0, 0});
+  auto& arm = World.Create_Object("Arm_R", &figure);
+  arm.Transform().Set_Local_Position({0.36f, 1.35f, 0});
+  auto& beside = World.Create_Object("Tool_Hand", &figure);  // at the arm's end, not its child
+  beside.Transform().Set_Local_Position({0.36f, 0.8f, 0.05f});
+  auto& animator = figure.Add_Component<Engine::Animator>();
+  ASSERT_TRUE(animator.Set_Controller("Character"));
+  for (float t : {0.2f, 0.35f, 0.6f}) {
+    animator.Play("Attack_Axe", 0, t);
+    Animator->Play("Attack_Axe", 0, t);
+    Engine::Vector3 carried = Drawn_At(beside) - Engine::Vector3{3, 0, 0};
+    EXPECT_NEAR(Engine::Distance(carried, Drawn_At(*Hand)), 0, 1e-4) << "as if it were the arm's child, at " << t;
+  }
 }
 
 TEST_F(Posing, Objects_Without_A_Rig_Are_Drawn_Where_Their_Transform_Says) {

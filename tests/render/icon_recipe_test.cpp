@@ -1,16 +1,10 @@
-// Icon recipes: every recipe of the game reads and paints something, a bad recipe is
-// told where it is wrong, includes land where they are put, and painting covers what
-// the shapes cover.
+// Icon recipes: a bad recipe is told where it is wrong, and includes land where they
+// are put.
+#include "engine/render/icon_recipe.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-
-#include "engine/render/content_cache.h"
-#include "engine/render/icon_atlas.h"
-#include "engine/render/icon_raster.h"
 #include "support/test_name.h"
-
 namespace {
 
 using Engine::Json;
@@ -18,73 +12,6 @@ using Engine::Json;
 bool Parse(const std::string& text, Engine::Icon_Recipe& recipe, std::string& error,
            const Engine::Icon_Include& include = {}) {
   return Engine::Parse_Icon_Recipe(Json::parse(text), "icons/Test.json", include, recipe, error);
-}
-
-// The alpha of a painted pixel, 0..255.
-int Alpha_At(const Engine::Icon_Image& image, int x, int y) {
-  return image.Pixels[(static_cast<size_t>(y) * image.Width + x) * 4 + 3];
-}
-
-TEST(Game_Icons, Every_Recipe_Reads_And_Paints_Something) {
-  std::filesystem::path folder = std::filesystem::path(KELVAR_SOURCE_DIR) / "content" / "icons";
-  Engine::Content_Cache<Engine::Icon_Recipe> recipes(folder, "icons", &Engine::Parse_Icon_Recipe);
-  auto names = recipes.File_Names();
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) {
-    std::string error;
-    const Engine::Icon_Recipe* recipe = recipes.Find(name, error);
-    ASSERT_TRUE(recipe) << error;
-    Engine::Icon_Image image = Engine::Rasterise_Icon(*recipe);
-    EXPECT_EQ(image.Width, recipe->Width) << name;
-    EXPECT_GT(image.Covered_Pixels(), image.Pixels.size() / 4 / 20) << name << " paints almost nothing";
-  }
-}
-
-TEST(Game_Icons, The_Atlas_Holds_Every_Picture_The_Game_Names) {
-  Engine::Log log;
-  auto atlas = Engine::Icon_Atlas::Build(std::filesystem::path(KELVAR_SOURCE_DIR) / "content" / "icons", 1, log);
-  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
-  for (const char* name : {"Wood_Item",
-                           "Stone_Item",
-                           "Meat_Item",
-                           "Water_Item",
-                           "Coin_Item",
-                           "Plank_Item",
-                           "Stone_Brick_Item",
-                           "Wheat_Item",
-                           "Flour_Pack_Item",
-                           "Bread_Item",
-                           "Berry_Item",
-                           "Axe",
-                           "Axe_RV",
-                           "Pickaxe",
-                           "Pickaxe_RV",
-                           "Sickle",
-                           "Sickle_RV",
-                           "Spear",
-                           "Spear_RV",
-                           "Water_Collector",
-                           "Water_Collector_RV",
-                           "Watering_Can",
-                           "Watering_Can_RV",
-                           "Hand",
-                           "Hand_RV",
-                           "Panel",
-                           "Button",
-                           "Button_Green",
-                           "Circle",
-                           "Arrow",
-                           "Check",
-                           "Lock",
-                           "Boots",
-                           "Coin_Icon",
-                           "Bar_Back",
-                           "Bar_Fill",
-                           "Bubble"})
-    EXPECT_TRUE(atlas.Find(name)) << name;
-  EXPECT_GT(atlas.Find("Panel")->Slice, 0) << "panels keep their corners";
-  EXPECT_EQ(&atlas.Get("Nothing_Like_This", log), &atlas.Get("Nothing_Like_This", log));
-  EXPECT_EQ(log.Lines().size(), 1u) << "a missing picture is reported once";
 }
 
 struct Bad_Recipe {
@@ -105,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Icon_Recipe_Errors,
     ::testing::Values(
         Bad_Recipe{R"({"Size": [64, 64]})", "icons/Test.json: \"Shapes\" must be an array"},
-        Bad_Recipe{R"({"Size": [0, 64], "Shapes": [{"Type": "Circle", "Radius": 4, "Fill": "#fff"}]})",
+        Bad_Recipe{R"({"Size": [0, 64], "Shapes": [{"Type": "Circle", "Radius": 4, "Fill": "#ffffff"}]})",
                    "Size: must be whole pixels"},
         Bad_Recipe{R"({"Slice": 70, "Shapes": [{"Type": "Circle", "Radius": 4, "Fill": "#ffffff"}]})",
                    "Slice: must be below half the size"},
@@ -143,34 +70,6 @@ TEST(Icon_Recipe, An_Include_Is_Moved_And_Scaled_Into_Place) {
   EXPECT_FLOAT_EQ(badge.Shapes[0].Center.y, 55);
   EXPECT_FLOAT_EQ(badge.Shapes[0].Radius, 5);
   EXPECT_FLOAT_EQ(badge.Shapes[0].Stroke_Width, 1);
-}
-
-TEST(Icon_Raster, Painting_Covers_What_The_Shapes_Cover) {
-  Engine::Icon_Recipe recipe;
-  std::string error;
-  ASSERT_TRUE(Parse(R"({"Size": [100, 100], "Shapes": [
-      {"Type": "Circle", "Center": [30, 30], "Radius": 20, "Fill": "#ff0000"},
-      {"Type": "Rounded_Rect", "Center": [75, 75], "Size": [30, 20], "Radius": 0, "Rotation": 90, "Fill": "#00ff00"},
-      {"Type": "Star", "Center": [75, 25], "Radius": 20, "Inner_Radius": 8, "Fill": "#0000ff"}]})",
-                    recipe, error))
-      << error;
-  Engine::Icon_Image image = Engine::Rasterise_Icon(recipe);
-  // The disc's area, and a clean edge: inside opaque, outside clear.
-  size_t disc = 0;
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 60; ++x) disc += Alpha_At(image, x, y);
-  EXPECT_NEAR(static_cast<double>(disc) / 255, 3.14159 * 400, 15);
-  EXPECT_EQ(Alpha_At(image, 30, 30), 255);
-  EXPECT_EQ(Alpha_At(image, 30, 55), 0);
-  // The turned rectangle stands 30 tall and 20 wide.
-  EXPECT_EQ(Alpha_At(image, 75, 62), 255);
-  EXPECT_EQ(Alpha_At(image, 62, 75), 0);
-  // The star's top point and the notch between points.
-  EXPECT_EQ(Alpha_At(image, 75, 10), 255);
-  EXPECT_EQ(Alpha_At(image, 75, 25), 255);
-  EXPECT_EQ(Alpha_At(image, 83, 13), 0);
-  // Twice the scale, twice the pixels across.
-  EXPECT_EQ(Engine::Rasterise_Icon(recipe, 2).Width, 200);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Sorting a frame into batches, GPU-free: one batch per mesh and material, culling, the
 // blended ones apart and far to near, and the sun's casters per mesh.
-#include "engine/render/draw_list.h"
+#include "app/render/draw_list.h"
 
 #include <gtest/gtest.h>
 

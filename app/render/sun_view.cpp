@@ -1,4 +1,4 @@
-#include "engine/render/sun_view.h"
+#include "app/render/sun_view.h"
 
 #include <algorithm>
 #include <cmath>

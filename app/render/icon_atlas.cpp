@@ -1,4 +1,4 @@
-#include "engine/render/icon_atlas.h"
+#include "app/render/icon_atlas.h"
 
 #include <algorithm>
 

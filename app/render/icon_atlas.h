@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/render/icon_raster.h"
 #include "engine/core/log.h"
-#include "engine/render/icon_raster.h"
 
 namespace Engine {
 

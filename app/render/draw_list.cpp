@@ -1,4 +1,4 @@
-#include "engine/render/draw_list.h"
+#include "app/render/draw_list.h"
 
 #include <algorithm>
 

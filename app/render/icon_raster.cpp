@@ -1,4 +1,4 @@
-#include "engine/render/icon_raster.h"
+#include "app/render/icon_raster.h"
 
 #include <algorithm>
 #include <cmath>
