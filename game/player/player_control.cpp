@@ -19,16 +19,18 @@ void Player_Control::Find_Own_Parts() {
 void Player_Control::On_Create() {
   Find_Own_Parts();
   if (::Game_Control* game = Kelvar::Game_Control.Get()) {
-    game->Add_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
+    // Only the game's own player is driven by it; the link goes quiet when we are destroyed.
+    if (game->Player_Control == this)
+      game->Link_Player({Engine::Bind<&Player_Control::Init_Player>(this), Engine::Bind<&Player_Control::On_Joystick>(this),
+                         Engine::Bind<&Player_Control::Update_Player_Control>(this),
+                         Engine::Bind<&Player_Control::Fixed_Update_Player_Control>(this)});
     game->Add_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
   }
 }
 
 void Player_Control::On_Destroy() {
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) {
-    game->Remove_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
+  if (::Game_Control* game = Kelvar::Game_Control.Get())
     game->Remove_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
-  }
 }
 
 void Player_Control::Add_Action_Listener(const Engine::Callback<Action_Info>& callback) {
@@ -99,6 +101,8 @@ void Player_Control::Powerup_Slow_Update(float delta) {
 }
 
 void Player_Control::Init_Player() {
+  // A restore before the creation hook may be all that ran so far.
+  Find_Own_Parts();
   if (Character_Control) Character_Control->Init_Character(Engine::Bind<&Player_Control::Action_Performed>(this));
   if (::Input_Control* input = Kelvar::Input_Control.Get()) input->Input_Enabled = true;
 }

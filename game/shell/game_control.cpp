@@ -4,7 +4,7 @@
 #include "engine/store/key_value_store.h"
 #include "game/player/input_control.h"
 #include "game/player/joystick_control.h"
-#include "game/player/player_control.h"
+#include "game/player/player_control.h"  // the authored reference's type; the player is driven through Player_Link
 #include "game/save/save_envelope.h"
 #include "game/services/monetization_control.h"
 #include "game/shell/game_elements.h"
@@ -119,6 +119,9 @@ void Game_Control::Load_Game_State() {
 
 void Game_Control::Play_Level() {
   Playing = true;
+  // Stations, quests and triggers may use the player's tools, collector and input as
+  // soon as they hear that play began, whatever their place in the scene.
+  if (Player.Init) Player.Init();
   Engine::Invoke_Listeners(Level_Play_Listeners);
 }
 
@@ -254,13 +257,13 @@ Engine::Routine Game_Control::Slow_Update() {
 }
 
 void Game_Control::On_Joystick(Engine::Vector2 vector) {
-  if (Playing && Player_Control) Player_Control->On_Joystick(vector);
+  if (Playing && Player.Joystick) Player.Joystick(vector);
 }
 
 void Game_Control::On_Update(float) {
-  if (Playing && Player_Control) Player_Control->Update_Player_Control();
+  if (Playing && Player.Update) Player.Update();
 }
 
 void Game_Control::On_Fixed_Update(float) {
-  if (Playing && Player_Control) Player_Control->Fixed_Update_Player_Control();
+  if (Playing && Player.Fixed_Update) Player.Fixed_Update();
 }

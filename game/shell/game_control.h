@@ -14,6 +14,16 @@
 class Player_Control;
 class Level_Control;
 
+// How the game control drives the player: the player controller hands these over in its
+// creation hook, so the game control never calls the player's class. Each callback is
+// invoked only when set, and goes quiet when the player is destroyed.
+struct Player_Link {
+  Engine::Callback<> Init;                     // wires tools, collector and input
+  Engine::Callback<Engine::Vector2> Joystick;  // the joystick, while playing
+  Engine::Callback<> Update;                   // the frame tick, while playing
+  Engine::Callback<> Fixed_Update;             // the physics tick, while playing
+};
+
 class Game_Control : public Engine::Component,
                      public Pointer_Down_Listener,
                      public Pointer_Up_Listener,
@@ -51,7 +61,7 @@ class Game_Control : public Engine::Component,
                    Engine::Callback<> level_failed_callback);
   // Restores the saved game and refreshes the coin display (once, at launch).
   void Load_Game_State();
-  // Sets Playing and runs the level-play listeners.
+  // Sets Playing, wires the player, then runs the level-play listeners.
   void Play_Level();
   void Level_Completed();
   void Level_Failed();
@@ -62,6 +72,9 @@ class Game_Control : public Engine::Component,
   int Get_Real_Level_Index(int level) const;
   void Add_Level_Play_Listener(const Engine::Callback<>& callback);
   void Remove_Level_Play_Listener(const Engine::Callback<>& callback);
+  // Called by the player controller named in Player_Control; its Init runs at the start
+  // of every level play, before any level-play listener.
+  void Link_Player(Player_Link link) { Player = std::move(link); }
 
   // --- Coins ---
   void Earn_Coins(int amount);
@@ -91,6 +104,8 @@ class Game_Control : public Engine::Component,
   static void Describe(Engine::Class_Builder<Game_Control>& c);
 
  private:
+  Player_Link Player;
+
   void Load_Level();
   void Unset_Links();
   bool Set_Links(Engine::Scene& scene);
