@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/animation/animation_library.h"
 #include "engine/core/class_registry.h"
@@ -264,6 +266,7 @@ Routine_Id World::Start_Routine(Component& starter, Routine routine) {
     return {};
   }
   handle.promise().Owner_World = this;
+  handle.promise().Starter = &starter;
   uint64_t id = Next_Routine_Id_++;
   Routines_.push_back({handle, &owner, &starter, id});
   Resume(Routines_.size() - 1);
@@ -361,8 +364,22 @@ void World::Stop_Routines_If(Match match) {
 
 void Routine::promise_type::unhandled_exception() {
   // Game code does not throw; a routine that does anyway ends here instead of taking
-  // the frame down with it.
-  if (Owner_World) Owner_World->Log().Error("A routine ended with an exception.");
+  // the frame down with it, and says whose it was. Its starter is alive: a routine
+  // never runs after its starter is destroyed.
+  if (!Owner_World) return;
+  std::string what = "an unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::string starter = "a component";
+  if (Starter) {
+    starter = "\"" + Starter->Object().Path() + "\"";
+    if (Starter->Class()) starter += " (" + Starter->Class()->Name + ")";
+  }
+  Owner_World->Log().Error("A routine started by " + starter + " ended with an exception: " + what);
 }
 
 void Wait_Seconds::await_suspend(Routine::Handle h) const {
@@ -474,6 +491,7 @@ Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* p
     return nullptr;
   }
   Scene_Object* o = object.get();
+  Invoke_Listeners(Instantiate_Listeners, o);
   Attach(std::move(object), parent, nullptr);
   return o;
 }

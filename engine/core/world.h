@@ -112,6 +112,9 @@ class World {
   // Makes a copy of the template content/templates/<name>.json under `parent` (or as a
   // root of the first scene). Returns null and logs when the template cannot be made.
   Scene_Object* Instantiate(std::string_view template_name, Scene_Object* parent);
+  // Called with each copy Instantiate makes, before it joins the world (so before any
+  // of its hooks): the game adjusts what a run-time copy must not share with its template.
+  Listener_List<Engine::Scene_Object*> Instantiate_Listeners;
   // Destroys the object and its subtree at the end of the frame.
   void Destroy(Scene_Object& object);
   // Destroys one component at the end of the frame.

@@ -21,7 +21,8 @@ void Player_Control::On_Create() {
   if (::Game_Control* game = Kelvar::Game_Control.Get()) {
     // Only the game's own player is driven by it; the link goes quiet when we are destroyed.
     if (game->Player_Control == this)
-      game->Link_Player({Engine::Bind<&Player_Control::Init_Player>(this), Engine::Bind<&Player_Control::On_Joystick>(this),
+      game->Link_Player({Engine::Bind<&Player_Control::Init_Player>(this),
+                         Engine::Bind<&Player_Control::On_Joystick>(this),
                          Engine::Bind<&Player_Control::Update_Player_Control>(this),
                          Engine::Bind<&Player_Control::Fixed_Update_Player_Control>(this)});
     game->Add_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
