@@ -62,3 +62,10 @@ void Sponsor_Card::Finish(bool watched) {
   Engine::Callback<bool> finished = Finished_;
   finished(watched);
 }
+
+void Sponsor_Card::On_Destroy() {
+  if (Done_) return;
+  Done_ = true;
+  Engine::Callback<bool> finished = Finished_;
+  finished(false);
+}
