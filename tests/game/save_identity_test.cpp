@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/store/key_value_store.h"
+#include "game/player/movement_control.h"
+#include "game/player/player_control.h"
+#include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
 #include "game/services/ad_service.h"
 #include "game/shell/game_control.h"
@@ -303,6 +307,39 @@ TEST_F(Save_Identity, A_Throwing_Interstitial_Is_Followed_By_A_Save_On_The_Next_
   Game().Delay_Save_Game(0.5f, false);
   Kelvar_Test::Run(*World, 1);
   EXPECT_EQ(World->Log().Count("Game Data Saved!"), 2);
+}
+
+// The restore runs in the loader's first frame: after the creation hooks of active
+// objects, before their first-frame hooks, and before the creation hooks of inactive
+// ones. Whatever runs later must leave the restored state alone.
+TEST_F(Save_Identity, A_Restored_Player_Survives_The_Hooks_That_Run_After_Its_Restore) {
+  const char* player = R"({"Name": "%s", "Active": %s, "Position": [0, 0, 0], "Components": [
+      {"Class": "Rigid_Body"}, {"Class": "Capsule_Collider"}, {"Class": "Movement_Control"},
+      {"Class": "Character_Control"}, {"Class": "Player_Control", "_ID": "%s"}]})";
+  char awake[512], asleep[512];
+  std::snprintf(awake, sizeof awake, player, "Awake", "true", "awake");
+  std::snprintf(asleep, sizeof asleep, player, "Asleep", "false", "asleep");
+  Add_Objects(std::string("[") + awake + "," + asleep + "]");
+  std::string record = Engine::Record_To_Text(Player_Save_Data({3, 0, -4}, {0, 45, 0}, {1.5f, 120, "", 30, true}));
+  Scene_Save_Data envelope{{{"awake", "Player_Control", record}, {"asleep", "Player_Control", record}}};
+  Store_Game(Engine::Record_To_Text(envelope));
+  Launch();
+
+  auto check = [&](const char* name) {
+    SCOPED_TRACE(name);
+    Engine::Scene_Object& o = *World->Find_Scene("Main")->Find(std::string("Game_Elements/") + name);
+    Engine::Vector3 p = o.Transform().Position();
+    EXPECT_NEAR(p.x, 3, 1e-3);
+    EXPECT_NEAR(p.z, -4, 1e-3);
+    EXPECT_NEAR(o.Transform().Euler_Angles().y, 45, 1e-2);
+    EXPECT_TRUE(o.Get_Component<Player_Control>()->Running_Boots_Powerup.Active);
+    EXPECT_FLOAT_EQ(o.Get_Component<Movement_Control>()->Move_Speed(), 9) << "the boots' speed";
+  };
+  Kelvar_Test::Run(*World, 0.5);  // first-frame hooks, ticks and physics steps after the restore
+  check("Awake");
+  World->Find_Scene("Main")->Find("Game_Elements/Asleep")->Set_Active(true);  // its creation hook now
+  Kelvar_Test::Run(*World, 0.5);
+  check("Asleep");
 }
 
 struct Level_Index_Case {
