@@ -110,8 +110,6 @@ void Player_Control::Powerup_Slow_Update(float delta) {
 }
 
 void Player_Control::Init_Player() {
-  // A restore before the creation hook may be all that ran so far.
-  Find_Own_Parts();
   if (Character_Control) Character_Control->Init_Character(Engine::Bind<&Player_Control::Action_Performed>(this));
   if (::Input_Control* input = Kelvar::Input_Control.Get()) input->Input_Enabled = true;
 }

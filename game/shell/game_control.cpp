@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
 #include "game/player/input_control.h"
@@ -241,14 +239,14 @@ void Game_Control::Load_Game_Data() {
 
 void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
   Engine::Key_Value_Store& store = World().Store();
-  nlohmann::ordered_json backup = {{"Reason", reason},
-                                   {Version_Key, store.Get_Int(Version_Key, 0)},
-                                   {Coins_Key, store.Get_Int(Coins_Key, 0)},
-                                   {Level_Index_Key, store.Get_Int(Level_Index_Key, 0)},
-                                   {Scene_Data_Key, store.Get_String(Scene_Data_Key, "")}};
+  Engine::Json backup = {{"Reason", reason},
+                         {Version_Key, store.Get_Int(Version_Key, 0)},
+                         {Coins_Key, store.Get_Int(Coins_Key, 0)},
+                         {Level_Index_Key, store.Get_Int(Level_Index_Key, 0)},
+                         {Scene_Data_Key, store.Get_String(Scene_Data_Key, "")}};
   std::vector<std::string> backups;
   for (const auto& entry : store.All_Entries())
-    if (entry.Key.starts_with(Game_Control::Backup_Key_Prefix)) backups.push_back(entry.Key);
+    if (entry.Key.starts_with(Backup_Key_Prefix)) backups.push_back(entry.Key);
   std::string key = New_Backup_Key(backups);
   backups.push_back(key);
   std::sort(backups.begin(), backups.end(),
