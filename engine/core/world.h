@@ -55,6 +55,8 @@ class World {
   float Fixed_Delta_Time() const { return Fixed_Step_Seconds; }
   // How many frames have started.
   uint64_t Frame_Count() const { return Frame_Count_; }
+  // Whether the world is being destroyed (its destroy hooks are the last calls).
+  bool Tearing_Down() const { return Tearing_Down_; }
 
   // --- Services of the engine ---
   Engine::Log& Log() { return Log_; }

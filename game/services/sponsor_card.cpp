@@ -64,7 +64,8 @@ void Sponsor_Card::Finish(bool watched) {
 }
 
 void Sponsor_Card::On_Destroy() {
-  if (Done_) return;
+  // When the whole world goes, whoever asked is going too.
+  if (Done_ || World().Tearing_Down()) return;
   Done_ = true;
   Engine::Callback<bool> finished = Finished_;
   finished(false);
