@@ -19,7 +19,11 @@
 
 class Saveable : public Engine::Component {
  public:
-  // The identifier; never changed at run time.
+  // Authored on a template that is copied at most once at run time, whose copy may
+  // therefore keep the template's identifier.
+  bool Instance_Keeps_ID = false;
+
+  // The identifier; never changed at run time (copies of templates aside).
   const std::string& ID() const { return _ID; }
   const std::string& Get_ID() const { return _ID; }
 
@@ -49,9 +53,6 @@ class Saveable : public Engine::Component {
   static void Describe(Engine::Class_Builder<T>& c) {
     c.Field("_ID", &Saveable::_ID).Field("Instance_Keeps_ID", &Saveable::Instance_Keeps_ID);
   }
-
-  // Authored on a template whose run-time copies stand for one saved thing each.
-  bool Instance_Keeps_ID = false;
 
  protected:
   // Reads a save record; on failure logs one line naming this saveable and returns
