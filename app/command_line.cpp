@@ -36,7 +36,9 @@ Options:
   --data-dir D          where the save lives (default $XDG_DATA_HOME/kelvar,
                         else ~/.local/share/kelvar)
   --content DIR         the content folder (default: the game's own content/)
-  --save-on-exit        write the whole game when the run ends (headless)
+  --save-on-exit        write the whole game when the run ends (headless; SIGTERM and
+                        SIGINT always save, then exit with 128 + the signal's number)
+  --level N             development: start at level index N, whatever the save says
   --print-store         print the saved store as one JSON object and exit
   --ads MODE            advertisement outcome: success, fail or unavailable
                         (default: the desktop sponsor cards in the window; success headless)
@@ -52,6 +54,7 @@ Options:
 struct Parsed {
   bool Headless = false, Print_Store = false, Save_On_Exit = false, Fullscreen = false, Stats = false;
   std::optional<double> Seconds;
+  std::optional<int> Level;
   std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
   Engine::Vector2 Screen{1080, 1920};
   uint64_t Seed = 1;
@@ -138,6 +141,11 @@ int Run_Command_Line(int argc, char** argv) {
       double s = std::strtod(v.c_str(), &end);
       if (end != v.c_str() + v.size() || !(s >= 0) || s > 1e7) return Usage_Error("--seconds takes seconds, e.g. 25");
       p.Seconds = s;
+    } else if (a == "--level") {
+      uint64_t level = 0;
+      if (!value(v) || !Parse_Unsigned(v, level) || level > 1000000)
+        return Usage_Error("--level takes a level index, e.g. 2");
+      p.Level = static_cast<int>(level);
     } else if (a == "--seed") {
       if (!value(v) || !Parse_Unsigned(v, p.Seed)) return Usage_Error("--seed takes a whole number");
     } else if (a == "--screen") {
@@ -175,6 +183,7 @@ int Run_Command_Line(int argc, char** argv) {
   options.Screen_Size = p.Screen;
   options.Sample = p.Sample;
   options.Windowed = !p.Headless;
+  options.Level_Index = p.Level;
   // Headless runs need an outcome without a person to watch the card.
   options.Ads_Mode = !p.Ads.empty() ? p.Ads : (p.Headless ? "success" : "");
   Game_Session session(options);

@@ -9,8 +9,7 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "game/game_classes.h"
 #include "game/services/install_services.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
+#include "game/shell/game_host.h"
 
 namespace {
 // The scene that holds every long-lived component of the game.
@@ -49,18 +48,13 @@ bool Game_Session::Start(std::string& error) {
   Set_Screen_Size(Options_.Screen_Size);
 
   if (!world.Load_Scene(Main_Scene, error)) return false;
+  if (Options_.Level_Index) Game_Host::Start_At_Level(*Options_.Level_Index);
   return true;
 }
 
 void Game_Session::Step(float delta_seconds) { World_->Step_Frame(delta_seconds); }
 
-bool Game_Session::Save_Now() {
-  // The saved game is restored on the first frame; a quit before it would write the
-  // authored state over the player's progress.
-  if (World_->Frame_Count() == 0) return true;
-  Game_Control* game = Kelvar::Game_Control.Get();
-  return game && game->Save_Game_Data();
-}
+bool Game_Session::Save_Now() { return Game_Host::Save_Now(); }
 
 void Game_Session::Set_Screen_Size(Engine::Vector2 pixels) {
   Options_.Screen_Size = pixels;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -18,6 +19,7 @@ struct Session_Options {
   std::string Ads_Mode;                     // "" (desktop cards), "success", "fail", "unavailable"
   std::string Sample;                       // A/B sample name, "" for none
   bool Windowed = false;                    // desktop services (sponsor cards, rumble) when true
+  std::optional<int> Level_Index;           // development: start at this level, over the save
 };
 
 class Game_Session {
@@ -30,8 +32,8 @@ class Game_Session {
   bool Start(std::string& error);
   // Runs one frame of `delta_seconds` of game time.
   void Step(float delta_seconds);
-  // Writes the whole game to the store now (on quit); nothing before the first frame,
-  // which restores the saved game.
+  // Writes the whole game to the store now, with no interstitial (quit, minimise, focus
+  // loss, a stop signal); nothing before the first frame, which restores the saved game.
   // Returns false when the save failed (the log says why).
   bool Save_Now();
   // Tells the UI the window's size in pixels.

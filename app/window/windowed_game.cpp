@@ -133,6 +133,10 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
       else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
         window.Toggle_Fullscreen();
       else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+      // The player may not come back: leaving the window saves at once (a failure is logged).
+      else if (event.type == SDL_WINDOWEVENT &&
+               (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        session.Save_Now();
       pointer.Handle(event, world);
     }
     if (closed) break;

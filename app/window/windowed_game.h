@@ -22,5 +22,6 @@ struct Window_Options {
 };
 
 // Runs a started session in a window until it is closed or the time is up; saves the
-// game when the player closes the window. Returns the process exit code.
+// game at once, with no interstitial, when the window is minimised, loses the focus or
+// is closed (SIGTERM and SIGINT close it too). Returns the process exit code.
 int Run_Windowed_Game(Game_Session& session, const Window_Options& options);

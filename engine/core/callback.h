@@ -115,13 +115,18 @@ void Remove_Listener(Listener_List<Args...>& list, const Callback<Args...>& call
     }
 }
 
-// Invokes the callbacks by position, re-reading the length before every step, so a
-// callback may add or remove listeners meanwhile.
+// Invokes the callbacks of the list as it stands when the pass begins. Callbacks may add
+// or remove listeners meanwhile: one removed before its turn is not called, one added
+// is first called by the next pass, and no other is skipped.
 template <class... Args, class... Passed>
 void Invoke_Listeners(Listener_List<Args...>& list, Passed&&... args) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    Callback<Args...> c = list[i];  // a copy: the list may change under the call
-    c(args...);
+  const Listener_List<Args...> snapshot = list;
+  for (size_t i = 0; i < snapshot.size(); ++i) {
+    const Callback<Args...>& c = snapshot[i];
+    // Unchanged lists (the common case) need no search.
+    bool present = i < list.size() && list[i] == c;
+    for (size_t j = 0; !present && j < list.size(); ++j) present = list[j] == c;
+    if (present) c(args...);
   }
 }
 

@@ -21,6 +21,7 @@
 namespace Engine {
 
 class World;
+class Component;
 
 // What a suspended routine waits for.
 enum class e_Routine_Wait : uint8_t { None, Seconds, Next_Frame, Physics_Step, Condition };
@@ -30,10 +31,11 @@ class Routine {
  public:
   struct promise_type {
     e_Routine_Wait Wait = e_Routine_Wait::None;
-    double Wake_Time = 0;             // game time to resume at, for Seconds
-    uint64_t Suspend_Frame = 0;       // frame in which it suspended
-    std::function<bool()> Condition;  // for Wait_Until
-    World* Owner_World = nullptr;     // set when the routine is started
+    double Wake_Time = 0;                // game time to resume at, for Seconds
+    uint64_t Suspend_Frame = 0;          // frame in which it suspended
+    std::function<bool()> Condition;     // for Wait_Until
+    World* Owner_World = nullptr;        // set when the routine is started
+    const Component* Starter = nullptr;  // the component that started it, for messages
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,7 +1,10 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -20,6 +23,7 @@ Routine_Id Routine_Scheduler::Start(Component& starter, Routine routine) {
     return {};
   }
   handle.promise().Owner_World = &World_;
+  handle.promise().Starter = &starter;
   uint64_t id = Next_Id_++;
   Entries_.push_back({handle, &owner, &starter, id});
   Resume_Entry(Entries_.size() - 1);
@@ -122,8 +126,22 @@ void Routine_Scheduler::Close() {
 
 void Routine::promise_type::unhandled_exception() {
   // Game code does not throw; a routine that does anyway ends here instead of taking
-  // the frame down with it.
-  if (Owner_World) Owner_World->Log().Error("A routine ended with an exception.");
+  // the frame down with it, and says whose it was. Its starter is alive: a routine
+  // never runs after its starter is destroyed.
+  if (!Owner_World) return;
+  std::string what = "an unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::string starter = "a component";
+  if (Starter) {
+    starter = "\"" + Starter->Object().Path() + "\"";
+    if (Starter->Class()) starter += " (" + Starter->Class()->Name + ")";
+  }
+  Owner_World->Log().Error("A routine started by " + starter + " ended with an exception: " + what);
 }
 
 namespace {

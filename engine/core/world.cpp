@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/class_registry.h"
 #include "engine/store/key_value_store.h"
@@ -25,6 +27,7 @@ void World::Set_Store(std::unique_ptr<Key_Value_Store> store) {
 }
 
 World::~World() {
+  Tearing_Down_ = true;
   Routines_.Close();
   // Components release what they hold in the subsystems (bodies, tweens) through
   // their disable and destroy hooks, so the scenes go before the services.
@@ -281,6 +284,7 @@ Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* p
     return nullptr;
   }
   Scene_Object* o = object.get();
+  Invoke_Listeners(Instantiate_Listeners, o);
   Attach(std::move(object), parent, nullptr);
   return o;
 }

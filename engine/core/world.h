@@ -67,6 +67,8 @@ class World {
   float Fixed_Delta_Time() const { return Fixed_Step_Seconds; }
   // How many frames have started.
   uint64_t Frame_Count() const { return Frame_Count_; }
+  // Whether the world is being destroyed (its destroy hooks are the last calls).
+  bool Tearing_Down() const { return Tearing_Down_; }
 
   // --- Services of the engine ---
   Engine::Log& Log() { return Log_; }
@@ -132,6 +134,9 @@ class World {
   // Builds a detached copy of a template, not yet part of the world (to read what it
   // holds); null with the reason in `error` when it cannot be made.
   std::unique_ptr<Scene_Object> Copy_Template(std::string_view template_name, std::string& error);
+  // Called with each copy Instantiate makes, before it joins the world (so before any
+  // of its hooks): the game adjusts what a run-time copy must not share with its template.
+  Listener_List<Engine::Scene_Object*> Instantiate_Listeners;
   // Destroys the object and its subtree at the end of the frame.
   void Destroy(Scene_Object& object);
   // Destroys one component at the end of the frame.
@@ -200,6 +205,7 @@ class World {
   std::unique_ptr<Class_Registry> Classes_;
   std::unique_ptr<Key_Value_Store> Store_;
   Scene_Reader* Reader_ = nullptr;
+  bool Tearing_Down_ = false;  // set when the destructor starts
   struct Service_Slot {
     std::type_index Type;
     std::shared_ptr<void> Instance;

@@ -1,6 +1,10 @@
 #include "game/player/input_control.h"
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "game/player/joystick_control.h"
 
 namespace {
@@ -41,19 +45,28 @@ void Input_Control::Remove_Drag_Listener(Drag_Listener* l) {
   Engine::Remove_Listener(Drag_Listeners, Drag_Callback(l));
 }
 
+Engine::Vector2 Input_Control::On_Screen(Engine::Vector2 pos) const {
+  Engine::Vector2 screen = Engine::Pointer_Dispatch::Of(World()).Screen_Size();
+  // fmax takes a NaN to the edge too.
+  auto clamp = [](float v, float size) { return std::fmin(std::fmax(v, 0.0f), size); };
+  return {clamp(pos.x, screen.x), clamp(pos.y, screen.y)};
+}
+
 void Input_Control::On_Pointer_Down(Engine::Vector2 pos) {
   if (!Input_Enabled) return;
-  Pointer_Position = pos;
-  Engine::Invoke_Listeners(Pointer_Down_Listeners, pos);
+  Pointer_Position = On_Screen(pos);
+  Engine::Invoke_Listeners(Pointer_Down_Listeners, Pointer_Position);
 }
 
 void Input_Control::On_Pointer_Up(Engine::Vector2 pos) {
   if (!Input_Enabled) return;
-  Engine::Invoke_Listeners(Pointer_Up_Listeners, pos);
+  Engine::Invoke_Listeners(Pointer_Up_Listeners, On_Screen(pos));
 }
 
 void Input_Control::On_Drag(Engine::Vector2 delta) {
   if (!Input_Enabled) return;
-  Pointer_Position += delta;
-  Engine::Invoke_Listeners(Drag_Listeners, delta);
+  // The drag is what is left of it on the screen, so no sum of drags leaves it.
+  Engine::Vector2 from = Pointer_Position;
+  Pointer_Position = On_Screen(from + delta);
+  Engine::Invoke_Listeners(Drag_Listeners, Pointer_Position - from);
 }

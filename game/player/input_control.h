@@ -33,6 +33,8 @@ class Input_Control : public Engine::Component {
   void Remove_Pointer_Up_Listener(Pointer_Up_Listener* listener);
   void Remove_Drag_Listener(Drag_Listener* listener);
 
+  // Positions are held to the screen, and a drag to what is left of it on the screen,
+  // so input from outside can never carry a number the game cannot save.
   void On_Pointer_Down(Engine::Vector2 pos);
   void On_Pointer_Up(Engine::Vector2 pos);
   void On_Drag(Engine::Vector2 delta);
@@ -40,4 +42,8 @@ class Input_Control : public Engine::Component {
   static void Describe(Engine::Class_Builder<Input_Control>& c) {
     c.Field("Input_Enabled", &Input_Control::Input_Enabled).Creation_Order(-90);
   }
+
+ private:
+  // `pos` held within the screen (a NaN goes to the lower edge).
+  Engine::Vector2 On_Screen(Engine::Vector2 pos) const;
 };

@@ -1,5 +1,7 @@
 #include "game/player/player_control.h"
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "game/player/input_control.h"
 #include "game/player/movement_control.h"
@@ -9,6 +11,12 @@
 namespace {
 // Seconds of walking before the running-boots offer appears.
 constexpr float Running_Boots_Offer_Delay = 2;
+// No restored coordinate or angle lies farther out than this: beyond it lies no world.
+constexpr float World_Limit = 1e6f;
+
+bool In_World(Engine::Vector3 v) {
+  return std::fabs(v.x) <= World_Limit && std::fabs(v.y) <= World_Limit && std::fabs(v.z) <= World_Limit;
+}
 }  // namespace
 
 void Player_Control::Find_Own_Parts() {
@@ -19,16 +27,19 @@ void Player_Control::Find_Own_Parts() {
 void Player_Control::On_Create() {
   Find_Own_Parts();
   if (::Game_Control* game = Kelvar::Game_Control.Get()) {
-    game->Add_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
+    // Only the game's own player is driven by it; the link goes quiet when we are destroyed.
+    if (game->Player_Control == this)
+      game->Link_Player({Engine::Bind<&Player_Control::Init_Player>(this),
+                         Engine::Bind<&Player_Control::On_Joystick>(this),
+                         Engine::Bind<&Player_Control::Update_Player_Control>(this),
+                         Engine::Bind<&Player_Control::Fixed_Update_Player_Control>(this)});
     game->Add_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
   }
 }
 
 void Player_Control::On_Destroy() {
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) {
-    game->Remove_Level_Play_Listener(Engine::Bind<&Player_Control::Init_Player>(this));
+  if (::Game_Control* game = Kelvar::Game_Control.Get())
     game->Remove_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
-  }
 }
 
 void Player_Control::Add_Action_Listener(const Engine::Callback<Action_Info>& callback) {
@@ -144,15 +155,34 @@ std::string Player_Control::Get_Save_Data() {
 }
 
 void Player_Control::Set_Save_Data(const std::string& data_str) {
-  Player_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Powerup_Config powerup;
-  if (!Read_Save_Record(data.Running_Boots_Powerup, powerup)) return;
+  // Field by field: a bad part of the record costs that part, not the rest.
+  Engine::Json record;
+  std::string error;
+  if (!Engine::Parse_Record_Text(data_str, record, error)) {
+    Refuse_Record("could not be read: " + error);
+    return;
+  }
   // A restore can come before the creation hook (the player authored inactive).
   Find_Own_Parts();
   Engine::Transform& t = Object().Transform();
-  t.Set_Position(data.Position);
-  t.Set_Euler_Angles(data.Rotation);
+  Engine::Vector3 position = t.Position();
+  if (Read_Save_Field(record, "Position", position)) {
+    if (In_World(position)) t.Set_Position(position);
+    else Refuse_Record("\"Position\" is outside the world");
+  }
+  Engine::Vector3 rotation = t.Euler_Angles();
+  if (Read_Save_Field(record, "Rotation", rotation)) {
+    if (In_World(rotation)) t.Set_Euler_Angles(rotation);
+    else Refuse_Record("\"Rotation\" is out of range");
+  }
+  std::string powerup_text;
+  Powerup_Config powerup;
+  if (!Read_Save_Field(record, "Running_Boots_Powerup", powerup_text) || !Read_Save_Record(powerup_text, powerup))
+    return;
+  if (!powerup.In_Range()) {
+    Refuse_Record("\"Running_Boots_Powerup\" is out of range");
+    return;
+  }
   Running_Boots_Powerup = powerup;
   if (Running_Boots_Powerup.Active) Activate_Running_Boots_Powerup(true);
 }

@@ -20,6 +20,15 @@ struct Powerup_Config {
   float Countdown = 0;                         // seconds left while active
   bool Active = false;                         // running now
 
+  // The widest values the game accepts from a restored record: a speed factor of more
+  // than a hundred or a countdown of more than a year is no state the game can make.
+  static constexpr float Max_Speed_Multiplier = 100;
+  static constexpr float Max_Seconds = 365 * 24 * 3600.0f;
+  bool In_Range() const {
+    return Move_Speed_Multiplier > 0 && Move_Speed_Multiplier <= Max_Speed_Multiplier && Timeout >= 0 &&
+           Timeout <= Max_Seconds && Countdown >= -Max_Seconds && Countdown <= Max_Seconds;
+  }
+
   static void Describe(Engine::Record_Builder<Powerup_Config>& r) {
     r.Field("Move_Speed_Multiplier", &Powerup_Config::Move_Speed_Multiplier)
         .Field("Timeout", &Powerup_Config::Timeout)

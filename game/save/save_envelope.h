@@ -1,5 +1,5 @@
 // The envelope that carries every saveable's record in the key-value store: one JSON
-// object {"Saveables": [{"ID": ..., "Data": "<the record as a JSON string>"}, ...]}.
+// object {"Saveables": [{"ID": ..., "Class": ..., "Data": "<the record as a JSON string>"}, ...]}.
 #pragma once
 
 #include <string>
@@ -12,11 +12,12 @@ class Saveable;
 
 // One saved component.
 struct Save_Data {
-  std::string ID;    // the component's identifier
-  std::string Data;  // the text its Get_Save_Data returned
+  std::string ID;     // the component's identifier
+  std::string Class;  // its class name; absent in envelopes written before it was kept
+  std::string Data;   // the text its Get_Save_Data returned
 
   static void Describe(Engine::Record_Builder<Save_Data>& r) {
-    r.Field("ID", &Save_Data::ID).Field("Data", &Save_Data::Data);
+    r.Field("ID", &Save_Data::ID).Field("Class", &Save_Data::Class).Field("Data", &Save_Data::Data);
   }
 };
 
@@ -33,9 +34,15 @@ struct Scene_Save_Data {
 // object's components, then its children in child order.
 std::vector<Saveable*> Collect_Saveables(const Engine::Scene_Object& root);
 
-// The envelope text of every saveable with a non-empty identifier, in order.
-std::string Write_Envelope(const std::vector<Saveable*>& saveables);
+// The envelope text of every saveable with a non-empty identifier, in order. Of two
+// saveables with one identifier only the first is written (an error line names both).
+// A record that cannot be written (its Get_Save_Data failed, or it holds a number that
+// JSON cannot carry) keeps its entry of `previous` (the envelope stored so far), if any.
+std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::string& previous, Engine::Log& log);
 
-// Gives each record of the envelope text to the first saveable with its identifier,
-// in the envelope's order. A text that cannot be read restores nothing and logs why.
-void Apply_Envelope(const std::string& text, const std::vector<Saveable*>& saveables, Engine::Log& log);
+// Gives each record of the envelope text to the first saveable with its identifier, in
+// the envelope's order: at most one record a component, only to a component of the
+// class that wrote it. Every problem costs only what it touches and is logged. Returns
+// whether everything stored was taken: false when the text, an entry or a record could
+// not be used, so the caller can keep the text before a save writes over it.
+bool Apply_Envelope(const std::string& text, const std::vector<Saveable*>& saveables, Engine::Log& log);

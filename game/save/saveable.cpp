@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <random>
+
+#include "engine/core/scene_object.h"
 
 namespace {
 constexpr char Base64_Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -34,4 +37,44 @@ std::string Saveable::Generate_New_ID() {
   std::string id = Base64(guid);
   std::erase_if(id, [](char c) { return c == '/' || c == '+' || c == '='; });
   return id;
+}
+
+std::string Saveable::Class_Name() const { return Class() ? Class()->Name : std::string(); }
+
+void Saveable::Refuse_Record(const std::string& why) {
+  Record_Refused_ = true;
+  World().Log().Warning("Save record of \"" + _ID + "\" (" + Object().Path() + ") " + why);
+}
+
+bool Saveable::Restore(const std::string& data_str) {
+  Record_Refused_ = false;
+  try {
+    Set_Save_Data(data_str);
+  } catch (const std::exception& e) {
+    Refuse_Record(std::string("failed in its restore: ") + e.what());
+  } catch (...) {
+    Refuse_Record("failed in its restore");
+  }
+  return !Record_Refused_;
+}
+
+bool Saveable::Save(std::string& data_str) {
+  std::string why;
+  try {
+    data_str = Get_Save_Data();
+    return true;
+  } catch (const std::exception& e) {
+    why = e.what();
+  } catch (...) {
+    why = "an unknown exception";
+  }
+  World().Log().Error("Save record of \"" + _ID + "\" (" + Object().Path() + ") could not be written: " + why);
+  return false;
+}
+
+void Saveable::Clear_Copied_IDs(Engine::Scene_Object& copy) {
+  std::vector<Saveable*> saveables;
+  copy.Get_Components_In_Children(saveables, true);
+  for (Saveable* s : saveables)
+    if (!s->Instance_Keeps_ID) s->_ID.clear();
 }

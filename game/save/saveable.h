@@ -3,7 +3,11 @@
 // A saveable carries an identifier fixed in the authored data, writes its state as the
 // JSON text of its own save record, and takes such a text back at the next launch.
 // Restore can reach a saveable on an inactive object before its creation hook, so
-// Set_Save_Data must not rely on creation work having run.
+// Set_Save_Data must not rely on creation work having run. The restore runs in the
+// loader's first frame, after the creation hooks of every active object and before
+// their first-frame hooks: no saveable may set a saved field in On_Start, On_Enable or
+// a creation hook that can still run afterwards (an inactive object's), or the restored
+// value is lost.
 #pragma once
 
 #include <string>
@@ -15,7 +19,11 @@
 
 class Saveable : public Engine::Component {
  public:
-  // The identifier; never changed at run time.
+  // Authored on a template that is copied at most once at run time, whose copy may
+  // therefore keep the template's identifier.
+  bool Instance_Keeps_ID = false;
+
+  // The identifier; never changed at run time (copies of templates aside).
   const std::string& ID() const { return _ID; }
   const std::string& Get_ID() const { return _ID; }
 
@@ -28,9 +36,22 @@ class Saveable : public Engine::Component {
   // Applies a text that Get_Save_Data wrote in an earlier run.
   virtual void Set_Save_Data(const std::string& data_str) = 0;
 
+  // The registered class name ("" for a component made outside the class registry).
+  std::string Class_Name() const;
+  // Set_Save_Data, contained: an exception is caught and logged with the object's path.
+  // Returns whether the record was taken whole (no exception, no field refused).
+  bool Restore(const std::string& data_str);
+  // Get_Save_Data, contained likewise; on failure logs, returns false, and `data_str`
+  // must be discarded.
+  bool Save(std::string& data_str);
+  // Empties the identifiers of the saveables in a copy made from a template at run
+  // time: an identifier copied from the template would be shared by every copy. A
+  // saveable whose template sets Instance_Keeps_ID keeps it.
+  static void Clear_Copied_IDs(Engine::Scene_Object& copy);
+
   template <class T>
   static void Describe(Engine::Class_Builder<T>& c) {
-    c.Field("_ID", &Saveable::_ID);
+    c.Field("_ID", &Saveable::_ID).Field("Instance_Keeps_ID", &Saveable::Instance_Keeps_ID);
   }
 
  protected:
@@ -40,10 +61,33 @@ class Saveable : public Engine::Component {
   bool Read_Save_Record(const std::string& data_str, R& record) {
     std::string error;
     if (Engine::Record_From_Text(data_str, record, error)) return true;
-    World().Log().Warning("Save record of \"" + _ID + "\" (" + Name() + ") could not be read: " + error);
+    Refuse_Record("could not be read: " + error);
     return false;
   }
+  // Reads one field of a parsed record, so a bad field costs only itself; on failure
+  // logs one line and returns false, and `value` is unchanged.
+  template <class V>
+  bool Read_Save_Field(const Engine::Json& record, const char* key, V& value) {
+    auto it = record.is_object() ? record.find(key) : record.end();
+    if (it == record.end()) {
+      Refuse_Record(std::string("has no \"") + key + "\"");
+      return false;
+    }
+    Engine::Read_Context context;
+    context.Strict = false;
+    V read = value;
+    Engine::Field_Codec<V>::Read(*it, read, context);
+    if (context.Failed()) {
+      Refuse_Record(std::string("\"") + key + "\" could not be read: " + context.First_Error());
+      return false;
+    }
+    value = std::move(read);
+    return true;
+  }
+  // Logs that (part of) the record was refused; Restore then reports it.
+  void Refuse_Record(const std::string& why);
 
  private:
   std::string _ID;
+  bool Record_Refused_ = false;  // set by Refuse_Record during one Restore
 };

@@ -14,7 +14,9 @@ class Ad_Service {
   virtual ~Ad_Service() = default;
 
   // Shows a rewarded advertisement; `completed` gets true when it was watched to the
-  // end, false when it was closed early or none could be shown.
+  // end, false when it was closed early or none could be shown. Every request is
+  // answered exactly once; one asked while another is showing is answered false and
+  // leaves the one showing alone.
   virtual void Show_Rewarded(Engine::Callback<bool> completed) = 0;
   // Shows an interstitial advertisement after `delay` seconds (negative: at once),
   // unless one was shown within Interstitial_Interval and `force` is false; `completed`

@@ -2,7 +2,13 @@
 // Ad_Service (game/services/ad_service.h) and applies the game's rules: a rewarded
 // advertisement grants its reward only when watched to the end, and no interstitial
 // is offered within the service's interval after a rewarded one was watched.
+//
+// Each rewarded request is bound to its requester: its reward is kept with its own id,
+// taken (cleared) before it is granted, and granted at most once; a completion for any
+// other id (repeated or stale) is ignored. One request is pending at a time.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
@@ -12,14 +18,17 @@ class Ad_Service;
 
 class Monetization_Control : public Engine::Component {
  public:
-  // The reward of the rewarded advertisement asked for last.
+  // The reward of the pending rewarded request; empty when none is pending.
   Engine::Callback<> Rewarded_Watch_Callback;
   // Game time at which a rewarded advertisement was last watched to the end.
   double Last_RV_Watch_Time = 0;
 
-  // Shows a rewarded advertisement; `callback` (replacing any earlier one) is invoked
-  // when it has been watched to the end, never when it failed or was closed.
-  void Show_Rewarded(Engine::Callback<> callback);
+  // Shows a rewarded advertisement; `callback` is invoked once when it has been watched
+  // to the end, never when it failed or was closed. Returns false, and shows nothing,
+  // while another request is pending or no publisher is there (not available).
+  bool Show_Rewarded(Engine::Callback<> callback);
+  // Whether a rewarded request waits for its advertisement's answer.
+  bool Rewarded_Pending() const { return Pending_Rewarded_Id_ != 0; }
   // Offers an interstitial advertisement, unless a rewarded one was watched within the
   // service's interstitial interval.
   void Show_Interstitial();
@@ -29,6 +38,9 @@ class Monetization_Control : public Engine::Component {
   static void Describe(Engine::Class_Builder<Monetization_Control>& c);
 
  private:
-  void On_Rewarded_Completed(bool watched);
+  void On_Rewarded_Completed(uint64_t request_id, bool watched);
   Ad_Service* Service() const;
+
+  uint64_t Pending_Rewarded_Id_ = 0;  // 0: none pending
+  uint64_t Last_Rewarded_Id_ = 0;
 };

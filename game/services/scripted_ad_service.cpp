@@ -21,8 +21,18 @@ int Scripted_Ad_Service::Count(std::string_view kind) const {
 }
 
 void Scripted_Ad_Service::Show_Rewarded(Engine::Callback<bool> completed) {
+  if (Rewarded_Showing_) {
+    Events_.push_back({"rewarded_refused"});
+    Service_Host::Of(World_).Call_Next_Frame(std::move(completed), false);
+    return;
+  }
   Events_.push_back({"show_rewarded"});
-  Service_Host::Of(World_).Call_Next_Frame(std::move(completed), Outcome_ == e_Ad_Outcome::Success);
+  Rewarded_Showing_ = true;
+  auto answer = Engine::Callback<bool>::From_Function([this, completed = std::move(completed)](bool watched) {
+    Rewarded_Showing_ = false;
+    completed(watched);
+  });
+  Service_Host::Of(World_).Call_Next_Frame(std::move(answer), Outcome_ == e_Ad_Outcome::Success);
 }
 
 void Scripted_Ad_Service::Show_Interstitial(Engine::Callback<> completed, float delay, bool force) {

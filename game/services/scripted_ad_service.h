@@ -2,7 +2,10 @@
 // chosen on the command line (`--ads success|fail|unavailable`), reported in the next
 // frame, and every request is kept in memory for inspection.
 //
-// Recorded kinds: "show_rewarded", "show_interstitial" (the request, with its delay and
+// One rewarded advertisement shows at a time: a request while one shows is answered
+// false in the next frame ("rewarded_refused").
+//
+// Recorded kinds: "show_rewarded", "rewarded_refused", "show_interstitial" (the request, with its delay and
 // force), "interstitial_shown" (when pacing and availability let it show),
 // "game_started", "game_finished", "show_settings_panel".
 #pragma once
@@ -56,4 +59,5 @@ class Scripted_Ad_Service final : public Ad_Service {
   Game_Config Config_;
   Interstitial_Pacing Pacing_;
   std::vector<Service_Event> Events_;
+  bool Rewarded_Showing_ = false;  // a rewarded advertisement has not answered yet
 };

@@ -62,3 +62,11 @@ void Sponsor_Card::Finish(bool watched) {
   Engine::Callback<bool> finished = Finished_;
   finished(watched);
 }
+
+void Sponsor_Card::On_Destroy() {
+  // When the whole world goes, whoever asked is going too.
+  if (Done_ || World().Tearing_Down()) return;
+  Done_ = true;
+  Engine::Callback<bool> finished = Finished_;
+  finished(false);
+}

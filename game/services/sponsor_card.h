@@ -33,6 +33,8 @@ class Sponsor_Card : public Engine::Component {
   Engine::Button& Close_Button() const { return *Close_Button_.Get(); }
   // Ends the card now, as its close button does.
   void Close();
+  // A card taken away by anything else (its scene unloaded) still answers, as closed.
+  void On_Destroy() override;
 
  private:
   Engine::Routine Count_Down();

@@ -1,11 +1,17 @@
 #include "game/shell/game_control.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
 #include "game/player/input_control.h"
 #include "game/player/joystick_control.h"
-#include "game/player/player_control.h"
+#include "game/player/player_control.h"  // the authored reference's type; the player is driven through Player_Link
 #include "game/save/save_envelope.h"
+#include "game/save/saveable.h"
 #include "game/services/monetization_control.h"
 #include "game/shell/game_elements.h"
 #include "game/shell/kelvar.h"
@@ -20,6 +26,29 @@ constexpr const char* Version_Key = "Save_Data_Version";
 constexpr const char* Scene_Data_Key = "Scene_Save_Data";
 // The main scene's root object that every level scene carries.
 constexpr const char* Level_Control_Object = "Level_Control";
+
+// A backup key's time stamp and counter, by which backups sort oldest first.
+std::pair<std::string, int> Backup_Order(std::string_view key) {
+  std::string_view rest = key.substr(Game_Control::Backup_Key_Prefix.size());
+  size_t dash = rest.find('-');
+  int counter = dash == std::string_view::npos ? 1 : std::atoi(std::string(rest.substr(dash + 1)).c_str());
+  return {std::string(rest.substr(0, dash)), counter};
+}
+
+// The key of a backup made now: the UTC time, with the next counter when this second
+// already has a backup among `existing`.
+std::string New_Backup_Key(const std::vector<std::string>& existing) {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  int counter = 0;
+  for (const std::string& key : existing)
+    if (auto [when, n] = Backup_Order(key); when == stamp) counter = std::max(counter, n);
+  std::string key = std::string(Game_Control::Backup_Key_Prefix) + stamp;
+  return counter > 0 ? key + "-" + std::to_string(counter + 1) : key;
+}
 }  // namespace
 
 void Game_Control::Describe(Engine::Class_Builder<Game_Control>& c) {
@@ -37,6 +66,7 @@ void Game_Control::Describe(Engine::Class_Builder<Game_Control>& c) {
 
 void Game_Control::On_Create() {
   Engine::Add_Listener(World().Scene_Loaded_Listeners, Engine::Bind<&Game_Control::On_Scene_Loaded>(this));
+  Engine::Add_Listener(World().Instantiate_Listeners, Engine::Bind<&Game_Control::On_Instantiate>(this));
   if (::Input_Control* input = Kelvar::Input_Control.Get()) {
     input->Add_Pointer_Down_Listener(this);
     input->Add_Pointer_Up_Listener(this);
@@ -48,13 +78,13 @@ void Game_Control::On_Create() {
   Start_Routine(Autosave_Loop());
 }
 
-void Game_Control::On_Disable() {
-  // Switching off ends the pending save's routine; the next request may start another.
-  Delay_Saving = false;
-}
-
 void Game_Control::On_Destroy() {
   Engine::Remove_Listener(World().Scene_Loaded_Listeners, Engine::Bind<&Game_Control::On_Scene_Loaded>(this));
+  Engine::Remove_Listener(World().Instantiate_Listeners, Engine::Bind<&Game_Control::On_Instantiate>(this));
+}
+
+void Game_Control::On_Instantiate(Engine::Scene_Object* copy) {
+  if (copy) Saveable::Clear_Copied_IDs(*copy);
 }
 
 // --- Level life cycle ------------------------------------------------------------
@@ -114,11 +144,19 @@ void Game_Control::On_Scene_Loaded(Engine::Scene* scene) {
 
 void Game_Control::Load_Game_State() {
   Load_Game_Data();
+  if (Development_Level_Index) {
+    Current_Level_Index = *Development_Level_Index;
+    World().Log().Info("Development start at level index " + std::to_string(Current_Level_Index) + ".");
+  }
+  Game_State_Loaded_ = true;
   Update_Game_Screen();
 }
 
 void Game_Control::Play_Level() {
   Playing = true;
+  // Stations, quests and triggers may use the player's tools, collector and input as
+  // soon as they hear that play began, whatever their place in the scene.
+  if (Player.Init) Player.Init();
   Engine::Invoke_Listeners(Level_Play_Listeners);
 }
 
@@ -182,19 +220,52 @@ bool Game_Control::Is_Save_Data_Valid() {
 }
 
 void Game_Control::Load_Game_Data() {
-  if (!Is_Save_Data_Valid()) return;
   Engine::Key_Value_Store& store = World().Store();
+  if (!Is_Save_Data_Valid()) {
+    // Another layout (older or newer) is not read, but kept for a version that can.
+    if (store.Has_Key(Scene_Data_Key))
+      Back_Up_Stored_Game("save layout version " + std::to_string(store.Get_Int(Version_Key, 0)) + ", not " +
+                          std::to_string(Save_Data_Version));
+    return;
+  }
   Coins = store.Get_Int(Coins_Key, 0);
-  if (Current_Level_Index == 0) Current_Level_Index = store.Get_Int(Level_Index_Key, 0);
+  // The player's progress wins over the authored start.
+  Current_Level_Index = store.Get_Int(Level_Index_Key, Current_Level_Index);
   if (::Game_Elements* elements = Kelvar::Game_Elements.Get())
-    Apply_Envelope(store.Get_String(Scene_Data_Key, ""), Collect_Saveables(elements->Object()), World().Log());
+    if (!Apply_Envelope(store.Get_String(Scene_Data_Key, ""), Collect_Saveables(elements->Object()), World().Log()))
+      Back_Up_Stored_Game("part of the scene save data could not be restored");
   World().Log().Info("Game Data Loaded!");
+}
+
+void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
+  Engine::Key_Value_Store& store = World().Store();
+  Engine::Json backup = {{"Reason", reason},
+                         {Version_Key, store.Get_Int(Version_Key, 0)},
+                         {Coins_Key, store.Get_Int(Coins_Key, 0)},
+                         {Level_Index_Key, store.Get_Int(Level_Index_Key, 0)},
+                         {Scene_Data_Key, store.Get_String(Scene_Data_Key, "")}};
+  std::vector<std::string> backups;
+  for (const auto& entry : store.All_Entries())
+    if (entry.Key.starts_with(Backup_Key_Prefix)) backups.push_back(entry.Key);
+  std::string key = New_Backup_Key(backups);
+  backups.push_back(key);
+  std::sort(backups.begin(), backups.end(),
+            [](const auto& a, const auto& b) { return Backup_Order(a) < Backup_Order(b); });
+  auto transaction = store.Begin_Transaction();
+  bool ok = transaction.Is_Active() && store.Set_String(key, backup.dump());
+  for (size_t i = 0; ok && i + Backups_Kept < backups.size(); ++i) ok = store.Delete_Key(backups[i]);
+  if (!ok || !transaction.Commit()) {
+    World().Log().Error("The stored game (" + reason + ") could not be backed up: " + store.Last_Error());
+    return;
+  }
+  World().Log().Warning("The stored game was not used whole (" + reason + "); it is kept under \"" + key + "\".");
 }
 
 bool Game_Control::Save_Game_Data() {
   Engine::Key_Value_Store& store = World().Store();
-  std::string envelope =
-      Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object())) : std::string();
+  std::string envelope = Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object()),
+                                                                store.Get_String(Scene_Data_Key, ""), World().Log())
+                                               : std::string();
   // One transaction: a crash leaves the old save or the new one, never a mix.
   auto transaction = store.Begin_Transaction();
   if (!transaction.Is_Active()) {
@@ -213,6 +284,8 @@ bool Game_Control::Save_Game_Data() {
   return true;
 }
 
+bool Game_Control::Save_Now() { return !Game_State_Loaded_ || Save_Game_Data(); }
+
 void Game_Control::Delay_Save_Game(float delay, bool show_interstitial) {
   if (Delay_Saving) return;
   Delay_Saving = true;
@@ -222,11 +295,18 @@ void Game_Control::Delay_Save_Game(float delay, bool show_interstitial) {
 }
 
 Engine::Routine Game_Control::Delay_Save(float delay, bool show_interstitial) {
+  // However the routine ends (done, stopped with its object, or an exception in the
+  // save or the interstitial), the next request must be able to save again.
+  struct Clear_Pending {
+    Engine::Ref<Game_Control> Owner;
+    ~Clear_Pending() {
+      if (Owner) Owner->Delay_Saving = false;
+    }
+  } clear_pending{this};
   co_await Engine::Wait_Seconds(delay);
   Save_Game_Data();
   if (show_interstitial)
     if (::Monetization_Control* ads = Kelvar::Monetization_Control.Get()) ads->Show_Interstitial();
-  Delay_Saving = false;
 }
 
 Engine::Routine Game_Control::Autosave_Loop() {
@@ -254,13 +334,13 @@ Engine::Routine Game_Control::Slow_Update() {
 }
 
 void Game_Control::On_Joystick(Engine::Vector2 vector) {
-  if (Playing && Player_Control) Player_Control->On_Joystick(vector);
+  if (Playing && Player.Joystick) Player.Joystick(vector);
 }
 
 void Game_Control::On_Update(float) {
-  if (Playing && Player_Control) Player_Control->Update_Player_Control();
+  if (Playing && Player.Update) Player.Update();
 }
 
 void Game_Control::On_Fixed_Update(float) {
-  if (Playing && Player_Control) Player_Control->Fixed_Update_Player_Control();
+  if (Playing && Player.Fixed_Update) Player.Fixed_Update();
 }

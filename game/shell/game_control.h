@@ -2,7 +2,9 @@
 // player while a level plays, the slow tick, and the save store with its save cycle.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/callback.h"
@@ -13,6 +15,16 @@
 
 class Player_Control;
 class Level_Control;
+
+// How the game control drives the player: the player controller hands these over in its
+// creation hook, so the game control never calls the player's class. Each callback is
+// invoked only when set, and goes quiet when the player is destroyed.
+struct Player_Link {
+  Engine::Callback<> Init;                     // wires tools, collector and input
+  Engine::Callback<Engine::Vector2> Joystick;  // the joystick, while playing
+  Engine::Callback<> Update;                   // the frame tick, while playing
+  Engine::Callback<> Fixed_Update;             // the physics tick, while playing
+};
 
 class Game_Control : public Engine::Component,
                      public Pointer_Down_Listener,
@@ -39,9 +51,16 @@ class Game_Control : public Engine::Component,
   float Slow_Update_Interval = 1;                      // seconds between slow ticks
   float Autosave_Interval = 20;                        // seconds between autosaves
   bool Delay_Saving = false;                           // a delayed save is pending
+  // A development start at this level index, over the saved one (`--level N`); never
+  // authored in shipped content.
+  std::optional<int> Development_Level_Index;
+
+  // Backups of stored games that could not be used whole: the prefix of their keys,
+  // and how many of the newest are kept.
+  static constexpr std::string_view Backup_Key_Prefix = "Scene_Save_Data.unreadable-";
+  static constexpr int Backups_Kept = 3;
 
   void On_Create() override;
-  void On_Disable() override;
   void On_Destroy() override;
   void On_Update(float delta_seconds) override;
   void On_Fixed_Update(float step_seconds) override;
@@ -51,7 +70,10 @@ class Game_Control : public Engine::Component,
                    Engine::Callback<> level_failed_callback);
   // Restores the saved game and refreshes the coin display (once, at launch).
   void Load_Game_State();
-  // Sets Playing and runs the level-play listeners.
+  // Whether the saved game has been restored (a save before it would write the
+  // authored state over the player's progress).
+  bool Game_State_Loaded() const { return Game_State_Loaded_; }
+  // Sets Playing, wires the player, then runs the level-play listeners.
   void Play_Level();
   void Level_Completed();
   void Level_Failed();
@@ -62,6 +84,9 @@ class Game_Control : public Engine::Component,
   int Get_Real_Level_Index(int level) const;
   void Add_Level_Play_Listener(const Engine::Callback<>& callback);
   void Remove_Level_Play_Listener(const Engine::Callback<>& callback);
+  // Called by the player controller named in Player_Control; its Init runs at the start
+  // of every level play, before any level-play listener.
+  void Link_Player(Player_Link link) { Player = std::move(link); }
 
   // --- Coins ---
   void Earn_Coins(int amount);
@@ -73,6 +98,10 @@ class Game_Control : public Engine::Component,
   bool Is_Save_Data_Valid();
   // Returns false, and logs why, when the store could not take the save.
   bool Save_Game_Data();
+  // Saves at once, with no interstitial: when the game is left (quit, minimise, focus
+  // loss, a signal). Nothing happens before the restore at launch; returns false when
+  // the save failed.
+  bool Save_Now();
   // Saves after `delay` seconds, then offers an interstitial when asked; dropped while
   // another delayed save is pending.
   void Delay_Save_Game(float delay, bool show_interstitial);
@@ -91,6 +120,9 @@ class Game_Control : public Engine::Component,
   static void Describe(Engine::Class_Builder<Game_Control>& c);
 
  private:
+  Player_Link Player;
+  bool Game_State_Loaded_ = false;
+
   void Load_Level();
   void Unset_Links();
   bool Set_Links(Engine::Scene& scene);
@@ -99,4 +131,8 @@ class Game_Control : public Engine::Component,
   Engine::Routine Slow_Update();
   Engine::Routine Autosave_Loop();
   Engine::Routine Delay_Save(float delay, bool show_interstitial);
+  // Keeps the stored game under a new backup key before a save can write over it.
+  void Back_Up_Stored_Game(const std::string& reason);
+  // Run-time copies of templates do not share their template's save identifiers.
+  void On_Instantiate(Engine::Scene_Object* copy);
 };

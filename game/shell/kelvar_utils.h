@@ -39,7 +39,7 @@ class Kelvar_Utils {
   static void Remove_Listener(Engine::Listener_List<Args...>& list, const Engine::Callback<Args...>& callback) {
     Engine::Remove_Listener(list, callback);
   }
-  // Invokes in list order, re-reading the list's length before every step.
+  // Invokes the list as it stands when the pass begins (Engine::Invoke_Listeners).
   template <class... Args, class... Passed>
   static void Invoke_Listeners(Engine::Listener_List<Args...>& list, Passed&&... args) {
     Engine::Invoke_Listeners(list, std::forward<Passed>(args)...);

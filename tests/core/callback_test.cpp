@@ -12,11 +12,20 @@ class Listener : public Engine::Component {
  public:
   int Calls = 0;
   Engine::Listener_List<>* List = nullptr;
+  Listener* Other_Listener = nullptr;  // whom Remove_Other and Add_Other act on
   void Hear() { ++Calls; }
   void Other() {}
   void Remove_Self() {
     ++Calls;
     Engine::Remove_Listener(*List, Engine::Bind<&Listener::Remove_Self>(this));
+  }
+  void Remove_Other() {
+    ++Calls;
+    Engine::Remove_Listener(*List, Engine::Bind<&Listener::Hear>(Other_Listener));
+  }
+  void Add_Other() {
+    ++Calls;
+    Engine::Add_Listener(*List, Engine::Bind<&Listener::Hear>(Other_Listener));
   }
 };
 
@@ -40,30 +49,55 @@ TEST(Callback, Does_Nothing_Once_Its_Receiver_Is_Destroyed) {
   callback();  // must not touch freed memory (run under the sanitizer preset)
 }
 
-TEST(Listener_List, Adds_Once_Removes_First_And_Survives_Removal_While_Walking) {
+TEST(Listener_List, Adds_Once_And_Removes_The_First_Equal_Entry) {
   Engine::Runtime world;
   auto& a = world.Create_Object("A").Add_Component<Listener>();
-  auto& b = world.Create_Object("B").Add_Component<Listener>();
-  auto& c = world.Create_Object("C").Add_Component<Listener>();
   Engine::Listener_List<> list;
   Engine::Add_Listener(list, Engine::Bind<&Listener::Hear>(&a));
   Engine::Add_Listener(list, Engine::Bind<&Listener::Hear>(&a));
   EXPECT_EQ(list.size(), 1u);
+  Engine::Remove_Listener(list, Engine::Bind<&Listener::Other>(&a));
+  EXPECT_EQ(list.size(), 1u) << "another operation of the same receiver is not equal";
   Engine::Remove_Listener(list, Engine::Bind<&Listener::Hear>(&a));
   EXPECT_TRUE(list.empty());
+}
 
-  // b removes itself while the list is walked: c moves forward one place and, as the
-  // walk goes on by position, is skipped this time.
-  b.List = &list;
+// A pass walks the list as it stood when it began: changes made by the listeners
+// themselves never hide anyone else from it.
+TEST(Listener_List, A_Pass_Skips_Nobody_When_Listeners_Change_The_List) {
+  Engine::World world;
+  auto& a = world.Create_Object("A").Add_Component<Listener>();
+  auto& b = world.Create_Object("B").Add_Component<Listener>();
+  auto& c = world.Create_Object("C").Add_Component<Listener>();
+  auto& d = world.Create_Object("D").Add_Component<Listener>();
+  Engine::Listener_List<> list;
+  for (Listener* l : {&a, &b, &c, &d}) l->List = &list;
+
+  // b removes itself: c, behind it, is still called.
   Engine::Add_Listener(list, Engine::Bind<&Listener::Hear>(&a));
   Engine::Add_Listener(list, Engine::Bind<&Listener::Remove_Self>(&b));
   Engine::Add_Listener(list, Engine::Bind<&Listener::Hear>(&c));
   Engine::Invoke_Listeners(list);
   EXPECT_EQ(a.Calls, 1);
   EXPECT_EQ(b.Calls, 1);
-  EXPECT_EQ(c.Calls, 0);
+  EXPECT_EQ(c.Calls, 1) << "the listener behind a self-removing one";
   Engine::Invoke_Listeners(list);
-  EXPECT_EQ(c.Calls, 1);
+  EXPECT_EQ(b.Calls, 1) << "gone from the next pass";
+  EXPECT_EQ(c.Calls, 2);
+
+  // a removes c before c's turn: c is not called; a adds d: d waits for the next pass.
+  list.clear();
+  a.Calls = c.Calls = 0;
+  a.Other_Listener = &c;
+  b.Other_Listener = &d;
+  Engine::Add_Listener(list, Engine::Bind<&Listener::Remove_Other>(&a));
+  Engine::Add_Listener(list, Engine::Bind<&Listener::Add_Other>(&b));
+  Engine::Add_Listener(list, Engine::Bind<&Listener::Hear>(&c));
+  Engine::Invoke_Listeners(list);
+  EXPECT_EQ(c.Calls, 0) << "removed before its turn";
+  EXPECT_EQ(d.Calls, 0) << "added during the pass";
+  Engine::Invoke_Listeners(list);
+  EXPECT_EQ(d.Calls, 1);
 }
 
 }  // namespace

@@ -47,6 +47,28 @@ grep -q 'no button at "Canvas/Nowhere"' "$work/clicks.log" || fail "a click on n
 ! grep -q 'Settings_Button' "$work/clicks.log" || fail "the settings button did not take its click"
 grep -q 'no button at "Settings_Panel/' "$work/clicks.log" || fail "a headless run without --ads showed the desktop settings panel"
 
+# A stop signal mid-run saves without --save-on-exit, keeps every log line (the log
+# goes to a file, so it is buffered) and ends with the shell's code for the signal.
+for sig in TERM INT; do
+  rm -rf "$work/s"
+  "$kelvar" --headless --seconds 100000 --data-dir "$work/s" > "$work/signal.log" &
+  pid=$!
+  for _ in $(seq 50); do [ -e "$work/s/kelvar.db" ] && break; sleep 0.1; done
+  sleep 0.5
+  kill -s "$sig" "$pid"
+  set +e; wait "$pid"; code=$?; set -e
+  expected=$([ "$sig" = TERM ] && echo 143 || echo 130)
+  [ "$code" -eq "$expected" ] || fail "SIG$sig ended the run with $code, not $expected"
+  grep -q 'Game data invalid!' "$work/signal.log" || fail "SIG$sig lost the early log lines"
+  tail -1 "$work/signal.log" | grep -q 'Game Data Saved!' || fail "SIG$sig: the save is not the last log line"
+  [ "$(store_value "$work/s" 's["Save_Data_Version"]')" = 5 ] || fail "SIG$sig left no save"
+done
+
+# A development start at another level wins over the save, and is saved as any index.
+"$kelvar" --headless --seconds 1 --level 2 --data-dir "$work/l" --save-on-exit > "$work/level.log"
+grep -q 'Development start at level index 2' "$work/level.log" || fail "--level was not applied"
+[ "$(store_value "$work/l" 's["Current_Level_Index"]')" = 2 ] || fail "--level 2 did not reach the save"
+
 # Command-line errors.
 "$kelvar" --help | grep -q -- '--headless' || fail "--help"
 "$kelvar" --version | grep -q '^kelvar ' || fail "--version"

@@ -2,15 +2,23 @@
 // boots and the player's save record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/animation/animator.h"
 #include "engine/core/class_registry.h"
 #include "engine/frame/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/store/key_value_store.h"
 #include "game/player/character_control.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "support/game_world.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -188,6 +196,92 @@ TEST_F(Player_Test, A_Restore_Before_The_Creation_Hook_Still_Brings_The_Boots_Ba
   player.Set_Save_Data(Engine::Record_To_Text(Player_Save_Data({}, {}, {2, 120, "", 30, true})));
   EXPECT_FALSE(player.Is_Created());
   EXPECT_FLOAT_EQ(movement.Move_Speed(), 12);
+}
+
+// A record whose parts are checked one by one: what is broken or beyond any sane
+// state is refused, and only that part.
+struct Restored_Record_Case {
+  const char* Name;
+  const char* Position;  // the record's "Position" value
+  float Multiplier;      // the power-up's saved speed factor
+  bool Position_Taken;
+  bool Powerup_Taken;
+};
+
+class Restored_Record : public Player_Test, public ::testing::WithParamInterface<Restored_Record_Case> {};
+
+TEST_P(Restored_Record, Costs_Only_Its_Bad_Part) {
+  const Restored_Record_Case& c = GetParam();
+  Player->Transform().Set_Position({1, 0, 1});
+  std::string powerup = Engine::Record_To_Text(Powerup_Config{c.Multiplier, 120, "", 30, true});
+  Engine::Json record = {{"Position", Engine::Json::parse(c.Position)},
+                         {"Rotation", {{"x", 0}, {"y", 90}, {"z", 0}}},
+                         {"Running_Boots_Powerup", powerup}};
+  Player->Set_Save_Data(record.dump());
+  EXPECT_EQ(Player->Transform().Position().x == 3, c.Position_Taken);
+  EXPECT_TRUE(std::isfinite(Player->Transform().Position().x));
+  EXPECT_NEAR(Player->Transform().Euler_Angles().y, 90, 1e-3) << "the rotation beside it is taken";
+  EXPECT_EQ(Player->Running_Boots_Powerup.Active, c.Powerup_Taken);
+  EXPECT_TRUE(std::isfinite(Movement->Move_Speed()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Restored_Record,
+    ::testing::Values(Restored_Record_Case{"Sound", R"({"x":3,"y":0,"z":-4})", 1.5f, true, true},
+                      Restored_Record_Case{"Huge_Multiplier", R"({"x":3,"y":0,"z":-4})", 3e38f, true, false},
+                      Restored_Record_Case{"Zero_Multiplier", R"({"x":3,"y":0,"z":-4})", 0, true, false},
+                      Restored_Record_Case{"Null_Position", R"({"x":null,"y":0,"z":-4})", 1.5f, false, true},
+                      Restored_Record_Case{"Position_Beyond_The_World", R"({"x":3e30,"y":0,"z":-4})", 1.5f, false,
+                                           true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The real game over a store of its own, relaunched as a player would.
+class Player_On_The_Island : public ::testing::Test {
+ protected:
+  ~Player_On_The_Island() override { World.reset(); }
+  void Launch() {
+    World.reset();
+    World = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+    std::string problem;
+    World->Set_Store(Engine::Key_Value_Store::Open(Dir / "kelvar.db", problem));
+    Kelvar_Test::Load(*World, "Main");
+  }
+  Engine::Vector3 Player_Position() const { return Kelvar::Player_Control->Transform().Position(); }
+
+  Kelvar_Test::Temp_Content Store_Folder;
+  std::filesystem::path Dir = Store_Folder.Root();
+  std::unique_ptr<Engine::Runtime> World;
+};
+
+TEST_F(Player_On_The_Island, A_Drag_Of_3_4e38_Then_A_Relaunch_Brings_The_Player_Back_Where_It_Stood) {
+  Launch();
+  Kelvar_Test::Run(*World, 1);
+  ASSERT_TRUE(Kelvar::Game_Control->Playing);
+  Engine::Pointer_Dispatch::Of(*World).Queue({Engine::e_Pointer_Phase::Down, {540, 960}, {}});
+  World->Step_Frame(Frame);
+  Engine::Pointer_Dispatch::Of(*World).Queue({Engine::e_Pointer_Phase::Drag, {540, 960}, {3.4e38f, 0}});
+  Kelvar_Test::Run(*World, 1);
+  Engine::Vector3 stood = Player_Position();
+  ASSERT_TRUE(std::isfinite(stood.x) && std::isfinite(stood.z)) << "the drag is held to the screen";
+  EXPECT_GT(stood.x, 3) << "and walks the player east at full deflection";
+  ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+
+  Launch();
+  World->Step_Frame(Frame);
+  EXPECT_NEAR(Player_Position().x, stood.x, 1e-3);
+  EXPECT_NEAR(Player_Position().z, stood.z, 1e-3);
+}
+
+TEST_F(Player_On_The_Island, A_Position_That_Cannot_Be_Saved_Keeps_The_Record_Saved_Before) {
+  Launch();
+  Kelvar_Test::Run(*World, 1);
+  Kelvar::Player_Control->Transform().Set_Position({2, 0, 5});
+  ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+  std::string before = World->Store().Get_String("Scene_Save_Data");
+  Kelvar::Player_Control->Transform().Set_Position({std::numeric_limits<float>::infinity(), 0, 5});
+  ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+  EXPECT_EQ(World->Store().Get_String("Scene_Save_Data"), before) << "no null ever reaches the store";
+  EXPECT_TRUE(World->Log().Contains("holds a value that cannot be saved"));
 }
 
 }  // namespace

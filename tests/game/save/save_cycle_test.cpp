@@ -47,7 +47,8 @@ TEST_F(Save_Cycle, What_Is_Saved_Comes_Back_At_The_Next_Launch) {
     Kelvar::Game_Control->Save_Game_Data();
     EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), 5);
     EXPECT_EQ(world->Store().Get_String("Scene_Save_Data"),
-              R"({"Saveables":[{"ID":"door","Data":"{\"Active\":true}"},{"ID":"lamp","Data":"{\"Active\":false}"}]})")
+              R"({"Saveables":[{"ID":"door","Class":"Save_Active_State","Data":"{\"Active\":true}"},)"
+              R"({"ID":"lamp","Class":"Save_Active_State","Data":"{\"Active\":false}"}]})")
         << "the nameless saveable is skipped";
   }
   auto world = Launch();

@@ -68,6 +68,17 @@ TEST_F(Desktop_Ads_Test, A_Rewarded_Request_While_A_Card_Shows_Fails_Next_Frame)
   EXPECT_EQ(Outcomes, std::vector<bool>{false});
 }
 
+TEST_F(Desktop_Ads_Test, A_Card_Taken_Away_Answers_Once_As_Closed_And_Frees_The_Next_Request) {
+  auto* monetization = &T.Add<Monetization_Control>(T.Object("Monetization"));
+  int rewards = 0;
+  ASSERT_TRUE(monetization->Show_Rewarded(Engine::Callback<>::From_Function([&rewards] { ++rewards; })));
+  ASSERT_NE(Ads->Card(), nullptr);
+  T.World.Destroy(Ads->Card()->Object());  // as an unload of its scene would
+  T.Run(Sponsor_Card::Length_Seconds + 1);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(monetization->Rewarded_Pending()) << "a lost card must not block every later offer";
+}
+
 TEST_F(Desktop_Ads_Test, Interstitial_Card_Can_Be_Skipped_Only_After_Two_Seconds) {
   int completions = 0;
   Ads->Show_Interstitial(Engine::Callback<>::From_Function([&completions] { ++completions; }), -1, false);

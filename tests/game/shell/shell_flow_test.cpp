@@ -1,6 +1,7 @@
 // The launch flow, the level life cycle, coins, ticks and delayed calls.
 #include <gtest/gtest.h>
 
+#include "game/player/character_control.h"
 #include "game/player/input_control.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
@@ -123,6 +124,31 @@ TEST(Shell_Flow_On_The_Island, A_Joystick_Vector_Reaches_The_Player_Only_While_P
   ASSERT_TRUE(Kelvar::Game_Control->Playing);
   Kelvar::Game_Control->On_Joystick({1, 0});
   EXPECT_EQ(movement->Movement_Vector.x, 1);
+}
+
+// A level-play listener that looks at the player when play begins.
+class Play_Probe : public Engine::Component {
+ public:
+  bool Heard = false, Player_Wired = false, Input_Enabled = false;
+  void On_Level_Play() {
+    Heard = true;
+    Character_Control* character = Kelvar::Player_Control->Character_Control.Get();
+    Player_Wired = character && character->Action_Performed_Callback;
+    Input_Enabled = Kelvar::Input_Control->Input_Enabled;
+  }
+};
+
+TEST(Shell_Flow_On_The_Island, A_Level_Play_Listener_Ahead_Of_The_Player_Finds_It_Wired) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  Kelvar_Test::Load(*world, "Main");
+  auto& probe = world->Create_Object("Quest_Like").Add_Component<Play_Probe>();
+  // As a quest authored before the player in the scene would be: first in the list.
+  auto& listeners = Kelvar::Game_Control->Level_Play_Listeners;
+  listeners.insert(listeners.begin(), Engine::Bind<&Play_Probe::On_Level_Play>(&probe));
+  Kelvar_Test::Run(*world, 1);
+  ASSERT_TRUE(probe.Heard);
+  EXPECT_TRUE(probe.Player_Wired) << "the player's actions reach its broadcast before anyone hears play begin";
+  EXPECT_TRUE(probe.Input_Enabled);
 }
 
 TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {

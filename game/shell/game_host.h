@@ -1,0 +1,17 @@
+// What the program around the game (the headless runner, the window) asks of a running
+// game, without reaching into its components.
+#pragma once
+
+namespace Game_Host {
+
+// Writes the whole game at once, with no interstitial: when the game is left (quit,
+// minimise, focus loss, a stop signal). Does nothing before the saved game has been
+// restored at launch, so the authored state never overwrites the player's progress.
+// Returns false when the save failed (the log says why).
+bool Save_Now();
+
+// Starts play at level index `index` whatever the save says: a development aid
+// (`--level N`). Call after the main scene is loaded and before its first frame.
+void Start_At_Level(int index);
+
+}  // namespace Game_Host
