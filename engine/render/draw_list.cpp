@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/character_pose.h"
 #include "engine/render/mesh_renderer.h"
@@ -25,6 +26,19 @@ Frustum Frustum::From_Matrix(const Matrix4& m) {
 bool Frustum::Sees_Sphere(Vector3 center, float radius) const {
   for (const Plane& p : Planes_)
     if (Dot(p.Normal, center) + p.D < -radius) return false;
+  return true;
+}
+
+bool Frustum::Sees_Box(const Mesh_Bounds& bounds, const Matrix4& local_to_world) const {
+  Vector3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = local_to_world.Transform_Point({i & 1 ? bounds.Max.x : bounds.Min.x,
+                                                 i & 2 ? bounds.Max.y : bounds.Min.y,
+                                                 i & 4 ? bounds.Max.z : bounds.Min.z});
+  for (const Plane& p : Planes_)
+    if (std::all_of(std::begin(corners), std::end(corners),
+                    [&](Vector3 c) { return Dot(p.Normal, c) + p.D < 0; }))
+      return false;
   return true;
 }
 
@@ -78,23 +92,26 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
     const Mesh_Bounds& b = bounds(r->Mesh);
     Vector3 center = model.Transform_Point(b.Center());
     float radius = b.Radius() * Largest_Scale(model);
-    bool transparent = r->Color.a < 1;
+    Color tint = r->Color;
+    tint.a = r->Drawn_Alpha();
     Key key{&r->Mesh, &r->Texture, r->Texture_Offset, r->Receive_Shadows};
 
-    if (view.Sees_Sphere(center, radius)) {
-      if (transparent) {
-        Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r);
-        batch.Instances.push_back({model, r->Color});
-        batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
-      } else {
-        batch_of(Opaque_Index_, out.Opaque, key, *r).Instances.push_back({model, r->Color});
-      }
-    } else {
+    bool seen = view.Sees_Sphere(center, radius) && view.Sees_Box(b, model);
+    if (!seen) {
       ++out.Culled;
+    } else if (tint.a >= 1) {
+      batch_of(Opaque_Index_, out.Opaque, key, *r).Instances.push_back({model, tint});
+    } else if (tint.a > 0) {
+      Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r);
+      batch.Instances.push_back({model, tint});
+      batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
     }
-    if (shadow && r->Cast_Shadows && !transparent && shadow->Sees_Sphere(center, radius))
+    // Only what the view sees casts: the shadow of a prop out of sight would be a dark
+    // shape with nothing to explain it at the screen's edge. A prop faded to let the
+    // player be seen keeps its shadow, as its authored colour is opaque.
+    if (shadow && seen && r->Cast_Shadows && r->Color.a >= 1 && shadow->Sees_Sphere(center, radius))
       batch_of(Shadow_Index_, out.Shadow_Casters, Key{&r->Mesh, nullptr, {}, false}, *r)
-          .Instances.push_back({model, r->Color});
+          .Instances.push_back({model, tint});
   }
 
   auto distance = [&](const Mesh_Instance& i) {

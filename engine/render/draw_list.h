@@ -22,6 +22,9 @@ class Frustum {
   static Frustum From_Matrix(const Matrix4& view_projection);
   // Whether any of the ball lies inside.
   bool Sees_Sphere(Vector3 center, float radius) const;
+  // Whether the box `bounds`, placed by `local_to_world`, may lie inside: false only when
+  // all its corners are outside one plane. Tighter than the ball for long, thin shapes.
+  bool Sees_Box(const Mesh_Bounds& bounds, const Matrix4& local_to_world) const;
 
  private:
   struct Plane {

@@ -87,17 +87,33 @@ TEST_F(Batching, Blended_Objects_Come_Apart_Far_To_Near) {
   EXPECT_EQ(Instances(List.Opaque), 1u);
 }
 
-TEST_F(Batching, The_Sun_Sees_Opaque_Casters_By_Mesh_Alone) {
+TEST_F(Batching, The_Sun_Sees_Opaque_Casters_In_View_By_Mesh_Alone) {
   Add("Tree", {0, 0, 0});
   Add("Tree", {1, 0, 0}).Texture = "Grass";
   Add("Tree", {2, 0, 0}).Cast_Shadows = false;
   Add("Tree", {3, 0, 0}).Color.a = 0.5f;
-  Add("Tree", {0, 0, -40});  // out of view, but its shadow may fall into it
+  Add("Tree", {0, 0, -40});  // out of view: its shadow would be a stray shape at the edge
+  Add("Tree", {4, 0, 0}).Fade = 0.3f;  // faded for the player's sake: still casts
   Engine::Frustum everything =
       Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
   Build(&everything);
   ASSERT_EQ(List.Shadow_Casters.size(), 1u);
   EXPECT_EQ(List.Shadow_Casters[0].Instances.size(), 3u);
+}
+
+TEST_F(Batching, A_Faded_Prop_Is_Drawn_Blended_With_Its_Fade) {
+  Engine::Mesh_Renderer& faded = Add("Palm", {0, 0, 0});
+  faded.Color = {1, 0.5f, 0.5f, 1};
+  faded.Fade = 0.4f;
+  Add("Palm", {1, 0, 0}).Fade = 0;
+  Build();
+  EXPECT_TRUE(List.Opaque.empty());
+  ASSERT_EQ(List.Transparent.size(), 1u);
+  ASSERT_EQ(List.Transparent[0].Instances.size(), 1u) << "faded out entirely: not drawn";
+  Engine::Color tint = List.Transparent[0].Instances[0].Tint;
+  EXPECT_FLOAT_EQ(tint.a, 0.4f);
+  EXPECT_FLOAT_EQ(tint.g, 0.5f);
+  EXPECT_FLOAT_EQ(faded.Color.a, 1) << "the authored colour is left alone";
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "engine/render/see_through_fader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+
+namespace Engine {
+
+bool Segment_Meets_Box(Vector3 from, Vector3 to, float clearance, const Mesh_Bounds& bounds,
+                       const Matrix4& local_to_world) {
+  // In the box's own space the test is a slab test on an axis-aligned box; the clearance
+  // is scaled into that space axis by axis.
+  Matrix4 to_local = local_to_world.Inverse();
+  Vector3 a = to_local.Transform_Point(from), b = to_local.Transform_Point(to);
+  float scale[3] = {Vector3{local_to_world(0, 0), local_to_world(1, 0), local_to_world(2, 0)}.Magnitude(),
+                    Vector3{local_to_world(0, 1), local_to_world(1, 1), local_to_world(2, 1)}.Magnitude(),
+                    Vector3{local_to_world(0, 2), local_to_world(1, 2), local_to_world(2, 2)}.Magnitude()};
+  float start[3] = {a.x, a.y, a.z}, delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  float low[3] = {bounds.Min.x, bounds.Min.y, bounds.Min.z}, high[3] = {bounds.Max.x, bounds.Max.y, bounds.Max.z};
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    float grow = scale[i] > 0 ? clearance / scale[i] : 0;
+    float lo = low[i] - grow, hi = high[i] + grow;
+    if (std::fabs(delta[i]) < 1e-9f) {
+      if (start[i] < lo || start[i] > hi) return false;
+      continue;
+    }
+    float t0 = (lo - start[i]) / delta[i], t1 = (hi - start[i]) / delta[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+bool See_Through_Fader::On_Fading_Layer(const Mesh_Renderer& renderer) const {
+  const std::string& layer = World().Physics().Layer_Name(renderer.Object().Layer());
+  return std::find(Layers.begin(), Layers.end(), layer) != Layers.end();
+}
+
+bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye) const {
+  if (renderer.Mesh.empty() || !On_Fading_Layer(renderer)) return false;
+  const Scene_Object& prop = renderer.Object();
+  if (prop.Is_Under(Object())) return false;
+  const Mesh_Bounds& bounds = Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log()).Bounds;
+  Matrix4 model = prop.Transform().Local_To_World();
+  const Engine::Transform& self = Transform();
+  for (float share : {0.15f, 0.5f, 0.95f}) {
+    Vector3 point = self.Position() + self.Up() * (Height * share);
+    // Stop short of the object, so a prop it stands against does not count.
+    Vector3 towards = point - eye;
+    float length = towards.Magnitude();
+    if (length <= Clearance) continue;
+    Vector3 end = eye + towards * ((length - Clearance) / length);
+    if (Segment_Meets_Box(eye, end, Clearance, bounds, model)) return true;
+  }
+  return false;
+}
+
+void See_Through_Fader::On_Late_Update(float dt) {
+  Render_Registry& registry = Render_Registry::Of(World());
+  Covering_.clear();
+  if (const Camera* camera = registry.Main_Camera()) {
+    Vector3 eye = camera->Transform().Position();
+    for (Mesh_Renderer* r : registry.Meshes.Items())
+      if (Covers(*r, eye)) Covering_.push_back(r);
+  }
+  float step = Fade_Seconds > 0 ? (1 - Fade_Alpha) * dt / Fade_Seconds : 1;
+  for (Mesh_Renderer* r : Covering_) {
+    if (r->Fade >= 1) Faded_.emplace_back(r);
+    r->Fade = std::max(Fade_Alpha, r->Fade - step);
+  }
+  // The rest come back; those fully back leave the list.
+  std::erase_if(Faded_, [&](const Ref<Mesh_Renderer>& ref) {
+    Mesh_Renderer* r = ref.Get();
+    if (!r) return true;
+    if (std::find(Covering_.begin(), Covering_.end(), r) != Covering_.end()) return false;
+    r->Fade = std::min(1.0f, r->Fade + step);
+    return r->Fade >= 1;
+  });
+}
+
+void See_Through_Fader::On_Disable() {
+  for (const Ref<Mesh_Renderer>& ref : Faded_)
+    if (Mesh_Renderer* r = ref.Get()) r->Fade = 1;
+  Faded_.clear();
+}
+
+}  // namespace Engine
