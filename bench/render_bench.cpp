@@ -53,15 +53,13 @@ void Build_Frame(benchmark::State& state, bool shadows) {
   Engine::Draw_List list;
   Engine::Log log;
   auto& registry = Engine::Render_Registry::Of(island.World);
-  auto bounds = [&](const std::string& mesh) -> const Engine::Mesh_Bounds& {
-    return island.Library.Get(mesh, log).Bounds;
-  };
+  auto meshes = [&](const std::string& mesh) -> const Engine::Mesh_Data& { return island.Library.Get(mesh, log); };
   Engine::Frustum view = Engine::Frustum::From_Matrix(island.Camera->View_Projection(Screen));
   Engine::Frustum sun = Engine::Frustum::From_Matrix(
       Engine::Fit_Sun_View(*island.Camera, Screen, Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized(), 45, 2048)
           .View_Projection);
   for (auto _ : state) {
-    builder.Build(registry, view, shadows ? &sun : nullptr, island.Camera->Transform().Position(), bounds, list);
+    builder.Build(registry, view, shadows ? &sun : nullptr, island.Camera->Transform().Position(), meshes, list);
     benchmark::DoNotOptimize(list.Opaque.data());
   }
   state.counters["batches"] = static_cast<double>(list.Opaque.size() + list.Transparent.size());
@@ -81,7 +79,7 @@ void BM_Draw_List_Forest(benchmark::State& state) {
   Engine::World world;
   Engine::Mesh_Library library(Content / "meshes");
   Engine::Log log;
-  const Engine::Mesh_Bounds& tree = library.Get("Tree", log).Bounds;
+  const Engine::Mesh_Data& tree = library.Get("Tree", log);
   for (int i = 0; i < state.range(0); ++i) {
     auto& o = world.Create_Object("Tree");
     o.Transform().Set_Position({static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40) - 10});
@@ -97,7 +95,7 @@ void BM_Draw_List_Forest(benchmark::State& state) {
   for (auto _ : state)
     builder.Build(
         Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
-        [&](const std::string&) -> const Engine::Mesh_Bounds& { return tree; }, list);
+        [&](const std::string&) -> const Engine::Mesh_Data& { return tree; }, list);
   state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
 }
 BENCHMARK(BM_Draw_List_Forest)->Arg(2000);

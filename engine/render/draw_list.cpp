@@ -29,17 +29,27 @@ bool Frustum::Sees_Sphere(Vector3 center, float radius) const {
   return true;
 }
 
-bool Frustum::Sees_Box(const Mesh_Bounds& bounds, const Matrix4& local_to_world) const {
+bool Frustum::Sees_Mesh(const Mesh_Data& mesh, const Matrix4& local_to_world) const {
+  const Mesh_Bounds& b = mesh.Bounds;
   Vector3 corners[8];
   for (int i = 0; i < 8; ++i)
-    corners[i] = local_to_world.Transform_Point({i & 1 ? bounds.Max.x : bounds.Min.x,
-                                                 i & 2 ? bounds.Max.y : bounds.Min.y,
-                                                 i & 4 ? bounds.Max.z : bounds.Min.z});
-  for (const Plane& p : Planes_)
-    if (std::all_of(std::begin(corners), std::end(corners),
-                    [&](Vector3 c) { return Dot(p.Normal, c) + p.D < 0; }))
-      return false;
-  return true;
+    corners[i] = local_to_world.Transform_Point(
+        {i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z});
+  bool across = false;
+  for (const Plane& p : Planes_) {
+    int outside = 0;
+    for (Vector3 c : corners) outside += Dot(p.Normal, c) + p.D < 0 ? 1 : 0;
+    if (outside == 8) return false;
+    across = across || outside > 0;
+  }
+  if (!across || mesh.Vertices.empty()) return true;
+  // The box's corners are mostly empty space (a crown, a leaning trunk): the mesh is in
+  // sight only when some part of it is.
+  return std::any_of(mesh.Vertices.begin(), mesh.Vertices.end(), [&](const Mesh_Vertex& v) {
+    Vector3 w = local_to_world.Transform_Point(v.Position);
+    return std::all_of(std::begin(Planes_), std::end(Planes_),
+                       [&](const Plane& p) { return Dot(p.Normal, w) + p.D >= 0; });
+  });
 }
 
 size_t Draw_List_Builder::Key_Hash::operator()(const Key& k) const {
@@ -66,7 +76,7 @@ float Largest_Scale(const Matrix4& m) {
 }  // namespace
 
 void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& view, const Frustum* shadow,
-                              Vector3 camera_position, const Bounds_Lookup& bounds, Draw_List& out) {
+                              Vector3 camera_position, const Mesh_Lookup& meshes, Draw_List& out) {
   out.Opaque.clear();
   out.Transparent.clear();
   out.Shadow_Casters.clear();
@@ -89,14 +99,15 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
   for (const Mesh_Renderer* r : registry.Meshes.Items()) {
     if (r->Mesh.empty() || r->Color.a <= 0) continue;
     Matrix4 model = Posed_Local_To_World(r->Object());
-    const Mesh_Bounds& b = bounds(r->Mesh);
+    const Mesh_Data& mesh = meshes(r->Mesh);
+    const Mesh_Bounds& b = mesh.Bounds;
     Vector3 center = model.Transform_Point(b.Center());
     float radius = b.Radius() * Largest_Scale(model);
     Color tint = r->Color;
     tint.a = r->Drawn_Alpha();
     Key key{&r->Mesh, &r->Texture, r->Texture_Offset, r->Receive_Shadows};
 
-    bool seen = view.Sees_Sphere(center, radius) && view.Sees_Box(b, model);
+    bool seen = view.Sees_Sphere(center, radius) && view.Sees_Mesh(mesh, model);
     if (!seen) {
       ++out.Culled;
     } else if (tint.a >= 1) {
@@ -106,9 +117,7 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
       batch.Instances.push_back({model, tint});
       batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
     }
-    // Only what the view sees casts: the shadow of a prop out of sight would be a dark
-    // shape with nothing to explain it at the screen's edge. A prop faded to let the
-    // player be seen keeps its shadow, as its authored colour is opaque.
+    // A prop faded to let the player be seen keeps its shadow: its authored colour is opaque.
     if (shadow && seen && r->Cast_Shadows && r->Color.a >= 1 && shadow->Sees_Sphere(center, radius))
       batch_of(Shadow_Index_, out.Shadow_Casters, Key{&r->Mesh, nullptr, {}, false}, *r)
           .Instances.push_back({model, tint});

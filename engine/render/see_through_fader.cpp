@@ -13,32 +13,49 @@
 
 namespace Engine {
 
-bool Segment_Meets_Box(Vector3 from, Vector3 to, float clearance, const Mesh_Bounds& bounds,
-                       const Matrix4& local_to_world) {
-  // In the box's own space the test is a slab test on an axis-aligned box; the clearance
-  // is scaled into that space axis by axis.
+bool Segment_Meets_Box(Vector3 from, Vector3 to, const Mesh_Bounds& bounds, const Matrix4& local_to_world) {
+  // In the box's own space this is a slab test on an axis-aligned box.
   Matrix4 to_local = local_to_world.Inverse();
   Vector3 a = to_local.Transform_Point(from), b = to_local.Transform_Point(to);
-  float scale[3] = {Vector3{local_to_world(0, 0), local_to_world(1, 0), local_to_world(2, 0)}.Magnitude(),
-                    Vector3{local_to_world(0, 1), local_to_world(1, 1), local_to_world(2, 1)}.Magnitude(),
-                    Vector3{local_to_world(0, 2), local_to_world(1, 2), local_to_world(2, 2)}.Magnitude()};
   float start[3] = {a.x, a.y, a.z}, delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
   float low[3] = {bounds.Min.x, bounds.Min.y, bounds.Min.z}, high[3] = {bounds.Max.x, bounds.Max.y, bounds.Max.z};
   float enter = 0, leave = 1;
   for (int i = 0; i < 3; ++i) {
-    float grow = scale[i] > 0 ? clearance / scale[i] : 0;
-    float lo = low[i] - grow, hi = high[i] + grow;
     if (std::fabs(delta[i]) < 1e-9f) {
-      if (start[i] < lo || start[i] > hi) return false;
+      if (start[i] < low[i] || start[i] > high[i]) return false;
       continue;
     }
-    float t0 = (lo - start[i]) / delta[i], t1 = (hi - start[i]) / delta[i];
+    float t0 = (low[i] - start[i]) / delta[i], t1 = (high[i] - start[i]) / delta[i];
     if (t0 > t1) std::swap(t0, t1);
     enter = std::max(enter, t0);
     leave = std::min(leave, t1);
     if (enter > leave) return false;
   }
   return true;
+}
+
+bool Segment_Meets_Mesh(Vector3 from, Vector3 to, const Mesh_Data& mesh, const Matrix4& local_to_world) {
+  Matrix4 to_local = local_to_world.Inverse();
+  Vector3 origin = to_local.Transform_Point(from), delta = to_local.Transform_Point(to) - origin;
+  const std::vector<Mesh_Vertex>& v = mesh.Vertices;
+  for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+    // Moller and Trumbore's test, both faces, along the segment only.
+    Vector3 p0 = v[mesh.Indices[i]].Position, e1 = v[mesh.Indices[i + 1]].Position - p0,
+            e2 = v[mesh.Indices[i + 2]].Position - p0;
+    Vector3 h = Cross(delta, e2);
+    float det = Dot(e1, h);
+    if (std::fabs(det) < 1e-12f) continue;
+    float inv = 1 / det;
+    Vector3 s = origin - p0;
+    float u = Dot(s, h) * inv;
+    if (u < 0 || u > 1) continue;
+    Vector3 q = Cross(s, e1);
+    float w = Dot(delta, q) * inv;
+    if (w < 0 || u + w > 1) continue;
+    float t = Dot(e2, q) * inv;
+    if (t >= 0 && t <= 1) return true;
+  }
+  return false;
 }
 
 bool See_Through_Fader::On_Fading_Layer(const Mesh_Renderer& renderer) const {
@@ -50,18 +67,23 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye) const
   if (renderer.Mesh.empty() || !On_Fading_Layer(renderer)) return false;
   const Scene_Object& prop = renderer.Object();
   if (prop.Is_Under(Object())) return false;
-  const Mesh_Bounds& bounds = Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log()).Bounds;
+  const Mesh_Data& mesh = Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log());
   Matrix4 model = prop.Transform().Local_To_World();
   const Engine::Transform& self = Transform();
-  for (float share : {0.15f, 0.5f, 0.95f}) {
-    Vector3 point = self.Position() + self.Up() * (Height * share);
-    // Stop short of the object, so a prop it stands against does not count.
-    Vector3 towards = point - eye;
-    float length = towards.Magnitude();
-    if (length <= Clearance) continue;
-    Vector3 end = eye + towards * ((length - Clearance) / length);
-    if (Segment_Meets_Box(eye, end, Clearance, bounds, model)) return true;
-  }
+  // Sideways as the camera sees it, level with the ground.
+  Vector3 side = Cross(Vector3::Up(), self.Position() - eye);
+  side.y = 0;
+  side = side.Sqr_Magnitude() > 0 ? side.Normalized() * Clearance : Vector3{};
+  for (float share : {0.15f, 0.5f, 0.95f})
+    for (float across : {0.0f, -1.0f, 1.0f}) {
+      Vector3 point = self.Position() + self.Up() * (Height * share) + side * across;
+      // Stop short of the object, so a prop it stands against does not count.
+      Vector3 towards = point - eye;
+      float length = towards.Magnitude();
+      if (length <= Clearance) continue;
+      Vector3 end = eye + towards * ((length - Clearance) / length);
+      if (Segment_Meets_Box(eye, end, mesh.Bounds, model) && Segment_Meets_Mesh(eye, end, mesh, model)) return true;
+    }
   return false;
 }
 

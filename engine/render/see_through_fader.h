@@ -1,9 +1,10 @@
 // Keeps its object in sight: the props that stand between the main camera and it turn
 // see-through while they cover it, and fade back once they no longer do.
 //
-// A prop covers the object when a sight line from the camera to one of a few points up
-// the object's height (feet, middle, head), thickened by Clearance, passes through the
-// prop's mesh box. Only mesh renderers on the authored Layers fade, so the ground, the
+// A prop covers the object when a sight line from the camera to one of a few points on
+// the object (feet, middle and head, and as many Clearance to either side) crosses the
+// prop's mesh: its box first, then its triangles, so the empty corners of a crown's box
+// do not count. Only mesh renderers on the authored Layers fade, so the ground, the
 // sea and the object's own parts never do. The fade moves at a steady pace, Fade_Seconds
 // from opaque to Fade_Alpha, through each renderer's Fade, never its authored colour.
 #pragma once
@@ -21,10 +22,11 @@ namespace Engine {
 
 class Mesh_Renderer;
 
-// Whether the segment from `from` to `to`, thickened by `clearance` metres, passes
-// through the box `bounds` placed in the world by `local_to_world`.
-bool Segment_Meets_Box(Vector3 from, Vector3 to, float clearance, const Mesh_Bounds& bounds,
-                       const Matrix4& local_to_world);
+// Whether the segment from `from` to `to` passes through the box `bounds` placed in the
+// world by `local_to_world`.
+bool Segment_Meets_Box(Vector3 from, Vector3 to, const Mesh_Bounds& bounds, const Matrix4& local_to_world);
+// Whether the segment crosses one of the triangles of `mesh` placed by `local_to_world`.
+bool Segment_Meets_Mesh(Vector3 from, Vector3 to, const Mesh_Data& mesh, const Matrix4& local_to_world);
 
 class See_Through_Fader : public Component {
  public:
@@ -40,7 +42,7 @@ class See_Through_Fader : public Component {
   float Fade_Alpha = 0.3f;          // how opaque a covering prop becomes
   float Fade_Seconds = 0.25f;       // from opaque to Fade_Alpha, and back
   float Height = 1.8f;              // metres of the object above its origin to keep in sight
-  float Clearance = 0.25f;          // metres around the sight lines a prop must keep clear
+  float Clearance = 0.3f;           // metres to either side of the object kept in sight too
 
   // Whether `renderer` covers the object as seen from `eye` now.
   bool Covers(const Mesh_Renderer& renderer, Vector3 eye) const;

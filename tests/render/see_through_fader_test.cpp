@@ -1,6 +1,6 @@
 // Props between the camera and the player turn see-through while they cover it: which
-// props cover (sight lines against mesh boxes, authored layers only), and the fade's pace
-// there and back.
+// props cover (sight lines against mesh boxes and triangles, authored layers only), and
+// the fade's pace there and back.
 #include "engine/render/see_through_fader.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +14,47 @@ namespace {
 
 constexpr float Frame = 1 / 60.0f;
 
-TEST(Sight_Line, Meets_A_Placed_Box_Within_Its_Clearance) {
+TEST(Sight_Line, Meets_A_Placed_Box) {
   Engine::Mesh_Bounds unit{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
   Engine::Matrix4 at_origin = Engine::Matrix4::Identity();
   // A box 4 wide along x, 1 deep, turned 90 degrees: it now spans z from -2 to 2.
   Engine::Matrix4 turned = Engine::Matrix4::TRS({10, 0, 0}, Engine::Quaternion::Euler({0, 90, 0}), {4, 1, 1});
   struct Case {
     Engine::Vector3 From, To;
-    float Clearance;
     const Engine::Matrix4* Box;
     bool Meets;
   };
   for (const Case& c : {
-           Case{{-3, 0, 0}, {3, 0, 0}, 0, &at_origin, true},            // straight through
-           Case{{-3, 0.8f, 0}, {3, 0.8f, 0}, 0, &at_origin, false},     // passes above
-           Case{{-3, 0.8f, 0}, {3, 0.8f, 0}, 0.35f, &at_origin, true},  // ... but within the clearance
-           Case{{-3, 0, 0}, {-1, 0, 0}, 0, &at_origin, false},          // stops short
-           Case{{0, 0, 0}, {0, 0, 0.1f}, 0, &at_origin, true},          // starts inside
-           Case{{7, 0, 1.8f}, {13, 0, 1.8f}, 0, &turned, true},         // the turned box's long side
-           Case{{7, 0, 2.3f}, {13, 0, 2.3f}, 0, &turned, false},        // just past its end
+           Case{{-3, 0, 0}, {3, 0, 0}, &at_origin, true},         // straight through
+           Case{{-3, 0.8f, 0}, {3, 0.8f, 0}, &at_origin, false},  // passes above
+           Case{{-3, 0, 0}, {-1, 0, 0}, &at_origin, false},       // stops short
+           Case{{0, 0, 0}, {0, 0, 0.1f}, &at_origin, true},       // starts inside
+           Case{{7, 0, 1.8f}, {13, 0, 1.8f}, &turned, true},      // the turned box's long side
+           Case{{7, 0, 2.3f}, {13, 0, 2.3f}, &turned, false},     // just past its end
        })
-    EXPECT_EQ(Engine::Segment_Meets_Box(c.From, c.To, c.Clearance, unit, *c.Box), c.Meets)
+    EXPECT_EQ(Engine::Segment_Meets_Box(c.From, c.To, unit, *c.Box), c.Meets)
         << c.From.x << "," << c.From.y << "," << c.From.z << " -> " << c.To.x << "," << c.To.y << "," << c.To.z;
+}
+
+TEST(Sight_Line, Meets_A_Mesh_Only_Where_Its_Triangles_Are) {
+  // One upright triangle in the x-y plane, placed 5 m along z and doubled in size.
+  Engine::Mesh_Data mesh;
+  for (Engine::Vector3 p : {Engine::Vector3{0, 0, 0}, Engine::Vector3{1, 0, 0}, Engine::Vector3{0, 1, 0}})
+    mesh.Vertices.push_back({p, {0, 0, 1}, Engine::Color::White()});
+  mesh.Indices = {0, 1, 2};
+  Engine::Matrix4 placed = Engine::Matrix4::TRS({0, 0, 5}, Engine::Quaternion::Identity(), {2, 2, 2});
+  struct Case {
+    Engine::Vector3 From, To;
+    bool Meets;
+  };
+  for (const Case& c : {
+           Case{{0.4f, 0.4f, 0}, {0.4f, 0.4f, 10}, true},   // through its face
+           Case{{0.4f, 0.4f, 10}, {0.4f, 0.4f, 0}, true},   // and from behind
+           Case{{1.6f, 1.6f, 0}, {1.6f, 1.6f, 10}, false},  // the empty half of its box
+           Case{{0.4f, 0.4f, 0}, {0.4f, 0.4f, 4.9f}, false},  // stops short
+       })
+    EXPECT_EQ(Engine::Segment_Meets_Mesh(c.From, c.To, mesh, placed), c.Meets)
+        << c.From.x << "," << c.From.y << "," << c.From.z << " -> " << c.To.z;
 }
 
 class See_Through : public ::testing::Test {
