@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/pointer_dispatch.h"
 
 namespace Engine {
 
@@ -24,5 +25,10 @@ void Button::On_Pointer_Down(const Pointer_Event&) {
 void Button::On_Pointer_Click(const Pointer_Event&) { Click(); }
 
 void Button::On_Disable() { Press_Tween_.Kill(true); }
+
+bool Button::Is_Pressed() const {
+  const Scene_Object* held = World().Pointers().Pressed_Element();
+  return held && held->Is_Under(Object()) && Is_Interactable();
+}
 
 }  // namespace Engine
