@@ -58,6 +58,15 @@ bool Segment_Meets_Mesh(Vector3 from, Vector3 to, const Mesh_Data& mesh, const M
   return false;
 }
 
+namespace {
+float Distance_To_Segment(Vector3 point, Vector3 a, Vector3 b) {
+  Vector3 ab = b - a;
+  float length = ab.Sqr_Magnitude();
+  float t = length > 0 ? Clamp01(Dot(point - a, ab) / length) : 0;
+  return Distance(point, a + ab * t);
+}
+}  // namespace
+
 bool See_Through_Fader::On_Fading_Layer(const Mesh_Renderer& renderer) const {
   const std::string& layer = World().Physics().Layer_Name(renderer.Object().Layer());
   return std::find(Layers.begin(), Layers.end(), layer) != Layers.end();
@@ -70,6 +79,13 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye) const
   const Mesh_Data& mesh = Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log());
   Matrix4 model = prop.Transform().Local_To_World();
   const Engine::Transform& self = Transform();
+  // Most props are nowhere near the sight lines: their ball rules them out at once.
+  Vector3 middle = self.Position() + self.Up() * (Height * 0.5f);
+  Vector3 center = model.Transform_Point(mesh.Bounds.Center());
+  Vector3 scale = prop.Transform().Lossy_Scale();
+  float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  float reach = mesh.Bounds.Radius() * largest + Height * 0.5f + Clearance;
+  if (Distance_To_Segment(center, eye, middle) > reach) return false;
   // Sideways as the camera sees it, level with the ground.
   Vector3 side = Cross(Vector3::Up(), self.Position() - eye);
   side.y = 0;
