@@ -97,7 +97,8 @@ void Particle_System::Emit_Along_Path(Vector3 position) {
 }
 
 void Particle_System::Emit(int count, Vector3 origin) {
-  if (count <= 0) return;
+  // A hidden effect neither moves nor draws its particles: it emits none.
+  if (count <= 0 || !Is_Live()) return;
   auto capacity = static_cast<size_t>(std::clamp(Capacity, 1, Max_Capacity));
   // The pool is taken once, at the first emission, and never grows after.
   if (Particles_.capacity() < capacity) Particles_.reserve(capacity);

@@ -83,9 +83,11 @@ class Particle_System : public Render_Component<Particle_System, &Render_Registr
   void Stop();
   // Removes every live particle at once.
   void Clear();
-  // Emits `count` particles now from the object's place, playing or not.
+  // Emits `count` particles now from the object's place, playing or not (none while
+  // the system is not live).
   void Burst(int count);
-  // Emits Count particles now around `position` (world), playing or not.
+  // Emits Count particles now around `position` (world), playing or not (none while the
+  // system is not live).
   void Emit_At(Vector3 position);
   // Whether a cycle is emitting.
   bool Is_Playing() const { return Playing_; }

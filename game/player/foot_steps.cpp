@@ -14,7 +14,7 @@ void Foot_Steps::Kick_Up() {
   Engine::Vector3 foot = t.Position() + t.Right() * (Left_Foot_ ? -Foot_Spacing : Foot_Spacing);
   Left_Foot_ = !Left_Foot_;
   Engine::Particle_System* effect = At_Water_Edge(foot) ? Splash.Get() : Dust.Get();
-  if (effect && effect->Is_Live()) effect->Emit_At(foot);
+  if (effect) effect->Emit_At(foot);
 }
 
 bool Foot_Steps::At_Water_Edge(Engine::Vector3 position) const {

@@ -121,6 +121,10 @@ TEST_F(Particles, Game_Code_Emits_At_Once_At_The_Object_Or_Anywhere) {
   p.Burst(0);
   p.Burst(-5);
   EXPECT_EQ(p.Particles().size(), 7u);
+  p.Object().Set_Active(false);
+  p.Burst(3);
+  p.Emit_At({0, 0, 0});
+  EXPECT_EQ(p.Particles().size(), 7u) << "a hidden effect emits nothing";
 }
 
 TEST_F(Particles, A_Trail_Emits_By_Distance_Travelled_Along_The_Path) {
