@@ -50,8 +50,8 @@ void BM_Particle_Frame(benchmark::State& state) {
   Effects effects(world);
   for (int i = 0; i < 120; ++i) effects.Step(world);
   for (auto _ : state) effects.Step(world);
-  state.counters["particles"] = static_cast<double>(effects.Fountain->Particles().size() +
-                                                    effects.Trail->Particles().size() + effects.Dust->Particles().size());
+  state.counters["particles"] = static_cast<double>(
+      effects.Fountain->Particles().size() + effects.Trail->Particles().size() + effects.Dust->Particles().size());
 }
 BENCHMARK(BM_Particle_Frame);
 

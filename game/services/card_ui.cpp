@@ -1,8 +1,8 @@
 #include "game/services/card_ui.h"
 
 #include "engine/core/class_registry.h"
-#include "engine/core/world.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -92,7 +92,7 @@ TEST_F(Batching, The_Sun_Sees_Opaque_Casters_In_View_By_Mesh_Alone) {
   Add("Tree", {1, 0, 0}).Texture = "Grass";
   Add("Tree", {2, 0, 0}).Cast_Shadows = false;
   Add("Tree", {3, 0, 0}).Color.a = 0.5f;
-  Add("Tree", {0, 0, -40});  // out of view: its shadow would be a stray shape at the edge
+  Add("Tree", {0, 0, -40});            // out of view: its shadow would be a stray shape at the edge
   Add("Tree", {4, 0, 0}).Fade = 0.3f;  // faded for the player's sake: still casts
   Engine::Frustum everything =
       Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));

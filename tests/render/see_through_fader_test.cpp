@@ -48,9 +48,9 @@ TEST(Sight_Line, Meets_A_Mesh_Only_Where_Its_Triangles_Are) {
     bool Meets;
   };
   for (const Case& c : {
-           Case{{0.4f, 0.4f, 0}, {0.4f, 0.4f, 10}, true},   // through its face
-           Case{{0.4f, 0.4f, 10}, {0.4f, 0.4f, 0}, true},   // and from behind
-           Case{{1.6f, 1.6f, 0}, {1.6f, 1.6f, 10}, false},  // the empty half of its box
+           Case{{0.4f, 0.4f, 0}, {0.4f, 0.4f, 10}, true},     // through its face
+           Case{{0.4f, 0.4f, 10}, {0.4f, 0.4f, 0}, true},     // and from behind
+           Case{{1.6f, 1.6f, 0}, {1.6f, 1.6f, 10}, false},    // the empty half of its box
            Case{{0.4f, 0.4f, 0}, {0.4f, 0.4f, 4.9f}, false},  // stops short
        })
     EXPECT_EQ(Engine::Segment_Meets_Mesh(c.From, c.To, mesh, placed), c.Meets)

@@ -44,11 +44,11 @@ TEST(Canvas_Scale, Fitting_The_Reference_Keeps_The_Whole_Design_On_Any_Screen) {
     float Expected;
   };
   const Case cases[] = {
-      {{540, 960}, 0.5f},       // the designed shape: as before
-      {{360, 800}, 0.33333f},   // a narrow phone: the width decides
-      {{1280, 720}, 0.375f},    // a landscape window: the height decides
-      {{2560, 1440}, 0.75f},    // the same, larger
-      {{0, 720}, 1},            // a window being made
+      {{540, 960}, 0.5f},      // the designed shape: as before
+      {{360, 800}, 0.33333f},  // a narrow phone: the width decides
+      {{1280, 720}, 0.375f},   // a landscape window: the height decides
+      {{2560, 1440}, 0.75f},   // the same, larger
+      {{0, 720}, 1},           // a window being made
   };
   Engine::Canvas canvas;
   canvas.Fit_Reference = true;
