@@ -111,10 +111,12 @@ void See_Through_Fader::On_Late_Update(float dt) {
     for (Mesh_Renderer* r : registry.Meshes.Items())
       if (Covers(*r, eye)) Covering_.push_back(r);
   }
-  float step = Fade_Seconds > 0 ? (1 - Fade_Alpha) * dt / Fade_Seconds : 1;
+  float lowest = Clamp01(Fade_Alpha);
+  float step = Fade_Seconds > 0 ? (1 - lowest) * dt / Fade_Seconds : 1;
   for (Mesh_Renderer* r : Covering_) {
-    if (r->Fade >= 1) Faded_.emplace_back(r);
-    r->Fade = std::max(Fade_Alpha, r->Fade - step);
+    bool listed = std::any_of(Faded_.begin(), Faded_.end(), [r](const Ref<Mesh_Renderer>& f) { return f.Get() == r; });
+    if (!listed) Faded_.emplace_back(r);
+    r->Fade = std::max(lowest, r->Fade - step);
   }
   // The rest come back; those fully back leave the list.
   std::erase_if(Faded_, [&](const Ref<Mesh_Renderer>& ref) {

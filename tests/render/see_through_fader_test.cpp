@@ -125,6 +125,17 @@ TEST_F(See_Through, A_Covering_Prop_Fades_Smoothly_And_Comes_Back_When_Clear) {
   EXPECT_FLOAT_EQ(wall.Fade, 1) << "a fader that stops gives every prop back";
 }
 
+TEST_F(See_Through, Frames_That_Take_No_Time_Move_No_Fade) {
+  Engine::Mesh_Renderer& wall = Prop({0, 0, -1.5f});
+  for (int i = 0; i < 5; ++i) World.Step_Frame(0);
+  EXPECT_FLOAT_EQ(wall.Fade, 1);
+  Run(0.3f);
+  ASSERT_FLOAT_EQ(wall.Fade, 0.3f);
+  Player->Transform().Set_Position({-8, 0, 4});
+  Run(0.1f);
+  EXPECT_NEAR(wall.Fade, 0.65f, 0.05f) << "back at the authored pace, however many frames covered it";
+}
+
 TEST_F(See_Through, A_Prop_Destroyed_While_Faded_Is_Forgotten) {
   Engine::Mesh_Renderer& wall = Prop({0, 0, -1.5f});
   Run(0.3f);
