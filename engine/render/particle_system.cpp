@@ -65,7 +65,8 @@ void Particle_System::On_Update(float dt) {
   }
   float span = std::min(dt, std::max(Duration - Cycle_Time_, 0.0f));
   Rate_Carry_ += std::max(Rate, 0.0f) * span;
-  int owed = static_cast<int>(Rate_Carry_);
+  // More than a pool's worth cannot find room anyway (and must not overflow the count).
+  int owed = static_cast<int>(std::min(Rate_Carry_, static_cast<float>(Max_Capacity)));
   Rate_Carry_ -= static_cast<float>(owed);
   Emit(owed, position);
   Emit_Along_Path(position);
@@ -91,9 +92,17 @@ void Particle_System::Emit_Along_Path(Vector3 position) {
     Distance_Carry_ = 0;
     return;
   }
-  float along = Emit_Distance - Distance_Carry_;
-  for (; along <= travelled; along += Emit_Distance) Emit(1, Lerp(from, position, along / travelled));
-  Distance_Carry_ = travelled - (along - Emit_Distance);
+  float first = Emit_Distance - Distance_Carry_;
+  if (first > travelled) {
+    Distance_Carry_ += travelled;
+    return;
+  }
+  float spaces = std::floor((travelled - first) / Emit_Distance);
+  Distance_Carry_ = travelled - (first + spaces * Emit_Distance);
+  // However finely spaced, a path emits no more than a pool's worth.
+  int count = 1 + static_cast<int>(std::min(spaces, static_cast<float>(Max_Capacity)));
+  for (int i = 0; i < count; ++i)
+    Emit(1, Lerp(from, position, (first + static_cast<float>(i) * Emit_Distance) / travelled));
 }
 
 void Particle_System::Emit(int count, Vector3 origin) {

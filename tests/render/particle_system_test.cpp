@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -180,6 +181,19 @@ TEST_F(Particles, The_Pool_Holds_Capacity_Particles_And_Never_Grows) {
   EXPECT_EQ(most, 50u);
   EXPECT_EQ(p.Particles().data(), storage);
   EXPECT_EQ(p.Particles().capacity(), reserved);
+  // Authored extremes fill the pool at most, at once.
+  for (auto [rate, spacing] : {std::pair{1e30f, 0.0f}, std::pair{0.0f, 1e-7f}}) {
+    Engine::Particle_System& q = Make(World, false);
+    q.Capacity = 20;
+    q.Count = 0;
+    q.Rate = rate;
+    q.Emit_Distance = spacing;
+    q.Looping = true;
+    q.Play();
+    q.Transform().Set_Position({6, 2, 3});
+    World.Step_Frame(Frame);
+    EXPECT_EQ(q.Particles().size(), 20u) << "rate " << rate << ", spacing " << spacing;
+  }
   for (int capacity : {0, -3, 5000}) {
     Engine::Particle_System& q = Make(World, false);
     q.Capacity = capacity;
