@@ -38,6 +38,11 @@ void Particle_System::On_Enable() {
   if (Play_On_Awake) Play();
 }
 
+void Particle_System::On_Disable() {
+  Render_Component::On_Disable();
+  Clear();
+}
+
 void Particle_System::On_Update(float dt) {
   float keep = std::max(0.0f, 1.0f - Drag * dt);
   for (Particle& p : Particles_) {

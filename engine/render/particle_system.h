@@ -99,6 +99,8 @@ class Particle_System : public Render_Component<Particle_System, &Render_Registr
 
   // Starts playing when authored to.
   void On_Enable() override;
+  // A hidden effect's particles go with it, so none reappear stale when it shows again.
+  void On_Disable() override;
   // Emits, moves and ages the particles.
   void On_Update(float delta_seconds) override;
 

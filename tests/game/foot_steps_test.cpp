@@ -1,5 +1,6 @@
 // Footsteps kick up dust on land and splash at the water's edge, under alternate feet;
-// the main scene's player carries both effects from their templates.
+// the main scene's player carries both effects from their templates, and a trail behind
+// the running boots.
 #include "game/player/foot_steps.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,32 @@ TEST(Foot_Steps_Content, The_Player_Kicks_Up_Dust_And_Splashes_From_Their_Templa
   EXPECT_FALSE(steps->Dust->Play_On_Awake) << "emitted by steps, not on its own";
   steps->Foot_Step_SFX();
   EXPECT_EQ(static_cast<int>(steps->Dust->Particles().size()), steps->Dust->Count);
+}
+
+TEST(Foot_Steps_Content, The_Running_Boots_Leave_A_Trail_While_Worn) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  std::string error;
+  Engine::Scene* scene = world->Load_Scene("Main", error);
+  ASSERT_NE(scene, nullptr) << error;
+  Engine::Scene_Object* boots = scene->Find("Game_Elements/Player/Model/Running_Boots");
+  ASSERT_NE(boots, nullptr);
+  Engine::Scene_Object* trail_object = boots->Find_Child("Trail");
+  ASSERT_NE(trail_object, nullptr);
+  auto* trail = trail_object->Get_Component<Engine::Particle_System>();
+  ASSERT_NE(trail, nullptr);
+  auto walk = [&](float metres) {
+    for (int i = 0; i < 30; ++i) {
+      Engine::Vector3 at = boots->Transform().Position();
+      boots->Transform().Set_Position(at + Engine::Vector3{metres / 30, 0, 0});
+      world->Step_Frame(1 / 60.0f);
+    }
+  };
+  walk(3);
+  EXPECT_TRUE(trail->Particles().empty()) << "no boots, no trail";
+  boots->Set_Active(true);
+  world->Step_Frame(1 / 60.0f);
+  walk(3);
+  EXPECT_GE(trail->Particles().size(), 6u) << "one every Emit_Distance of the way";
 }
 
 }  // namespace

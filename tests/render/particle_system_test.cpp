@@ -51,7 +51,7 @@ TEST_F(Particles, Plays_When_It_Becomes_Live_If_Authored_To) {
   World.Step_Frame(Frame);
   EXPECT_EQ(p.Particles().size(), 10u);
   p.Object().Set_Active(false);
-  p.Clear();
+  EXPECT_TRUE(p.Particles().empty()) << "hidden, its particles go";
   p.Object().Set_Active(true);
   World.Step_Frame(Frame);
   EXPECT_EQ(p.Particles().size(), 10u) << "played again on becoming live";
@@ -125,7 +125,7 @@ TEST_F(Particles, Game_Code_Emits_At_Once_At_The_Object_Or_Anywhere) {
   p.Object().Set_Active(false);
   p.Burst(3);
   p.Emit_At({0, 0, 0});
-  EXPECT_EQ(p.Particles().size(), 7u) << "a hidden effect emits nothing";
+  EXPECT_TRUE(p.Particles().empty()) << "a hidden effect emits nothing";
 }
 
 TEST_F(Particles, A_Trail_Emits_By_Distance_Travelled_Along_The_Path) {
