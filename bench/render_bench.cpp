@@ -22,7 +22,8 @@ constexpr Engine::Vector2 Screen{1080, 1920};
 // Passes drawn once a frame whatever the scene holds: sky, sea, billboards, UI.
 constexpr int Fixed_Draw_Calls = 4;
 
-// An island of `count` objects of a few meshes, seen by the game's camera.
+// An island of `count` objects of a few meshes on the island's ground, seen by the game's
+// camera.
 struct Island {
   explicit Island(int count) {
     const char* meshes[] = {"Tree", "Rock", "Bush", "Palm", "Berry_Bush", "Wheat"};
@@ -35,12 +36,15 @@ struct Island {
       auto& r = o.Add_Component<Engine::Mesh_Renderer>();
       r.Mesh = meshes[i % 6];
     }
+    // The ground lies across every edge of the view, as the island's does.
+    World.Create_Object("Ground").Add_Component<Engine::Mesh_Renderer>().Mesh = "Ground_Island";
     auto& eye = World.Create_Object("Camera");
     eye.Transform().Set_Position({0, 14, -11});
     eye.Transform().Set_Euler_Angles({50, 0, 0});
     Camera = &eye.Add_Component<Engine::Camera>();
     Engine::Log log;
     for (const char* m : meshes) Library.Get(m, log);
+    Library.Get("Ground_Island", log);
   }
   Engine::World World;
   Engine::Camera* Camera = nullptr;
