@@ -25,7 +25,8 @@ constexpr Engine::Vector2 Screen{1080, 1920};
 // Passes drawn once a frame whatever the scene holds: sky, sea, billboards, UI.
 constexpr int Fixed_Draw_Calls = 4;
 
-// An island of `count` objects of a few meshes, seen by the game's camera.
+// An island of `count` objects of a few meshes on the island's ground, seen by the game's
+// camera.
 struct Island {
   explicit Island(int count) {
     const char* meshes[] = {"Tree", "Rock", "Bush", "Palm", "Berry_Bush", "Wheat"};
@@ -38,12 +39,15 @@ struct Island {
       auto& r = o.Add_Component<Engine::Mesh_Renderer>();
       r.Mesh = meshes[i % 6];
     }
+    // The ground lies across every edge of the view, as the island's does.
+    World.Create_Object("Ground").Add_Component<Engine::Mesh_Renderer>().Mesh = "Ground_Island";
     auto& eye = World.Create_Object("Camera");
     eye.Transform().Set_Position({0, 14, -11});
     eye.Transform().Set_Euler_Angles({50, 0, 0});
     Camera = &eye.Add_Component<Engine::Camera>();
     Engine::Log log;
     for (const char* m : meshes) Library.Get(m, log);
+    Library.Get("Ground_Island", log);
   }
   Engine::Runtime World;
   Engine::Camera* Camera = nullptr;
@@ -56,15 +60,13 @@ void Build_Frame(benchmark::State& state, bool shadows) {
   Engine::Draw_List list;
   Engine::Log log;
   auto& registry = Engine::Render_Registry::Of(island.World);
-  auto bounds = [&](const std::string& mesh) -> const Engine::Mesh_Bounds& {
-    return island.Library.Get(mesh, log).Bounds;
-  };
+  auto meshes = [&](const std::string& mesh) -> const Engine::Mesh_Data& { return island.Library.Get(mesh, log); };
   Engine::Frustum view = Engine::Frustum::From_Matrix(island.Camera->View_Projection(Screen));
   Engine::Frustum sun = Engine::Frustum::From_Matrix(
       Engine::Fit_Sun_View(*island.Camera, Screen, Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized(), 45, 2048)
           .View_Projection);
   for (auto _ : state) {
-    builder.Build(registry, view, shadows ? &sun : nullptr, island.Camera->Transform().Position(), bounds, list);
+    builder.Build(registry, view, shadows ? &sun : nullptr, island.Camera->Transform().Position(), meshes, list);
     benchmark::DoNotOptimize(list.Opaque.data());
   }
   state.counters["batches"] = static_cast<double>(list.Opaque.size() + list.Transparent.size());
@@ -84,7 +86,7 @@ void BM_Draw_List_Forest(benchmark::State& state) {
   Engine::Runtime world;
   Engine::Mesh_Library library(Content / "meshes");
   Engine::Log log;
-  const Engine::Mesh_Bounds& tree = library.Get("Tree", log).Bounds;
+  const Engine::Mesh_Data& tree = library.Get("Tree", log);
   for (int i = 0; i < state.range(0); ++i) {
     auto& o = world.Create_Object("Tree");
     o.Transform().Set_Position({static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40) - 10});
@@ -100,7 +102,7 @@ void BM_Draw_List_Forest(benchmark::State& state) {
   for (auto _ : state)
     builder.Build(
         Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
-        [&](const std::string&) -> const Engine::Mesh_Bounds& { return tree; }, list);
+        [&](const std::string&) -> const Engine::Mesh_Data& { return tree; }, list);
   state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
 }
 BENCHMARK(BM_Draw_List_Forest)->Arg(2000);
@@ -111,7 +113,7 @@ void BM_Draw_List_Posed_Figures(benchmark::State& state) {
   Engine::Runtime world(Content);
   Engine::Mesh_Library library(Content / "meshes");
   Engine::Log log;
-  const Engine::Mesh_Bounds& bounds = library.Get("Character_Body", log).Bounds;
+  const Engine::Mesh_Data& body_mesh = library.Get("Character_Body", log);
   auto add = [&](const char* name, Engine::Vector3 at, Engine::Scene_Object* parent) {
     auto& o = world.Create_Object(name, parent);
     o.Transform().Set_Local_Position(at);
@@ -142,7 +144,7 @@ void BM_Draw_List_Posed_Figures(benchmark::State& state) {
   for (auto _ : state)
     builder.Build(
         Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
-        [&](const std::string&) -> const Engine::Mesh_Bounds& { return bounds; }, list);
+        [&](const std::string&) -> const Engine::Mesh_Data& { return body_mesh; }, list);
   state.SetItemsProcessed(state.iterations() * state.range(0) * 7);
 }
 BENCHMARK(BM_Draw_List_Posed_Figures)->Arg(20)->Arg(100);

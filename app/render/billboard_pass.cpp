@@ -94,7 +94,10 @@ void Billboard_Pass::Draw(const Engine::Render_Registry& registry, const Engine:
   for (const Engine::Particle_System* system : registry.Particles.Items())
     for (const Engine::Particle& p : system->Particles()) {
       float half = system->Size_Of(p) * 0.5f;
-      Billboard b{p.Position, f.Camera_Right * half, f.Camera_Up * half, {}, system->Color_Of(p)};
+      // Drawn half its size nearer the camera, so a puff born at the ground is not cut in
+      // two by it.
+      Engine::Vector3 center = p.Position + (f.Camera_Position - p.Position).Normalized() * half;
+      Billboard b{center, f.Camera_Right * half, f.Camera_Up * half, {}, system->Color_Of(p)};
       uv_of(dot ? *dot : atlas.White(), b.Uv);
       Billboards_.push_back(b);
     }

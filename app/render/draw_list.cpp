@@ -1,6 +1,7 @@
 #include "app/render/draw_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/character_pose.h"
 #include "engine/render/mesh_renderer.h"
@@ -28,6 +29,29 @@ bool Frustum::Sees_Sphere(Vector3 center, float radius) const {
   return true;
 }
 
+bool Frustum::Sees_Mesh(const Mesh_Data& mesh, const Matrix4& local_to_world) const {
+  const Mesh_Bounds& b = mesh.Bounds;
+  Vector3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = local_to_world.Transform_Point(
+        {i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z});
+  bool across = false;
+  for (const Plane& p : Planes_) {
+    int outside = 0;
+    for (Vector3 c : corners) outside += Dot(p.Normal, c) + p.D < 0 ? 1 : 0;
+    if (outside == 8) return false;
+    across = across || outside > 0;
+  }
+  if (!across || mesh.Vertices.empty()) return true;
+  // The box's corners are mostly empty space (a crown, a leaning trunk): the mesh is in
+  // sight only when some part of it is.
+  return std::any_of(mesh.Vertices.begin(), mesh.Vertices.end(), [&](const Mesh_Vertex& v) {
+    Vector3 w = local_to_world.Transform_Point(v.Position);
+    return std::all_of(std::begin(Planes_), std::end(Planes_),
+                       [&](const Plane& p) { return Dot(p.Normal, w) + p.D >= 0; });
+  });
+}
+
 size_t Draw_List_Builder::Key_Hash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(*k.Mesh);
   if (k.Texture) h = h * 31 + std::hash<std::string>()(*k.Texture);
@@ -52,7 +76,7 @@ float Largest_Scale(const Matrix4& m) {
 }  // namespace
 
 void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& view, const Frustum* shadow,
-                              Vector3 camera_position, const Bounds_Lookup& bounds, Draw_List& out) {
+                              Vector3 camera_position, const Mesh_Lookup& meshes, Draw_List& out) {
   out.Opaque.clear();
   out.Transparent.clear();
   out.Shadow_Casters.clear();
@@ -75,26 +99,28 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
   for (const Mesh_Renderer* r : registry.Meshes.Items()) {
     if (r->Mesh.empty() || r->Color.a <= 0) continue;
     Matrix4 model = Posed_Local_To_World(r->Object());
-    const Mesh_Bounds& b = bounds(r->Mesh);
+    const Mesh_Data& mesh = meshes(r->Mesh);
+    const Mesh_Bounds& b = mesh.Bounds;
     Vector3 center = model.Transform_Point(b.Center());
     float radius = b.Radius() * Largest_Scale(model);
-    bool transparent = r->Color.a < 1;
+    Color tint = r->Color;
+    tint.a = r->Drawn_Alpha();
     Key key{&r->Mesh, &r->Texture, r->Texture_Offset, r->Receive_Shadows};
 
-    if (view.Sees_Sphere(center, radius)) {
-      if (transparent) {
-        Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r);
-        batch.Instances.push_back({model, r->Color});
-        batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
-      } else {
-        batch_of(Opaque_Index_, out.Opaque, key, *r).Instances.push_back({model, r->Color});
-      }
-    } else {
+    bool seen = view.Sees_Sphere(center, radius) && view.Sees_Mesh(mesh, model);
+    if (!seen) {
       ++out.Culled;
+    } else if (tint.a >= 1) {
+      batch_of(Opaque_Index_, out.Opaque, key, *r).Instances.push_back({model, tint});
+    } else if (tint.a > 0) {
+      Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r);
+      batch.Instances.push_back({model, tint});
+      batch.Farthest = std::max(batch.Farthest, Distance(center, camera_position));
     }
-    if (shadow && r->Cast_Shadows && !transparent && shadow->Sees_Sphere(center, radius))
+    // A prop faded to let the player be seen keeps its shadow: its authored colour is opaque.
+    if (shadow && seen && r->Cast_Shadows && r->Color.a >= 1 && shadow->Sees_Sphere(center, radius))
       batch_of(Shadow_Index_, out.Shadow_Casters, Key{&r->Mesh, nullptr, {}, false}, *r)
-          .Instances.push_back({model, r->Color});
+          .Instances.push_back({model, tint});
   }
 
   auto distance = [&](const Mesh_Instance& i) {

@@ -22,6 +22,11 @@ class Frustum {
   static Frustum From_Matrix(const Matrix4& view_projection);
   // Whether any of the ball lies inside.
   bool Sees_Sphere(Vector3 center, float radius) const;
+  // Whether any of `mesh`, placed by `local_to_world`, lies inside: its box first (out
+  // when all corners are outside one plane, in when all are inside every plane), and for
+  // a box across the edge, whether any vertex is inside. A mesh without vertices counts
+  // as its box.
+  bool Sees_Mesh(const Mesh_Data& mesh, const Matrix4& local_to_world) const;
 
  private:
   struct Plane {
@@ -61,14 +66,16 @@ struct Draw_List {
 
 class Draw_List_Builder {
  public:
-  // The bounds of a mesh, by name.
-  using Bounds_Lookup = std::function<const Mesh_Bounds&(const std::string& mesh)>;
+  // A mesh, by name.
+  using Mesh_Lookup = std::function<const Mesh_Data&(const std::string& mesh)>;
 
   // Sorts the live mesh renderers of `registry` into `out`: those that `view` sees
   // into the opaque or transparent batches, and (when `shadow` is given) the opaque
-  // ones that cast shadows and that the sun's box sees into the shadow casters.
+  // ones that cast shadows, that `view` sees and that the sun's box sees into the shadow
+  // casters. Only what the view sees casts: the shadow of a prop out of sight would be a
+  // dark shape with nothing to explain it at the screen's edge.
   void Build(const Render_Registry& registry, const Frustum& view, const Frustum* shadow, Vector3 camera_position,
-             const Bounds_Lookup& bounds, Draw_List& out);
+             const Mesh_Lookup& meshes, Draw_List& out);
 
  private:
   // Points into the renderers' own fields, which hold still while a list is built.

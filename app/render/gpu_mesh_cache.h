@@ -34,8 +34,6 @@ class Gpu_Mesh_Cache {
 
   // The mesh, uploaded on first use (the placeholder when it cannot be built).
   const Gpu_Mesh& Get(const std::string& name);
-  // The mesh's bounds, building it when needed.
-  const Engine::Mesh_Bounds& Bounds(const std::string& name) { return Get(name).Data->Bounds; }
 
   // Points the instance attributes of the bound vertex array at the Mesh_Instance
   // records starting `byte_offset` into the bound GL_ARRAY_BUFFER.

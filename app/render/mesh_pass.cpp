@@ -128,7 +128,7 @@ void Mesh_Pass::Draw_Shadow_Casters(const Engine::Draw_List& list, Gpu_Mesh_Cach
 }
 
 void Mesh_Pass::Draw_Lit(const std::vector<Engine::Draw_Batch>& batches, size_t offset, Gpu_Mesh_Cache& meshes,
-                         Texture_Cache& textures, const Frame_Context& frame, Render_Stats& stats) {
+                         Texture_Cache& textures, const Frame_Context& frame, Render_Stats& stats, bool depth_first) {
   Lit_.Use();
   Lit_.Set("u_View_Projection", frame.View_Projection);
   Apply_Lighting(Lit_, frame);
@@ -139,17 +139,25 @@ void Mesh_Pass::Draw_Lit(const std::vector<Engine::Draw_Batch>& batches, size_t 
     Lit_.Set("u_Textured", texture ? 1.0f : 0.0f);
     Lit_.Set("u_Texture_Offset", batch.Material.Texture_Offset);
     Lit_.Set("u_Receive_Shadows", batch.Material.Receive_Shadows ? 1.0f : 0.0f);
-    Draw_Batch(batch, offset, meshes.Get(batch.Mesh), stats);
+    const Gpu_Mesh& mesh = meshes.Get(batch.Mesh);
+    if (depth_first) {
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthMask(GL_TRUE);
+      Draw_Batch(batch, offset, mesh, stats);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthMask(GL_FALSE);
+    }
+    Draw_Batch(batch, offset, mesh, stats);
     offset += batch.Instances.size() * sizeof(Engine::Mesh_Instance);
   }
 }
 
 void Mesh_Pass::Draw_Opaque(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                             const Frame_Context& frame, Render_Stats& stats) {
-  Draw_Lit(list.Opaque, Opaque_Offset_, meshes, textures, frame, stats);
+  Draw_Lit(list.Opaque, Opaque_Offset_, meshes, textures, frame, stats, false);
 }
 
 void Mesh_Pass::Draw_Transparent(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                                  const Frame_Context& frame, Render_Stats& stats) {
-  Draw_Lit(list.Transparent, Transparent_Offset_, meshes, textures, frame, stats);
+  Draw_Lit(list.Transparent, Transparent_Offset_, meshes, textures, frame, stats, true);
 }

@@ -26,13 +26,14 @@ class Mesh_Pass {
   // The opaque batches, lit.
   void Draw_Opaque(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                    const Frame_Context& frame, Render_Stats& stats);
-  // The blended batches, far to near.
+  // The blended batches, far to near (depth writes off). Each lays down its depth first,
+  // so a see-through prop shows its front faces only, not its insides.
   void Draw_Transparent(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                         const Frame_Context& frame, Render_Stats& stats);
 
  private:
   void Draw_Lit(const std::vector<Engine::Draw_Batch>& batches, size_t first_offset, Gpu_Mesh_Cache& meshes,
-                Texture_Cache& textures, const Frame_Context& frame, Render_Stats& stats);
+                Texture_Cache& textures, const Frame_Context& frame, Render_Stats& stats, bool depth_first);
   void Draw_Batch(const Engine::Draw_Batch& batch, size_t byte_offset, const Gpu_Mesh& mesh, Render_Stats& stats);
 
   Shader_Program Lit_;

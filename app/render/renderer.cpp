@@ -113,7 +113,7 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
   }
   Builder_.Build(
       registry, view, f.Shadows ? &sun_box : nullptr, f.Camera_Position,
-      [this](const std::string& mesh) -> const Engine::Mesh_Bounds& { return Meshes_.Bounds(mesh); }, List_);
+      [this](const std::string& mesh) -> const Engine::Mesh_Data& { return *Meshes_.Get(mesh).Data; }, List_);
   Mesh_Pass_.Upload(List_);
 
   glEnable(GL_DEPTH_TEST);

@@ -82,6 +82,11 @@ bool Clip(Quad& q, float x0, float y0, float x1, float y1) {
 
 constexpr uint8_t No_Outline[4] = {0, 0, 0, 0};
 
+// An element's colour as drawn: faded by its canvas groups, darkened under a held button.
+Engine::Color Shaded(Engine::Color c, const Engine::Ui_Element& e) {
+  return {c.r * e.Shade, c.g * e.Shade, c.b * e.Shade, c.a * e.Groups.Alpha};
+}
+
 }  // namespace
 
 Ui_Pass::~Ui_Pass() {
@@ -158,8 +163,7 @@ void Ui_Pass::Add_Radial(const Quad& q, float amount, int origin, const uint8_t 
 
 void Ui_Pass::Add_Image(const Engine::Ui_Element& e, const Engine::Image& image, const Engine::Icon_Atlas& atlas,
                         float atlas_scale, Engine::Log& log) {
-  Engine::Color tint = image.Color;
-  tint.a *= e.Groups.Alpha;
+  Engine::Color tint = Shaded(image.Color, e);
   if (tint.a <= 0) return;
   uint8_t color[4];
   To_Bytes(tint, color);
@@ -216,8 +220,7 @@ void Ui_Pass::Add_Image(const Engine::Ui_Element& e, const Engine::Image& image,
 }
 
 void Ui_Pass::Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, const Font_Atlas& font) {
-  Engine::Color base = text.Color;
-  base.a *= e.Groups.Alpha;
+  Engine::Color base = Shaded(text.Color, e);
   if (base.a <= 0 || text.Text.empty()) return;
   Glyphs_.clear();
   float pixels = text.Font_Size * e.Frame.Scale.y;

@@ -1,10 +1,17 @@
 #include "engine/render/mesh_library.h"
 
+#include "engine/core/world.h"
 #include "engine/render/mesh_file.h"
 
 namespace Engine {
 
 Mesh_Library::Mesh_Library(std::filesystem::path folder) : Cache_(std::move(folder), "meshes", &Build_Mesh) {}
+
+Mesh_Library& Mesh_Library::Of(World& world) {
+  if (Mesh_Library* library = world.Service<Mesh_Library>()) return *library;
+  world.Set_Service(std::make_unique<Mesh_Library>(world.Content_Root() / "meshes"));
+  return *world.Service<Mesh_Library>();
+}
 
 const Mesh_Data& Mesh_Library::Get(std::string_view name, Log& log) {
   const Mesh_Data* mesh = Cache_.Find_Or_Report(name, log, "Mesh");

@@ -14,8 +14,14 @@
 
 namespace Engine {
 
+class World;
+
 class Mesh_Library {
  public:
+  // The world's library of <content>/meshes, made as a world service on first use (for
+  // engine code that needs a mesh's shape without drawing it).
+  static Mesh_Library& Of(World& world);
+
   // `folder` holds <Name>.json mesh files.
   explicit Mesh_Library(std::filesystem::path folder);
 

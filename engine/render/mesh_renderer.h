@@ -26,6 +26,12 @@ class Mesh_Renderer : public Render_Component<Mesh_Renderer, &Render_Registry::M
   Vector2 Texture_Offset;                        // shifts the texture (scrolling water)
   bool Cast_Shadows = true;
   bool Receive_Shadows = true;
+  // Set while it runs, never authored: multiplies Color's alpha so that a prop can turn
+  // see-through (See_Through_Fader) and back without touching its authored colour.
+  float Fade = 1;
+
+  // The alpha it is drawn with.
+  float Drawn_Alpha() const { return Color.a * Fade; }
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/see_through_fader.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace Engine {
@@ -17,6 +18,7 @@ void Register_Render_Classes(Class_Registry& registry) {
   registry.Add<Particle_System>("Particle_System");
   registry.Add<Directional_Light>("Directional_Light");
   registry.Add<Environment>("Environment");
+  registry.Add<See_Through_Fader>("See_Through_Fader");
 }
 
 }  // namespace Engine

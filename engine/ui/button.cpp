@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/pointer_dispatch.h"
 
 namespace Engine {
 
@@ -37,5 +38,10 @@ Button_Clicks& Button_Clicks::Of(World& world) {
 }
 
 void Button::On_Disable() { Press_Tween_.Kill(true); }
+
+bool Button::Is_Pressed() const {
+  const Scene_Object* held = Pointer_Dispatch::Of(World()).Pressed_Element();
+  return held && held->Is_Under(Object()) && Is_Interactable();
+}
 
 }  // namespace Engine

@@ -31,6 +31,7 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
   Listener_List<> Click_Listeners;       // added by code
   Vector3 Press_Punch{-0.1f, -0.1f, 0};  // scale punch when pressed; zero for none
   float Press_Punch_Duration = 0.2f;
+  float Pressed_Shade = 0.78f;  // the button and what it holds are drawn this much darker while held
 
   // Interactable, live, and allowed by every canvas group above.
   bool Is_Interactable() const;
@@ -43,12 +44,16 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
   void On_Pointer_Click(const Pointer_Event& event) override;
   // Settles a running punch, so a hidden button keeps its resting scale.
   void On_Disable() override;
+  // Whether the pointer went down on it (or on what it holds) and is still held, while it
+  // is interactable: the pressed look.
+  bool Is_Pressed() const;
 
   static void Describe(Class_Builder<Button>& c) {
     c.Field("Interactable", &Button::Interactable)
         .Field("On_Click", &Button::On_Click)
         .Field("Press_Punch", &Button::Press_Punch)
         .Field("Press_Punch_Duration", &Button::Press_Punch_Duration)
+        .Field("Pressed_Shade", &Button::Pressed_Shade)
         .Operation<&Button::Click>("Click");
   }
 

@@ -3,6 +3,9 @@
 // The canvas is designed at Reference_Resolution. On a screen of another size its units
 // scale by exp(lerp(log(width / reference width), log(height / reference height),
 // Match_Width_Or_Height)): 0 keeps the width in proportion, 1 the height, 0.5 a blend.
+// With Fit_Reference on, they scale by the smaller of the two ratios instead, so the whole
+// designed screen fits on any screen, from a narrow phone to a landscape desktop window:
+// nothing laid out for the reference is cut off.
 // A canvas inside another canvas fills the screen on its own.
 #pragma once
 
@@ -16,6 +19,7 @@ class Canvas : public Component {
  public:
   Vector2 Reference_Resolution{1080, 1920};  // canvas units of the designed screen (portrait)
   float Match_Width_Or_Height = 0.5f;        // 0..1
+  bool Fit_Reference = false;                // the whole reference always fits (see above)
   int Sort_Order = 0;                        // canvases of higher order are drawn later, on top
 
   // Pixels per canvas unit on a screen of `screen_pixels`.
@@ -26,6 +30,7 @@ class Canvas : public Component {
   static void Describe(Class_Builder<Canvas>& c) {
     c.Field("Reference_Resolution", &Canvas::Reference_Resolution)
         .Field("Match_Width_Or_Height", &Canvas::Match_Width_Or_Height)
+        .Field("Fit_Reference", &Canvas::Fit_Reference)
         .Field("Sort_Order", &Canvas::Sort_Order);
   }
 };

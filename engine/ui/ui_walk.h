@@ -4,12 +4,14 @@
 //
 // An element is a Graphic component that is live, on an object under an enabled Canvas.
 // Drawing order: canvases of lower Sort_Order first; within one order, hierarchy order
-// (the order of the walk). A disabled Canvas hides its subtree.
+// (the order of the walk). A disabled Canvas hides its subtree. A held button shades
+// itself and what it holds.
 #pragma once
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -25,6 +27,7 @@ struct Ui_Element {
   const Engine::Canvas* Canvas = nullptr;  // the nearest canvas above (or on) the object
   Ui_Frame Frame;                          // where it lies on the screen
   Group_Effect Groups;                     // the canvas groups above and on it
+  float Shade = 1;                         // colour multiplier: darker under a held button
 };
 
 namespace Ui_Walk_Detail {
@@ -33,6 +36,7 @@ struct State {
   const Engine::Canvas* Canvas = nullptr;
   Ui_Frame Frame;
   Group_Effect Groups;
+  float Shade = 1;
 };
 
 template <class F>
@@ -46,10 +50,12 @@ void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
     state.Frame = state.Frame.Child(object);
   }
   state.Groups.Add_Groups_Of(object);
+  if (const Button* button = object.Get_Component<Button>(); button && button->Is_Pressed())
+    state.Shade *= button->Pressed_Shade;
   if (state.Canvas)
     for (size_t i = 0; i < object.Component_Count(); ++i)
       if (auto* graphic = dynamic_cast<Graphic*>(object.Component_At(i)); graphic && graphic->Is_Live())
-        visit(Ui_Element{&object, graphic, state.Canvas, state.Frame, state.Groups});
+        visit(Ui_Element{&object, graphic, state.Canvas, state.Frame, state.Groups, state.Shade});
   for (size_t i = 0; i < object.Child_Count(); ++i) Walk(*object.Child(i), state, screen, visit);
 }
 

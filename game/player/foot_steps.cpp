@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -9,10 +10,15 @@
 #include "game/shell/kelvar.h"
 
 void Foot_Steps::Foot_Step_SFX() {
-  ::Audio_Control* audio = Kelvar::Audio_Control.Get();
-  if (!audio) return;
-  if (At_Shore()) audio->Play(Splash_Sound, 0.1f, false, false);
-  else audio->Play(Step_Sound, 0.2f, false, false);
+  const Engine::Transform& t = Transform();
+  Engine::Vector3 foot = t.Position() + t.Right() * (Left_Foot_ ? -Foot_Spacing : Foot_Spacing);
+  Left_Foot_ = !Left_Foot_;
+  const bool shore = At_Shore();
+  if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) {
+    if (shore) audio->Play(Splash_Sound, 0.1f, false, false);
+    else audio->Play(Step_Sound, 0.2f, false, false);
+  }
+  if (Engine::Particle_System* effect = shore ? Splash.Get() : Dust.Get()) effect->Emit_At(foot);
 }
 
 bool Foot_Steps::At_Shore() {

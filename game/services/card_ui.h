@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
@@ -37,5 +38,9 @@ Engine::Text& Label(Engine::Scene_Object& parent, std::string name, std::string 
 // A button over `area` of `parent` showing `label`, calling `on_click` when clicked.
 Engine::Button& Button(Engine::Scene_Object& parent, std::string name, std::string label, Area area,
                        const Engine::Callback<>& on_click);
+// Shows `button` as an on/off switch for `what`: green with its knob to the right when
+// on, grey with the knob to the left when off, and the state in its label. The knob and
+// its track are added on the first call.
+void Show_Switch(Engine::Button& button, std::string_view what, bool on);
 
 }  // namespace Card_Ui

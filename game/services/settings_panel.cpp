@@ -18,12 +18,6 @@ namespace {
 
 constexpr Engine::Color Panel_Color{0.2f, 0.28f, 0.4f, 1};
 
-std::string Switch_Text(const char* what, bool on) { return std::string(what) + (on ? ": On" : ": Off"); }
-
-Engine::Text& Label_Of(const Engine::Button& button) {
-  return *button.Object().Find_Child("Label")->Get_Component<Engine::Text>();
-}
-
 }  // namespace
 
 Settings_Panel& Settings_Panel::Show(Engine::World& world) {
@@ -98,9 +92,9 @@ void Settings_Panel::Confirm_Reset() {
 void Settings_Panel::Close() { World().Destroy(Object()); }
 
 void Settings_Panel::Show_Switches() {
-  Label_Of(*Sound_Button).Text = Switch_Text("Sound", User_Settings::Sound_On(World()));
-  Label_Of(*Music_Button).Text = Switch_Text("Music", User_Settings::Music_On(World()));
-  Label_Of(*Haptics_Button).Text = Switch_Text("Haptics", User_Settings::Haptics_On(World()));
+  Card_Ui::Show_Switch(*Sound_Button, "Sound", User_Settings::Sound_On(World()));
+  Card_Ui::Show_Switch(*Music_Button, "Music", User_Settings::Music_On(World()));
+  Card_Ui::Show_Switch(*Haptics_Button, "Haptics", User_Settings::Haptics_On(World()));
 }
 
 Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {

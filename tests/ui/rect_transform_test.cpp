@@ -38,6 +38,30 @@ TEST(Canvas_Scale, Blends_Width_And_Height_Ratios_In_Log_Space) {
   }
 }
 
+TEST(Canvas_Scale, Fitting_The_Reference_Keeps_The_Whole_Design_On_Any_Screen) {
+  struct Case {
+    Vector2 Screen;
+    float Expected;
+  };
+  const Case cases[] = {
+      {{540, 960}, 0.5f},      // the designed shape: as before
+      {{360, 800}, 0.33333f},  // a narrow phone: the width decides
+      {{1280, 720}, 0.375f},   // a landscape window: the height decides
+      {{2560, 1440}, 0.75f},   // the same, larger
+      {{0, 720}, 1},           // a window being made
+  };
+  Engine::Canvas canvas;
+  canvas.Fit_Reference = true;
+  for (const Case& c : cases) {
+    float scale = canvas.Scale_Factor(c.Screen);
+    EXPECT_NEAR(scale, c.Expected, 1e-4f) << c.Screen.x << "x" << c.Screen.y;
+    if (c.Screen.x > 0) {
+      EXPECT_LE(1080 * scale, c.Screen.x + 0.01f) << "the design's width fits";
+      EXPECT_LE(1920 * scale, c.Screen.y + 0.01f) << "the design's height fits";
+    }
+  }
+}
+
 TEST_F(Ui_Scene, Rects_Follow_Anchors_Pivot_Size_And_Scale_At_Two_Screen_Sizes) {
   struct Case {
     const char* Name;

@@ -26,7 +26,7 @@ class Batching : public ::testing::Test {
     Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection({540, 960}));
     Builder.Build(
         Engine::Render_Registry::Of(World), view, shadow, camera.Transform().Position(),
-        [this](const std::string&) -> const Engine::Mesh_Bounds& { return Unit_Bounds; }, List);
+        [this](const std::string&) -> const Engine::Mesh_Data& { return Unit_Mesh; }, List);
   }
   static size_t Instances(const std::vector<Engine::Draw_Batch>& batches) {
     size_t n = 0;
@@ -41,7 +41,7 @@ class Batching : public ::testing::Test {
     o.Transform().Set_Euler_Angles({45, 0, 0});
     return o;
   }();
-  Engine::Mesh_Bounds Unit_Bounds{{-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}};
+  Engine::Mesh_Data Unit_Mesh{{}, {}, {{-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}}};
   Engine::Draw_List_Builder Builder;
   Engine::Draw_List List;
 };
@@ -88,17 +88,54 @@ TEST_F(Batching, Blended_Objects_Come_Apart_Far_To_Near) {
   EXPECT_EQ(Instances(List.Opaque), 1u);
 }
 
-TEST_F(Batching, The_Sun_Sees_Opaque_Casters_By_Mesh_Alone) {
+TEST_F(Batching, The_Sun_Sees_Opaque_Casters_In_View_By_Mesh_Alone) {
   Add("Tree", {0, 0, 0});
   Add("Tree", {1, 0, 0}).Texture = "Grass";
   Add("Tree", {2, 0, 0}).Cast_Shadows = false;
   Add("Tree", {3, 0, 0}).Color.a = 0.5f;
-  Add("Tree", {0, 0, -40});  // out of view, but its shadow may fall into it
+  Add("Tree", {0, 0, -40});            // out of view: its shadow would be a stray shape at the edge
+  Add("Tree", {4, 0, 0}).Fade = 0.3f;  // faded for the player's sake: still casts
   Engine::Frustum everything =
       Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
   Build(&everything);
   ASSERT_EQ(List.Shadow_Casters.size(), 1u);
   EXPECT_EQ(List.Shadow_Casters[0].Instances.size(), 3u);
+}
+
+TEST_F(Batching, A_Faded_Prop_Is_Drawn_Blended_With_Its_Fade) {
+  Engine::Mesh_Renderer& faded = Add("Palm", {0, 0, 0});
+  faded.Color = {1, 0.5f, 0.5f, 1};
+  faded.Fade = 0.4f;
+  Add("Palm", {1, 0, 0}).Fade = 0;
+  Build();
+  EXPECT_TRUE(List.Opaque.empty());
+  ASSERT_EQ(List.Transparent.size(), 1u);
+  ASSERT_EQ(List.Transparent[0].Instances.size(), 1u) << "faded out entirely: not drawn";
+  Engine::Color tint = List.Transparent[0].Instances[0].Tint;
+  EXPECT_FLOAT_EQ(tint.a, 0.4f);
+  EXPECT_FLOAT_EQ(tint.g, 0.5f);
+  EXPECT_FLOAT_EQ(faded.Color.a, 1) << "the authored colour is left alone";
+}
+
+TEST(Frustum_Test, A_Mesh_Across_The_Edge_Is_Seen_Only_Where_A_Part_Of_It_Is) {
+  Engine::World world;
+  auto& eye = world.Create_Object("Camera");
+  eye.Transform().Set_Position({0, 10, -10});
+  eye.Transform().Set_Euler_Angles({45, 0, 0});
+  Engine::Frustum view = Engine::Frustum::From_Matrix(eye.Add_Component<Engine::Camera>().View_Projection({540, 960}));
+  // A long box across the left edge of the view; where its vertices lie decides.
+  auto mesh = [](std::vector<Engine::Vector3> points) {
+    Engine::Mesh_Data m;
+    for (Engine::Vector3 p : points) m.Vertices.push_back({p, {0, 1, 0}, Engine::Color::White()});
+    m.Bounds = {{-30, 0, -0.5f}, {0, 1, 0.5f}};
+    return m;
+  };
+  Engine::Matrix4 at_origin = Engine::Matrix4::Identity();
+  EXPECT_FALSE(view.Sees_Mesh(mesh({{-30, 0, -0.5f}, {-28, 1, 0.5f}}), at_origin)) << "its parts are all out of sight";
+  EXPECT_TRUE(view.Sees_Mesh(mesh({{-30, 0, -0.5f}, {0, 1, 0.5f}}), at_origin)) << "one end is in sight";
+  EXPECT_TRUE(view.Sees_Mesh(mesh({}), at_origin)) << "no vertices: the box decides";
+  Engine::Matrix4 far_away = Engine::Matrix4::TRS({-200, 0, 0}, Engine::Quaternion::Identity(), {1, 1, 1});
+  EXPECT_FALSE(view.Sees_Mesh(mesh({{0, 1, 0.5f}}), far_away));
 }
 
 }  // namespace

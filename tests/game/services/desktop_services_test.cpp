@@ -10,6 +10,9 @@
 #include "engine/core/json_read.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/services/desktop_ad_service.h"
 #include "game/services/desktop_analytics.h"
 #include "game/services/game_config.h"
@@ -118,6 +121,33 @@ TEST_F(Settings_Panel_Test, Switches_Sound_Music_And_Haptics) {
   EXPECT_FALSE(User_Settings::Haptics_On(T.World));
   EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Haptics_On_Key, -1), 0);
   EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Music_On_Key, -1), 0);
+}
+
+TEST_F(Settings_Panel_Test, A_Switch_Shows_Its_State_By_Colour_And_Knob_As_Well_As_Its_Label) {
+  Settings_Panel& panel = Open();
+  struct Look {
+    Engine::Color Color;
+    float Knob_X;
+    std::string Label;
+  };
+  auto look = [](const Engine::Button& button) {
+    const Engine::Scene_Object& o = button.Object();
+    const Engine::Scene_Object* knob = o.Find_Child("Track")->Find_Child("Knob");
+    return Look{o.Get_Component<Engine::Image>()->Color, knob->Get_Component<Engine::Rect_Transform>()->Anchor_Min.x,
+                o.Find_Child("Label")->Get_Component<Engine::Text>()->Text};
+  };
+  Look on = look(*panel.Sound_Button);
+  EXPECT_EQ(on.Label, "Sound: On");
+  panel.Sound_Button->Click();
+  Look off = look(*panel.Sound_Button);
+  EXPECT_EQ(off.Label, "Sound: Off");
+  EXPECT_NE(off.Color, on.Color);
+  EXPECT_LT(off.Knob_X, on.Knob_X) << "the knob moves to the left when off";
+  Look haptics = look(*panel.Haptics_Button);
+  EXPECT_EQ(haptics.Color, on.Color) << "each switch shows its own state";
+  panel.Sound_Button->Click();
+  EXPECT_EQ(look(*panel.Sound_Button).Color, on.Color);
+  EXPECT_EQ(panel.Sound_Button->Object().Find_Child("Track")->Child_Count(), 1u) << "the parts are made once";
 }
 
 // Writes a save key when destroyed, as a game object saving on its way out could.
