@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the headless runner plays the real content, saves, restores, survives a
-# broken store, walks the player by scripted drags, and refuses bad command lines.
+# broken store, walks the player by scripted drags, refuses bad command lines, and
+# without a display says so in one line.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -51,7 +52,13 @@ set +e
 "$kelvar" --no-such-option 2> /dev/null; [ $? -eq 2 ] || fail "an unknown option must exit 2"
 printf '0.5 down 1 2\n0.6 wiggle 3 4\n' > "$work/bad.txt"
 "$kelvar" --headless --input "$work/bad.txt" --data-dir "$work/c" 2> "$work/bad.err"; code=$?
-set -e
 [ $code -eq 2 ] || fail "a malformed input file must exit 2"
 grep -q 'line 2' "$work/bad.err" || fail "the malformed line is not named"
+
+# Without a display the window cannot open: one line that points at --headless, at once.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$kelvar" --data-dir "$work/e" > "$work/nodisplay.out" 2>&1; code=$?
+set -e
+[ $code -eq 1 ] || fail "with no display the game must exit 1 at once, not $code"
+[ "$(wc -l < "$work/nodisplay.out")" -eq 1 ] && grep -q -- "--headless" "$work/nodisplay.out" ||
+  fail "with no display: not one line pointing at --headless: $(cat "$work/nodisplay.out")"
 echo "headless end-to-end: ok"
