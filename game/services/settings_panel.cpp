@@ -31,11 +31,13 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
 
   Engine::Scene_Object& settings = world.Create_Object("Settings", &box);
   Card_Ui::Label(settings, "Title", "Settings", 72, {{0.05f, 0.82f}, {0.95f, 0.95f}});
-  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.62f}, {0.85f, 0.76f}},
+  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.66f}, {0.85f, 0.78f}},
                                         Engine::Bind<&Settings_Panel::Toggle_Sound>(&panel));
-  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.44f}, {0.85f, 0.58f}},
+  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.52f}, {0.85f, 0.64f}},
                                           Engine::Bind<&Settings_Panel::Toggle_Haptics>(&panel));
-  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.26f}, {0.85f, 0.4f}},
+  panel.Demo_Ads_Button = &Card_Ui::Button(settings, "Demo_Ads", "", {{0.15f, 0.38f}, {0.85f, 0.5f}},
+                                           Engine::Bind<&Settings_Panel::Toggle_Demo_Ads>(&panel));
+  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.24f}, {0.85f, 0.36f}},
                                         Engine::Bind<&Settings_Panel::Ask_Reset>(&panel));
   panel.Close_Button = &Card_Ui::Button(settings, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.18f}},
                                         Engine::Bind<&Settings_Panel::Close>(&panel));
@@ -65,6 +67,11 @@ void Settings_Panel::Toggle_Haptics() {
   Show_Switches();
 }
 
+void Settings_Panel::Toggle_Demo_Ads() {
+  User_Settings::Set_Demo_Interstitials_On(World(), !User_Settings::Demo_Interstitials_On(World()));
+  Show_Switches();
+}
+
 void Settings_Panel::Ask_Reset() {
   Settings_Page_->Set_Active(false);
   Confirm_Page_->Set_Active(true);
@@ -85,6 +92,7 @@ void Settings_Panel::Close() { World().Destroy(Object()); }
 void Settings_Panel::Show_Switches() {
   Label_Of(*Sound_Button).Text = Switch_Text("Sound", User_Settings::Sound_On(World()));
   Label_Of(*Haptics_Button).Text = Switch_Text("Haptics", User_Settings::Haptics_On(World()));
+  Label_Of(*Demo_Ads_Button).Text = Switch_Text("Demo ads", User_Settings::Demo_Interstitials_On(World()));
 }
 
 Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {

@@ -1,6 +1,6 @@
-// The game's settings popup on the desktop: sound on or off, haptics on or off, and a
-// reset of all progress behind a confirmation. Drawn with the engine's UI model over the
-// game.
+// The game's settings popup on the desktop: sound on or off, haptics on or off, the
+// demo interstitial cards on or off, and a reset of all progress behind a
+// confirmation. Drawn with the engine's UI model over the game.
 //
 // Reset of progress starts the game afresh in the same run: every scene but the
 // services' own is unloaded, then, once the game's objects are gone (so that no save
@@ -22,6 +22,7 @@ class Settings_Panel : public Engine::Component {
  public:
   Engine::Ref<Engine::Button> Sound_Button;    // switches sound
   Engine::Ref<Engine::Button> Haptics_Button;  // switches haptics
+  Engine::Ref<Engine::Button> Demo_Ads_Button;  // switches the demo interstitial cards
   Engine::Ref<Engine::Button> Reset_Button;    // asks to confirm the reset
   Engine::Ref<Engine::Button> Confirm_Button;  // resets (shown while confirming)
   Engine::Ref<Engine::Button> Cancel_Button;   // keeps the progress (shown while confirming)
@@ -32,6 +33,7 @@ class Settings_Panel : public Engine::Component {
 
   void Toggle_Sound();
   void Toggle_Haptics();
+  void Toggle_Demo_Ads();
   // Shows the confirmation in place of the settings.
   void Ask_Reset();
   // Erases the progress and starts the game afresh (see the note above); closes the panel.

@@ -1,6 +1,7 @@
 // The player's own settings, kept in the world's key-value store so that they survive
-// a restart: whether sound and haptics are on. Both are on until the player switches
-// them off; a reset of progress (which clears the store) switches them on again.
+// a restart: whether sound and haptics are on, and whether the desktop shows its demo
+// interstitial cards. Sound and haptics are on and the demo off until the player
+// switches them; a reset of progress (which clears the store) restores those defaults.
 #pragma once
 
 namespace Engine {
@@ -14,6 +15,7 @@ class User_Settings {
   // Store keys; 1 on, 0 off, missing = on.
   static constexpr const char* Sound_On_Key = "Settings_Sound_On";
   static constexpr const char* Haptics_On_Key = "Settings_Haptics_On";
+  static constexpr const char* Demo_Interstitials_On_Key = "Settings_Demo_Interstitials_On";  // missing = off
 
   // Whether sound effects play.
   static bool Sound_On(Engine::World& world);
@@ -21,4 +23,7 @@ class User_Settings {
   // Whether haptic pulses play.
   static bool Haptics_On(Engine::World& world);
   static void Set_Haptics_On(Engine::World& world, bool on);
+  // Whether the desktop's demo interstitial cards interrupt play.
+  static bool Demo_Interstitials_On(Engine::World& world);
+  static void Set_Demo_Interstitials_On(Engine::World& world, bool on);
 };

@@ -45,7 +45,10 @@ class Temp_Folder {
 
 class Desktop_Ads_Test : public testing::Test {
  protected:
-  Desktop_Ads_Test() { Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{})); }
+  // The demo interstitials on, as --ads demo asks.
+  explicit Desktop_Ads_Test(bool demo_interstitials = true) {
+    Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{}, demo_interstitials));
+  }
   // Records each completion's value.
   Engine::Callback<bool> Recorder() {
     return Engine::Callback<bool>::From_Function([this](bool watched) { Outcomes.push_back(watched); });
@@ -103,6 +106,37 @@ TEST_F(Desktop_Ads_Test, Interstitial_Card_Can_Be_Skipped_Only_After_Two_Seconds
   EXPECT_EQ(Ads->Card(), nullptr) << "within the interval of the last one";
 }
 
+class Desktop_Ads_By_Default_Test : public Desktop_Ads_Test {
+ protected:
+  Desktop_Ads_By_Default_Test() : Desktop_Ads_Test(false) {}
+  // Asks for an interstitial well past any pacing interval and lets it come up.
+  bool Interstitial_Shows() {
+    int completions = 0;
+    T.Run(60);
+    Ads->Show_Interstitial(Engine::Callback<>::From_Function([&completions] { ++completions; }), -1, false);
+    T.Run(0.1);
+    bool shown = Ads->Card() != nullptr;
+    if (shown) Ads->Card()->Close();
+    EXPECT_EQ(completions, 1) << "the caller hears back either way";
+    return shown;
+  }
+};
+
+TEST_F(Desktop_Ads_By_Default_Test, Interstitials_Wait_For_The_Settings_Switch_And_Rewarded_Cards_Always_Show) {
+  EXPECT_FALSE(Interstitial_Shows()) << "off by default";
+  Ads->Show_Settings_Panel();
+  Ads->Panel()->Demo_Ads_Button->Click();
+  EXPECT_TRUE(User_Settings::Demo_Interstitials_On(T.World));
+  EXPECT_TRUE(Interstitial_Shows()) << "the switch takes effect at once";
+  Ads->Panel()->Demo_Ads_Button->Click();
+  EXPECT_FALSE(Interstitial_Shows());
+
+  Ads->Show_Rewarded(Recorder());
+  ASSERT_NE(Ads->Card(), nullptr) << "a card the player asked for";
+  T.Run(Sponsor_Card::Length_Seconds + 0.5);
+  EXPECT_EQ(Outcomes, std::vector<bool>{true});
+}
+
 class Settings_Panel_Test : public Desktop_Ads_Test {
  protected:
   Settings_Panel& Open() {
@@ -133,7 +167,7 @@ TEST(Settings_Panel_Reset, Erases_Everything_After_The_Game_Is_Gone_And_Starts_A
   Temp_Folder content;
   content.Write("scenes/Test.json", R"({ "Objects": [ { "Name": "Fresh_Game" } ] })");
   Services_Test::Test_World t(content.Path());
-  auto& ads = t.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(t.World, Game_Config{}));
+  auto& ads = t.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(t.World, Game_Config{}, false));
   t.World.Store().Set_Int("Coins", 12);
   User_Settings::Set_Sound_On(t.World, false);
   t.Object("Game").Add_Component<Late_Saver>();
