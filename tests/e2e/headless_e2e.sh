@@ -16,8 +16,9 @@ store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
 grep -q '^\[    0\.[0-9][0-9]\] Game data invalid!$' "$work/first.log" || fail "no 'Game data invalid!' at launch"
 saved_at=$(grep 'Game Data Saved!' "$work/first.log" | head -1 | sed 's/^\[ *\([0-9.]*\)\].*/\1/')
 python3 -c "import sys; sys.exit(0 if 22.5 <= float('$saved_at') <= 23.5 else 1)" || fail "first save at $saved_at s, not about 23"
-"$kelvar" --headless --seconds 1 --data-dir "$work/a" > "$work/second.log"
+"$kelvar" --headless --seconds 1 --data-dir "$work/a" > "$work/second.log" 2> "$work/second.err"
 grep -q 'Game Data Loaded!' "$work/second.log" || fail "the second launch did not load"
+grep -q '^kelvar: ran 1.0 s of game time in .* real time), 0 saves$' "$work/second.err" || fail "no summary line"
 [ "$(store_value "$work/a" 's["Save_Data_Version"]')" = 5 ] || fail "Save_Data_Version is not 5"
 store_value "$work/a" 'json.loads(s["Scene_Save_Data"])["Saveables"][0]["ID"]' > /dev/null || fail "no envelope"
 [ "$(stat -c %a "$work/a/kelvar.db")" = 600 ] || fail "the store is not private (0600)"
