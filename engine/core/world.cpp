@@ -66,6 +66,7 @@ void World::Step_Frame(float delta_seconds) {
   // 3. Input: pointer events reach the UI element under them or the touch surface.
   for (size_t i = 0; i < Pending_Pointer_Events_.size(); ++i) Pointers_->Dispatch(Pending_Pointer_Events_[i]);
   Pending_Pointer_Events_.clear();
+  Pointers_->Update();
 
   // 4. Physics: fixed 0.02 s steps catch up with the clock, each one running the
   //    physics ticks, the simulation with its trigger callbacks, then the routines
