@@ -15,6 +15,8 @@
 namespace {
 
 constexpr Engine::Color Panel_Color{0.2f, 0.28f, 0.4f, 1};
+// The loading screen's colour, which the cover over a restart shares.
+constexpr Engine::Color Cover_Color{0x16 / 255.0f, 0x32 / 255.0f, 0x4A / 255.0f, 1};
 
 std::string Switch_Text(const char* what, bool on) { return std::string(what) + (on ? ": On" : ": Off"); }
 
@@ -102,6 +104,10 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
       game_scenes.emplace_back(scene);
   if (game_scenes.empty()) co_return;
   const std::string main_scene = game_scenes.front()->Name();
+  // The game is gone for a frame or two: a cover with the title keeps the window from
+  // flashing empty until the new main scene's loading screen (opaque from its creation)
+  // is there.
+  Engine::Ref<Engine::Scene_Object> cover = &Restart_Cover(world);
   for (const auto& scene : game_scenes) world.Unload_Scene(*scene);
 
   Engine::Wait_Until unloaded([&game_scenes] {
@@ -112,4 +118,14 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
   if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
   else world.Log().Error("Progress reset failed: " + store.Last_Error());
   world.Load_Scene_Additive(main_scene);
+  Engine::Wait_Until loaded([&world, &main_scene] { return world.Find_Scene(main_scene) != nullptr; });
+  co_await loaded;
+  if (cover) world.Destroy(*cover);
+}
+
+Engine::Scene_Object& Settings_Panel::Restart_Cover(Engine::World& world) {
+  Engine::Scene_Object& root = Card_Ui::Overlay(world, "Restart_Cover");
+  Engine::Scene_Object& screen = Card_Ui::Box(root, "Screen", {}, Cover_Color);
+  Card_Ui::Label(screen, "Title", "Kelvar", 160, {{0, 0.55f}, {1, 0.72f}});
+  return root;
 }

@@ -6,7 +6,7 @@
 // services' own is unloaded, then, once the game's objects are gone (so that no save
 // of theirs can land after it), every key of the store is deleted, and the first of
 // those scenes (the main scene) is loaded again and builds a new game from the empty
-// store. The player's settings go back to on with it.
+// store. A cover with the title hides the moments in between. The player's settings go back to on with it.
 #pragma once
 
 #include "engine/core/component.h"
@@ -45,6 +45,8 @@ class Settings_Panel : public Engine::Component {
  private:
   void Show_Switches();
   static Engine::Routine Start_Afresh(Engine::World& world);
+  // What the window shows between the old game and the new one.
+  static Engine::Scene_Object& Restart_Cover(Engine::World& world);
 
   Engine::Ref<Engine::Scene_Object> Settings_Page_;
   Engine::Ref<Engine::Scene_Object> Confirm_Page_;

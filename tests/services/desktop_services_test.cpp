@@ -15,6 +15,7 @@
 #include "game/services/desktop_analytics.h"
 #include "game/services/game_config.h"
 #include "game/services/monetization_control.h"
+#include "game/services/service_host.h"
 #include "game/services/settings_panel.h"
 #include "game/services/sponsor_card.h"
 #include "game/services/user_settings.h"
@@ -175,8 +176,12 @@ TEST(Settings_Panel_Reset, Erases_Everything_After_The_Game_Is_Gone_And_Starts_A
   ads.Show_Settings_Panel();
   ads.Panel()->Reset_Button->Click();
   ads.Panel()->Confirm_Button->Click();
+  auto cover = [&t] { return t.World.Find_Scene(Service_Host::Scene_Name)->Find_Root("Restart_Cover"); };
+  t.World.Step_Frame(Frame);
+  EXPECT_NE(cover(), nullptr) << "the window is covered while there is no game";
   t.Run(0.1);
 
+  EXPECT_EQ(cover(), nullptr) << "the new game's loading screen takes over";
   EXPECT_TRUE(t.World.Store().All_Entries().empty()) << "nothing saved on the way out survives";
   EXPECT_TRUE(User_Settings::Sound_On(t.World));
   Engine::Scene* game = t.World.Find_Scene("Test");
