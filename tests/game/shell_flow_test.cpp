@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/player/input_control.h"
+#include "game/services/desktop_ad_service.h"
+#include "game/services/sponsor_card.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
 #include "game/shell/game_control.h"
@@ -123,6 +125,31 @@ TEST(Shell_Flow_On_The_Island, A_Joystick_Vector_Reaches_The_Player_Only_While_P
   ASSERT_TRUE(Kelvar::Game_Control->Playing);
   Kelvar::Game_Control->On_Joystick({1, 0});
   EXPECT_EQ(movement->Movement_Vector.x, 1);
+}
+
+TEST(Shell_Flow_On_The_Island, A_Drag_Held_Across_A_Rewarded_Card_Walks_Again_After_It_Closes) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content", "");
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 1);
+  Movement_Control* movement = Kelvar::Player_Control->Movement_Control.Get();
+  ASSERT_NE(movement, nullptr);
+  auto pointer = [&world](Engine::e_Pointer_Phase phase, Engine::Vector2 at, Engine::Vector2 delta = {}) {
+    world->Queue_Pointer_Event({phase, at, delta});
+    world->Step_Frame(Frame);
+  };
+  pointer(Engine::e_Pointer_Phase::Down, {540, 600});
+  pointer(Engine::e_Pointer_Phase::Drag, {840, 600}, {300, 0});
+  ASSERT_GT(movement->Movement_Vector.x, 0.5f) << "walking";
+
+  auto* ads = dynamic_cast<Desktop_Ad_Service*>(world->Service<Ad_Service>());
+  ASSERT_NE(ads, nullptr);
+  ads->Show_Rewarded({});
+  world->Step_Frame(Frame);
+  EXPECT_EQ(movement->Movement_Vector.x, 0) << "the card took the pointer: the player stops";
+  ads->Card()->Close();
+  Kelvar_Test::Run(*world, 0.1);
+  pointer(Engine::e_Pointer_Phase::Drag, {1040, 600}, {200, 0});
+  EXPECT_GT(movement->Movement_Vector.x, 0.5f) << "the held drag walks again from where the pointer is";
 }
 
 TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
