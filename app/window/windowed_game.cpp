@@ -16,6 +16,7 @@
 #include "app/render/screenshot.h"
 #include "app/window/frame_stats.h"
 #include "app/window/pointer_input.h"
+#include "app/window/window_manager.h"
 #include "engine/audio/audio_mixer.h"
 
 namespace {
@@ -74,7 +75,6 @@ class Window {
     }
     if (options.Vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.Vsync) SDL_GL_SetSwapInterval(0);
-    if (options.Fullscreen) Set_Fullscreen(true);
     return true;
   }
 
@@ -89,33 +89,50 @@ class Window {
     SDL_GL_GetDrawableSize(Window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
   }
-  // Fullscreen is a borderless window over the whole display, placed by the game
-  // itself: that needs no window manager to answer a request, and window managers
-  // take such a window for a fullscreen one.
+  // Shows the window, fullscreen when asked: only a shown window can learn whether a
+  // window manager runs.
+  void Show(bool fullscreen) {
+    SDL_ShowWindow(Window_);
+    if (fullscreen) Set_Fullscreen(true);
+  }
+
+  // Fullscreen is asked of the window manager, which knows the panels and the display
+  // (SDL's fullscreen-desktop). With no window manager nobody would answer the request,
+  // so the game places the window itself: borderless over the whole display, and back.
   void Set_Fullscreen(bool on) {
-    if (on == Fullscreen_) return;
+    if (on == (Fullscreen_ != e_Fullscreen::Off)) return;
+    const bool managed = Has_Window_Manager(Window_);
     if (on) {
-      SDL_Rect display{};
-      if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window_), 0), &display) != 0) return;
       SDL_GetWindowPosition(Window_, &Windowed_.x, &Windowed_.y);
       SDL_GetWindowSize(Window_, &Windowed_.w, &Windowed_.h);
-      SDL_SetWindowBordered(Window_, SDL_FALSE);
-      SDL_SetWindowPosition(Window_, display.x, display.y);
-      SDL_SetWindowSize(Window_, display.w, display.h);
-      SDL_RaiseWindow(Window_);
-    } else {
+      SDL_Rect display{};
+      if (managed) {
+        SDL_SetWindowFullscreen(Window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        Fullscreen_ = e_Fullscreen::Asked;
+      } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window_), 0), &display) == 0) {
+        SDL_SetWindowBordered(Window_, SDL_FALSE);
+        SDL_SetWindowPosition(Window_, display.x, display.y);
+        SDL_SetWindowSize(Window_, display.w, display.h);
+        SDL_RaiseWindow(Window_);
+        Fullscreen_ = e_Fullscreen::Placed;
+      }
+      return;
+    }
+    if (Fullscreen_ == e_Fullscreen::Asked) SDL_SetWindowFullscreen(Window_, 0);
+    if (!managed) {
       SDL_SetWindowBordered(Window_, SDL_TRUE);
       SDL_SetWindowSize(Window_, Windowed_.w, Windowed_.h);
       SDL_SetWindowPosition(Window_, Windowed_.x, Windowed_.y);
     }
-    Fullscreen_ = on;
+    Fullscreen_ = e_Fullscreen::Off;
   }
-  void Toggle_Fullscreen() { Set_Fullscreen(!Fullscreen_); }
+  void Toggle_Fullscreen() { Set_Fullscreen(Fullscreen_ == e_Fullscreen::Off); }
 
  private:
   SDL_Window* Window_ = nullptr;
   SDL_GLContext Context_ = nullptr;
-  bool Fullscreen_ = false;
+  enum class e_Fullscreen { Off, Asked, Placed };  // Asked: of the window manager or SDL
+  e_Fullscreen Fullscreen_ = e_Fullscreen::Off;
   SDL_Rect Windowed_{};  // where the window was before fullscreen
 };
 
@@ -171,7 +188,7 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
   // The first picture, before any frame runs: the loading screen is opaque from its
   // creation, so the window opens on the game's title.
   renderer->Render(world, window.Drawable_Size());
-  SDL_ShowWindow(window.Get());
+  window.Show(options.Fullscreen);
   SDL_GL_SwapWindow(window.Get());
 
   Input_Player script(options.Input);
