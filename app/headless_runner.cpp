@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/store/key_value_store.h"
 
@@ -26,8 +27,10 @@ struct Run_Report {
     double wall = Wall_Seconds();
     return wall > 0 ? game_seconds / wall : 0;
   }
-  int Saves(Game_Session& session) const {
-    return session.World().Store().Committed_Transactions() - Saves_Before;
+  // "3 saves", "1 save".
+  std::string Saves(Game_Session& session) const {
+    const int saves = session.World().Store().Committed_Transactions() - Saves_Before;
+    return std::to_string(saves) + (saves == 1 ? " save" : " saves");
   }
 };
 
@@ -48,14 +51,14 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     if (show_progress && (i & 63) == 0 && report.Wall_Seconds() >= next_progress) {
       next_progress += Progress_Every_Wall_Seconds;
       const double game = session.World().Time();
-      std::fprintf(stderr, "kelvar: %.0f of %.0f s of game time, %.1fx real time, %d saves\n", game,
-                   options.Seconds, report.Speed(game), report.Saves(session));
+      std::fprintf(stderr, "kelvar: %.0f of %.0f s of game time, %.1fx real time, %s\n", game, options.Seconds,
+                   report.Speed(game), report.Saves(session).c_str());
     }
   }
   const bool saved = !options.Save_On_Exit || session.Save_Now();
   const double game = session.World().Time();
-  std::fprintf(stderr, "kelvar: ran %.1f s of game time in %.1f s (%.1fx real time), %d saves%s\n", game,
-               report.Wall_Seconds(), report.Speed(game), report.Saves(session),
+  std::fprintf(stderr, "kelvar: ran %.1f s of game time in %.1f s (%.1fx real time), %s%s\n", game,
+               report.Wall_Seconds(), report.Speed(game), report.Saves(session).c_str(),
                saved ? "" : "; the save at the end failed");
   return saved ? 0 : 1;
 }
