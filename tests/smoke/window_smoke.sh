@@ -1,8 +1,8 @@
 #!/bin/sh
-# The windowed game on a virtual display (with no window manager): it starts, plays a
-# second of a drag at a fixed step, writes a screenshot of the window's size, and the
-# picture is not blank; started fullscreen, it covers the whole display. Kept short:
-# software OpenGL costs tens of milliseconds a frame.
+# The windowed game on a virtual display (with no window manager): it starts, plays
+# most of a second of a drag at a fixed step, writes a screenshot of the window's size,
+# and the picture is not blank; started fullscreen, it covers the whole display. Kept
+# short: software OpenGL costs tens of milliseconds a frame.
 #   window_smoke.sh <kelvar executable>
 # Exits 77 (skipped) when Xvfb is not installed.
 set -eu
@@ -41,7 +41,7 @@ cat >"$work/drag.txt" <<'SCRIPT'
 0.4 drag 10 10
 0.5 drag 20 25
 0.6 drag 20 25
-0.9 up 320 360
+0.75 up 320 360
 SCRIPT
 
 # The system's GL driver and D-Bus keep allocations to the end of the process; in the
@@ -50,7 +50,7 @@ run() {
   DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$kelvar" --data-dir "$work/data" "$@"
 }
-run --screenshot "$work/out.png" --seconds 1 --input "$work/drag.txt"
+run --screenshot "$work/out.png" --seconds 0.8 --input "$work/drag.txt"
 python3 "$here/check_png.py" "$work/out.png" 540 960
-run --screenshot "$work/full.png" --seconds 0.5 --fullscreen
+run --screenshot "$work/full.png" --seconds 0.4 --fullscreen
 python3 "$here/check_png.py" "$work/full.png" 720 1280
