@@ -16,7 +16,7 @@
 #include "app/render/screenshot.h"
 #include "app/window/frame_stats.h"
 #include "app/window/pointer_input.h"
-#include "app/window/window_manager.h"
+#include "app/window/x11_window.h"
 #include "engine/audio/audio_mixer.h"
 
 namespace {
@@ -90,8 +90,12 @@ class Window {
     return {static_cast<float>(w), static_cast<float>(h)};
   }
   // Shows the window, fullscreen when asked: only a shown window can learn whether a
-  // window manager runs.
+  // window manager runs. Until the first picture drawn reaches the screen, the window
+  // system paints the window with that picture's corner colour, not black.
   void Show(bool fullscreen) {
+    uint8_t corner[4] = {};
+    Gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    Set_Window_Background(Window_, corner[0], corner[1], corner[2]);
     SDL_ShowWindow(Window_);
     if (fullscreen) Set_Fullscreen(true);
   }
