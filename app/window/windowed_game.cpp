@@ -150,7 +150,8 @@ bool Display_Available(std::string& problem) {
   if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
   const std::string unset = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    problem = "no display to open a window on (" + (desktop ? std::string(SDL_GetError()) : unset) + ")" + Headless_Hint;
+    const std::string why = desktop ? std::string(SDL_GetError()) : unset;
+    problem = "no display to open a window on (" + why + ")" + Headless_Hint;
     return false;
   }
   // An explicit SDL_VIDEODRIVER is the user's choice, an invisible one included.

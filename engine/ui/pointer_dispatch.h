@@ -55,12 +55,12 @@ class Pointer_Dispatch {
   World& World_;
   Vector2 Screen_Size_{1080, 1920};
   bool Held_ = false;
-  bool Covered_ = false;        // held, but taken from its element by a cover
-  Vector2 Position_;            // where the held pointer is
-  int Pressed_Order_ = 0;       // the canvas order of the element that took the down
+  bool Covered_ = false;               // held, but taken from its element by a cover
+  Vector2 Position_;                   // where the held pointer is
+  int Pressed_Order_ = 0;              // the canvas order of the element that took the down
   Ref<Scene_Object> Covered_Element_;  // the element a cover took the pointer from
-  Ref<Scene_Object> Pressed_;      // the element hit by the down
-  Ref<Scene_Object> Drag_Target_;  // handler owners found from it at the down
+  Ref<Scene_Object> Pressed_;          // the element hit by the down
+  Ref<Scene_Object> Drag_Target_;      // handler owners found from it at the down
   Ref<Scene_Object> Up_Target_;
   Ref<Scene_Object> Click_Target_;
 };
