@@ -152,6 +152,22 @@ TEST(Shell_Flow_On_The_Island, A_Drag_Held_Across_A_Rewarded_Card_Walks_Again_Af
   EXPECT_GT(movement->Movement_Vector.x, 0.5f) << "the held drag walks again from where the pointer is";
 }
 
+TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Unless_The_Demo_Is_On) {
+  for (const char* mode : {"", "demo"}) {
+    auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content", mode);
+    Kelvar_Test::Load(*world, "Main");
+    auto* ads = dynamic_cast<Desktop_Ad_Service*>(world->Service<Ad_Service>());
+    ASSERT_NE(ads, nullptr);
+    double first_card = -1;
+    while (world->Time() < 120 && first_card < 0) {
+      world->Step_Frame(Frame);
+      if (ads->Card()) first_card = world->Time();
+    }
+    if (*mode) EXPECT_GT(first_card, 0) << "the demo shows the autosaves' interstitials";
+    else EXPECT_LT(first_card, 0) << "a card came at " << first_card << " s";
+  }
+}
+
 TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
   auto& counter = World->Create_Object("Counter").Add_Component<Counter>();
   Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&counter), 2);
