@@ -1,12 +1,14 @@
 # Kelvar's entry points. Every target first installs what is missing, then configures a
-# CMake preset the first time (build/<preset>), builds with all cores and runs.
-JOBS := $(shell nproc)
+# CMake preset the first time (build/<preset>), builds with all cores (JOBS=N for fewer)
+# and runs.
+JOBS ?= $(shell nproc)
 SOURCES = $(shell find engine game app tests bench -name '*.h' -o -name '*.cpp')
 
-# Configures preset $(1) unless it already has a cache, then builds all of it.
+# Configures preset $(1) unless it already has a cache, then builds target $(2), or all
+# of it when $(2) is empty.
 define Build
 	test -f build/$(1)/CMakeCache.txt || cmake --preset $(1)
-	cmake --build build/$(1) -j$(JOBS)
+	cmake --build build/$(1) -j$(JOBS) $(if $(2),--target $(2))
 endef
 
 # Runs every test of preset $(1), in parallel.
@@ -20,9 +22,10 @@ endef
 deps:
 	@scripts/install-deps
 
-# Builds the optimised game and starts it in a window: make play ARGS="--data-dir /tmp/k".
+# Builds the optimised game alone (no tests, no benchmarks) and starts it in a window:
+# make play ARGS="--data-dir /tmp/k".
 play: deps
-	$(call Build,release)
+	$(call Build,release,kelvar)
 	build/release/app/kelvar $(ARGS)
 
 # Builds the debug tree (assertions on) once and runs every test.
@@ -30,9 +33,9 @@ test: deps
 	$(call Build,dev)
 	$(call Test,dev)
 
-# Builds the optimised tree and runs the benchmarks: make bench ARGS=--benchmark_filter=Store.
+# Builds the optimised benchmarks and runs them: make bench ARGS=--benchmark_filter=Store.
 bench: deps
-	$(call Build,release)
+	$(call Build,release,kelvar_bench)
 	build/release/bench/kelvar_bench $(ARGS)
 
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
@@ -42,7 +45,7 @@ asan: deps
 
 # Runs the game with no window: make headless ARGS="--seconds 25".
 headless: deps
-	$(call Build,release)
+	$(call Build,release,kelvar)
 	build/release/app/kelvar --headless $(ARGS)
 
 # Formats our sources in place (clang-format 16 reads C++20 requires-clauses right).

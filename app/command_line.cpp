@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -16,17 +15,16 @@
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
 
-namespace {
+const char* const Usage_Text = R"(Usage: kelvar [options]
 
-constexpr const char* Usage_Text = R"(Usage: kelvar [options]
-
-Plays Kelvar, a one-finger 3D crafting game, in a window (the default), or runs the
-same game headless.
+Plays Kelvar, a one-finger 3D crafting game, in a window (the default; it needs a
+display), or runs the same game headless.
 
 Options:
   --headless            run without a window, as fast as the machine allows, at a
                         fixed 1/60 s frame step; the game's log goes to standard output
-  --seconds S           game time to run (headless: default 10; windowed: until closed)
+  --seconds S           game time to run (headless: default 10; windowed: until closed);
+                        headless runs longer than a minute report their progress
   --input FILE          scripted input, one event a line:
                           <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
                           | hit <path> (debug: one hit on an entity)
@@ -40,31 +38,29 @@ Options:
                         SIGINT always save, then exit with 128 + the signal's number)
   --level N             development: start at level index N, whatever the save says
   --print-store         print the saved store as one JSON object and exit
-  --ads MODE            advertisement outcome: success, fail or unavailable
-                        (default: the desktop sponsor cards in the window; success headless)
+  --ads MODE            advertisements: demo (the desktop sponsor cards, interstitial
+                        ones included), or the outcome of every one: success, fail or
+                        unavailable (default: in the window the sponsor cards, with
+                        interstitials only when the settings turn them on; headless
+                        success)
   --sample NAME         take part in the A/B sample NAME
   --screenshot FILE     windowed: run --seconds (default 3) at a fixed step and write a PNG
                         of the last frame
-  --fullscreen          windowed: start in fullscreen (F11 toggles)
+  --fullscreen          windowed: start in fullscreen (F11 toggles, also without a
+                        window manager)
   --stats               windowed: print frames per second, frame time and draw calls
-  --help                show this text
+  -h, --help            show this text
   --version             show the version
+
+In the window: drag with the mouse or a finger to walk (WASD, the arrow keys and a
+gamepad's left stick steer too), F11 toggles fullscreen, and closing the window saves
+the game. The game also saves itself every 20 seconds.
+
+Exit status: 0 when the run ended well, 1 when it could not start (no display, no
+OpenGL 3.3, no save store) or a save failed, 2 for a usage error.
 )";
 
-struct Parsed {
-  bool Headless = false, Print_Store = false, Save_On_Exit = false, Fullscreen = false, Stats = false;
-  std::optional<double> Seconds;
-  std::optional<int> Level;
-  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
-  Engine::Vector2 Screen{1080, 1920};
-  uint64_t Seed = 1;
-};
-
-int Usage_Error(const std::string& message) {
-  std::cerr << "kelvar: " << message << "\n"
-            << "Try 'kelvar --help'.\n";
-  return 2;
-}
+namespace {
 
 bool Parse_Unsigned(std::string_view text, uint64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -81,8 +77,16 @@ bool Parse_Screen(std::string_view text, Engine::Vector2& out) {
   return true;
 }
 
+bool Parse_Seconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  double s = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(s >= 0) || s > 1e7) return false;
+  out = s;
+  return true;
+}
+
 // Prints the whole store as one JSON object, key to value.
-int Print_Store(const Parsed& p) {
+int Print_Store(const Command_Line& p) {
   std::filesystem::path dir = p.Data_Dir.empty() ? Engine::Default_Data_Directory() : std::filesystem::path(p.Data_Dir);
   std::filesystem::path file = Engine::Store_File(dir);
   std::error_code missing;
@@ -109,8 +113,14 @@ int Print_Store(const Parsed& p) {
 
 }  // namespace
 
-int Run_Command_Line(int argc, char** argv) {
-  Parsed p;
+Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
+  Parsed_Command_Line parsed;
+  Command_Line& p = parsed.Options;
+  auto error = [&parsed](std::string message) {
+    parsed.Action = Parsed_Command_Line::e_Action::Usage_Error;
+    parsed.Error = std::move(message);
+    return parsed;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](std::string& out) {
@@ -120,11 +130,11 @@ int Run_Command_Line(int argc, char** argv) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      std::cout << Usage_Text;
-      return 0;
+      parsed.Action = Parsed_Command_Line::e_Action::Help;
+      return parsed;
     } else if (a == "--version") {
-      std::cout << "kelvar " << KELVAR_VERSION << "\n";
-      return 0;
+      parsed.Action = Parsed_Command_Line::e_Action::Version;
+      return parsed;
     } else if (a == "--headless") {
       p.Headless = true;
     } else if (a == "--print-store") {
@@ -136,34 +146,36 @@ int Run_Command_Line(int argc, char** argv) {
     } else if (a == "--stats") {
       p.Stats = true;
     } else if (a == "--seconds") {
-      char* end = nullptr;
-      if (!value(v)) return Usage_Error("--seconds needs a value");
-      double s = std::strtod(v.c_str(), &end);
-      if (end != v.c_str() + v.size() || !(s >= 0) || s > 1e7) return Usage_Error("--seconds takes seconds, e.g. 25");
-      p.Seconds = s;
+      double seconds = 0;
+      if (!value(v)) return error("--seconds needs a value");
+      if (!Parse_Seconds(v, seconds)) return error("--seconds takes seconds, e.g. 25");
+      p.Seconds = seconds;
     } else if (a == "--level") {
       uint64_t level = 0;
-      if (!value(v) || !Parse_Unsigned(v, level) || level > 1000000)
-        return Usage_Error("--level takes a level index, e.g. 2");
+      if (!value(v) || !Parse_Unsigned(v, level) || level > 1000000) return error("--level takes a level index, e.g. 2");
       p.Level = static_cast<int>(level);
     } else if (a == "--seed") {
-      if (!value(v) || !Parse_Unsigned(v, p.Seed)) return Usage_Error("--seed takes a whole number");
+      if (!value(v) || !Parse_Unsigned(v, p.Seed)) return error("--seed takes a whole number");
     } else if (a == "--screen") {
-      if (!value(v) || !Parse_Screen(v, p.Screen)) return Usage_Error("--screen takes WxH, e.g. 1080x1920");
+      if (!value(v) || !Parse_Screen(v, p.Screen)) return error("--screen takes WxH, e.g. 1080x1920");
     } else if (a == "--ads") {
-      if (!value(p.Ads) || (p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
-        return Usage_Error("--ads takes success, fail or unavailable");
+      if (!value(p.Ads) || (p.Ads != "demo" && p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
+        return error("--ads takes demo, success, fail or unavailable");
     } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content") {
       std::string& out = a == "--input"        ? p.Input_File
                          : a == "--screenshot" ? p.Screenshot
                          : a == "--sample"     ? p.Sample
                          : a == "--data-dir"   ? p.Data_Dir
                                                : p.Content_Dir;
-      if (!value(out) || out.empty()) return Usage_Error(std::string(a) + " needs a value");
+      if (!value(out) || out.empty()) return error(std::string(a) + " needs a value");
     } else {
-      return Usage_Error("unknown option '" + std::string(a) + "'");
+      return error("unknown option '" + std::string(a) + "'");
     }
   }
+  return parsed;
+}
+
+int Run_Command_Line(const Command_Line& p) {
   if (p.Print_Store) return Print_Store(p);
 
   std::vector<Input_Event> input;
@@ -172,6 +184,14 @@ int Run_Command_Line(int argc, char** argv) {
     if (!Read_Input_Script(p.Input_File, input, error)) {
       std::cerr << "kelvar: " << error << "\n";
       return 2;
+    }
+  }
+  // Before anything loads: without a display the player should learn it at once.
+  if (!p.Headless) {
+    std::string problem;
+    if (!Display_Available(problem)) {
+      std::cerr << "kelvar: " << problem << "\n";
+      return 1;
     }
   }
 
@@ -209,4 +229,18 @@ int Run_Command_Line(int argc, char** argv) {
   window.Input = std::move(input);
   window.Fixed_Step = !p.Screenshot.empty() || !window.Input.empty();
   return Run_Windowed_Game(session, window);
+}
+
+int Run_Command_Line(int argc, const char* const* argv) {
+  Parsed_Command_Line parsed = Parse_Command_Line(argc, argv);
+  switch (parsed.Action) {
+    case Parsed_Command_Line::e_Action::Help: std::cout << Usage_Text; return 0;
+    case Parsed_Command_Line::e_Action::Version: std::cout << "kelvar " << KELVAR_VERSION << "\n"; return 0;
+    case Parsed_Command_Line::e_Action::Usage_Error:
+      std::cerr << "kelvar: " << parsed.Error << "\n"
+                << "Try 'kelvar --help'.\n";
+      return 2;
+    case Parsed_Command_Line::e_Action::Run: break;
+  }
+  return Run_Command_Line(parsed.Options);
 }

@@ -1,7 +1,37 @@
-// The command line of the kelvar executable: options, --help, and the choice between
-// the windowed game, the headless runner and printing the store.
+// The command line of the kelvar executable, in two steps: parsing turns the arguments
+// into a Command_Line (or help, the version, or a usage error) without touching
+// anything, and running starts what it asks for: printing the store, the headless
+// runner or the windowed game.
 #pragma once
 
-// Parses the arguments and runs what they ask for; returns the process exit code
-// (2 for a usage error).
-int Run_Command_Line(int argc, char** argv);
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+
+struct Command_Line {
+  bool Headless = false, Print_Store = false, Save_On_Exit = false, Fullscreen = false, Stats = false;
+  std::optional<double> Seconds;  // game time to run; unset: the mode's own default
+  std::optional<int> Level;       // development: start at this level index, over the save
+  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
+  Engine::Vector2 Screen{1080, 1920};
+  uint64_t Seed = 1;
+};
+
+struct Parsed_Command_Line {
+  enum class e_Action { Run, Help, Version, Usage_Error };
+  e_Action Action = e_Action::Run;
+  Command_Line Options;  // for Run
+  std::string Error;     // for Usage_Error: what is wrong, in one line
+};
+
+// The text of --help: every option.
+extern const char* const Usage_Text;
+
+Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv);
+// Runs what a parsed command line asks for; returns the process exit code.
+int Run_Command_Line(const Command_Line& options);
+// Parses and runs; help, the version and usage errors are printed here (a usage error
+// exits with 2).
+int Run_Command_Line(int argc, const char* const* argv);

@@ -16,7 +16,7 @@ struct Session_Options {
   std::filesystem::path Data_Dir;           // save folder; empty: the user's data directory
   uint64_t Seed = 1;                        // the world's random seed
   Engine::Vector2 Screen_Size{1080, 1920};  // pixels, portrait
-  std::string Ads_Mode;                     // "" (desktop cards), "success", "fail", "unavailable"
+  std::string Ads_Mode;                     // "" or "demo" (desktop cards), "success", "fail", "unavailable"
   std::string Sample;                       // A/B sample name, "" for none
   bool Windowed = false;                    // desktop services (sponsor cards, rumble) when true
   std::optional<int> Level_Index;           // development: start at this level, over the save

@@ -1,27 +1,71 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/stop_signals.h"
+#include "engine/store/key_value_store.h"
+
+namespace {
+
+// Runs of more game time than this report their progress while they run.
+constexpr double Progress_After_Game_Seconds = 60;
+// Wall-clock seconds between two progress lines.
+constexpr double Progress_Every_Wall_Seconds = 5;
+
+using Clock = std::chrono::steady_clock;
+
+// How far a run has come, for the progress lines and the summary.
+struct Run_Report {
+  Clock::time_point Start = Clock::now();
+  int Saves_Before = 0;
+
+  double Wall_Seconds() const { return std::chrono::duration<double>(Clock::now() - Start).count(); }
+  // Game time against wall time; 0 before any wall time has passed.
+  double Speed(double game_seconds) const {
+    double wall = Wall_Seconds();
+    return wall > 0 ? game_seconds / wall : 0;
+  }
+  // "3 saves", "1 save".
+  std::string Saves(Game_Session& session) const {
+    const int saves = session.World().Store().Committed_Transactions() - Saves_Before;
+    return std::to_string(saves) + (saves == 1 ? " save" : " saves");
+  }
+};
+
+}  // namespace
 
 int Run_Headless(Game_Session& session, const Headless_Options& options) {
   Stop_Signals stop;
   Input_Player input(options.Input);
+  Run_Report report;
+  report.Saves_Before = session.World().Store().Committed_Transactions();
+  const bool show_progress = options.Seconds > Progress_After_Game_Seconds;
+  double next_progress = Progress_Every_Wall_Seconds;
   auto frames = static_cast<long long>(std::llround(options.Seconds / Scripted_Frame_Seconds));
   for (long long i = 0; i < frames && !Stop_Signals::Received(); ++i) {
     // Events are delivered in the input stage of the frame whose time reaches them.
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
     session.Step(Scripted_Frame_Seconds);
+    // The clock is read every 64 frames only: the run should measure the game, not itself.
+    if (show_progress && (i & 63) == 0 && report.Wall_Seconds() >= next_progress) {
+      next_progress += Progress_Every_Wall_Seconds;
+      const double game = session.World().Time();
+      std::fprintf(stderr, "kelvar: %.0f of %.0f s of game time, %.1fx real time, %s\n", game, options.Seconds,
+                   report.Speed(game), report.Saves(session).c_str());
+    }
   }
-  if (int signal = Stop_Signals::Received()) {
-    // Leaving on a signal loses nothing: the game is saved and every log line written.
-    session.World().Log().Info("Stopped by signal " + std::to_string(signal) + "; saving.");
-    bool saved = session.Save_Now();
-    std::fflush(stdout);
-    return saved ? Stop_Signals::Exit_Code(signal) : 1;
-  }
-  if (options.Save_On_Exit && !session.Save_Now()) return 1;
-  return 0;
+  const int signal = Stop_Signals::Received();
+  // Leaving on a signal loses nothing: the game is saved and every log line written.
+  if (signal) session.World().Log().Info("Stopped by signal " + std::to_string(signal) + "; saving.");
+  const bool saved = (!signal && !options.Save_On_Exit) || session.Save_Now();
+  std::fflush(stdout);
+  const double game = session.World().Time();
+  std::fprintf(stderr, "kelvar: ran %.1f s of game time in %.1f s (%.1fx real time), %s%s\n", game,
+               report.Wall_Seconds(), report.Speed(game), report.Saves(session).c_str(),
+               saved ? "" : "; the save at the end failed");
+  if (!saved) return 1;
+  return signal ? Stop_Signals::Exit_Code(signal) : 0;
 }

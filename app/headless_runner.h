@@ -16,5 +16,7 @@ struct Headless_Options {
   bool Save_On_Exit = false;       // write the whole game at the end
 };
 
-// Runs a started session; returns the exit code.
+// Runs a started session; returns the exit code. Runs of more than a minute of game
+// time print their progress every few seconds of wall time, and every run ends with a
+// one-line summary (both on standard error, apart from the game's log).
 int Run_Headless(Game_Session& session, const Headless_Options& options);

@@ -63,7 +63,9 @@ void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
       return;
     case SDL_FINGERDOWN:
       if (Source_ == e_Source::Steering) Up(world);
-      if (Source_ != e_Source::None) return;
+      // A tap of another finger while one is held (on a card over the game, say) is the
+      // new finger: the game's one pointer follows it.
+      if (Source_ == e_Source::Mouse) return;
       Finger_ = e.tfinger.fingerId;
       Down(world, e_Source::Touch, {e.tfinger.x * Drawable_.x, (1 - e.tfinger.y) * Drawable_.y});
       return;

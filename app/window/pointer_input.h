@@ -1,5 +1,5 @@
 // The game's one finger, from whatever the player has: the mouse (the left button held
-// is the finger down), a touch screen (the first finger only; SDL's mouse events made
+// is the finger down), a touch screen (the latest finger down; SDL's mouse events made
 // from touches are skipped so a tap counts once), and the keyboard's WASD or arrows and
 // a gamepad's left stick, which steer by holding a virtual finger at the screen's lower
 // middle and dragging it 100 pixels in the stick's direction, but only while no real

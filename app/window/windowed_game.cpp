@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/audio/sdl_audio_output.h"
 #include "app/headless_runner.h"
@@ -14,12 +16,21 @@
 #include "app/render/screenshot.h"
 #include "app/window/frame_stats.h"
 #include "app/window/pointer_input.h"
+#include "app/window/x11_window.h"
 #include "engine/audio/audio_mixer.h"
 
 namespace {
 
 // The longest a real-time frame may step, so a stall does not fling the game forward.
 constexpr double Max_Frame_Seconds = 0.1;
+// The end of every message about a window that cannot be had.
+constexpr const char* Headless_Hint = "; 'kelvar --headless' plays without a window";
+
+// SDL's stand-in video drivers draw nowhere: a game there runs unseen.
+bool Is_Invisible_Driver(const char* driver) {
+  std::string_view name = driver ? driver : "";
+  return name == "offscreen" || name == "dummy";
+}
 
 // SDL's window and context, ended in the right order whatever way the run ends.
 class Window {
@@ -32,11 +43,11 @@ class Window {
 
   bool Open(const Window_Options& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-      error = std::string("the window system cannot start: ") + SDL_GetError();
+      error = std::string("the window system cannot start: ") + SDL_GetError() + Headless_Hint;
       return false;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until its first picture is drawn, so the player never sees an empty window.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     // Smooth edges where the display offers them; a plain context where it does not.
     for (int samples : {4, 0}) {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -54,12 +65,12 @@ class Window {
       Window_ = nullptr;
     }
     if (!Context_) {
-      error = std::string("no OpenGL 3.3 window can be made: ") + SDL_GetError();
+      error = std::string("no OpenGL 3.3 window can be made: ") + SDL_GetError() + Headless_Hint;
       return false;
     }
     std::string missing;
     if (!Gl::Load_Functions(&SDL_GL_GetProcAddress, missing)) {
-      error = "the OpenGL driver lacks " + missing;
+      error = "the OpenGL driver lacks " + missing + Headless_Hint;
       return false;
     }
     if (options.Vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -78,17 +89,77 @@ class Window {
     SDL_GL_GetDrawableSize(Window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
   }
-  void Toggle_Fullscreen() {
-    bool full = SDL_GetWindowFlags(Window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(Window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Shows the window, fullscreen when asked: only a shown window can learn whether a
+  // window manager runs. Until the first picture drawn reaches the screen, the window
+  // system paints the window with that picture's corner colour, not black.
+  void Show(bool fullscreen) {
+    uint8_t corner[4] = {};
+    Gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    Set_Window_Background(Window_, corner[0], corner[1], corner[2]);
+    SDL_ShowWindow(Window_);
+    if (fullscreen) Set_Fullscreen(true);
   }
+
+  // Fullscreen is asked of the window manager, which knows the panels and the display
+  // (SDL's fullscreen-desktop). With no window manager nobody would answer the request,
+  // so the game places the window itself: borderless over the whole display, and back.
+  void Set_Fullscreen(bool on) {
+    if (on == (Fullscreen_ != e_Fullscreen::Off)) return;
+    const bool managed = Has_Window_Manager(Window_);
+    if (on) {
+      SDL_GetWindowPosition(Window_, &Windowed_.x, &Windowed_.y);
+      SDL_GetWindowSize(Window_, &Windowed_.w, &Windowed_.h);
+      SDL_Rect display{};
+      if (managed) {
+        SDL_SetWindowFullscreen(Window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        Fullscreen_ = e_Fullscreen::Asked;
+      } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window_), 0), &display) == 0) {
+        SDL_SetWindowBordered(Window_, SDL_FALSE);
+        SDL_SetWindowPosition(Window_, display.x, display.y);
+        SDL_SetWindowSize(Window_, display.w, display.h);
+        SDL_RaiseWindow(Window_);
+        Fullscreen_ = e_Fullscreen::Placed;
+      }
+      return;
+    }
+    if (Fullscreen_ == e_Fullscreen::Asked) SDL_SetWindowFullscreen(Window_, 0);
+    if (!managed) {
+      SDL_SetWindowBordered(Window_, SDL_TRUE);
+      SDL_SetWindowSize(Window_, Windowed_.w, Windowed_.h);
+      SDL_SetWindowPosition(Window_, Windowed_.x, Windowed_.y);
+    }
+    Fullscreen_ = e_Fullscreen::Off;
+  }
+  void Toggle_Fullscreen() { Set_Fullscreen(Fullscreen_ == e_Fullscreen::Off); }
 
  private:
   SDL_Window* Window_ = nullptr;
   SDL_GLContext Context_ = nullptr;
+  enum class e_Fullscreen { Off, Asked, Placed };  // Asked: of the window manager or SDL
+  e_Fullscreen Fullscreen_ = e_Fullscreen::Off;
+  SDL_Rect Windowed_{};  // where the window was before fullscreen
 };
 
 }  // namespace
+
+bool Display_Available(std::string& problem) {
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool desktop = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+  // Without a desktop's display only a console one (KMS) can show the game; trying the
+  // others would only add their complaints to the one line below.
+  if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+  const std::string unset = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string why = desktop ? std::string(SDL_GetError()) : unset;
+    problem = "no display to open a window on (" + why + ")" + Headless_Hint;
+    return false;
+  }
+  // An explicit SDL_VIDEODRIVER is the user's choice, an invisible one included.
+  const bool visible = chosen || !Is_Invisible_Driver(SDL_GetCurrentVideoDriver());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!visible) problem = "no display to open a window on (" + unset + ")" + Headless_Hint;
+  return visible;
+}
 
 int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
   Engine::World& world = session.World();
@@ -118,6 +189,12 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
     session.Set_Screen_Size(drawable);
   };
   resize();
+
+  // The first picture, before any frame runs: the loading screen is opaque from its
+  // creation, so the window opens on the game's title.
+  renderer->Render(world, window.Drawable_Size());
+  window.Show(options.Fullscreen);
+  SDL_GL_SwapWindow(window.Get());
 
   Input_Player script(options.Input);
   Frame_Stats stats;

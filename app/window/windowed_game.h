@@ -21,6 +21,10 @@ struct Window_Options {
   bool Stats = false;              // print frames a second, frame time and draw calls each second
 };
 
+// Whether a window can be shown; otherwise `problem` says so in one line that points
+// at --headless.
+bool Display_Available(std::string& problem);
+
 // Runs a started session in a window until it is closed or the time is up; saves the
 // game at once, with no interstitial, when the window is minimised, loses the focus or
 // is closed (SIGTERM and SIGINT close it too). Returns the process exit code.

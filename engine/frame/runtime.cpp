@@ -41,6 +41,7 @@ void Runtime::Step_Frame(float delta_seconds) {
 
   // 3. Input: pointer events reach the UI element under them or the touch surface.
   Pointers_->Dispatch_Queued();
+  Pointers_->Update();
 
   // 4. Physics: fixed 0.02 s steps catch up with the clock, each one running the
   //    physics ticks, the simulation with its trigger callbacks, then the routines

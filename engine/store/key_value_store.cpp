@@ -486,6 +486,7 @@ bool Key_Value_Store::End_Transaction(bool commit) {
   const bool open = !sqlite3_get_autocommit(Db_.get());
   if (commit && !Transaction_Failed_ && open) {
     if (Run(Commit_Statement_.get(), "cannot commit")) {
+      ++Committed_Transactions_;
       return true;
     }
     const std::string reason = Error_;

@@ -104,6 +104,8 @@ class Key_Value_Store {
 
   // Why the latest operation failed; empty when it succeeded.
   const std::string& Last_Error() const;
+  // How many transactions have committed since the store was opened.
+  int Committed_Transactions() const { return Committed_Transactions_; }
 
  private:
   struct Database_Closer {
@@ -135,6 +137,7 @@ class Key_Value_Store {
   bool End_Transaction(bool commit);
 
   Database Db_;
+  int Committed_Transactions_ = 0;
   Statement Select_Value_;
   Statement Upsert_Value_;
   Statement Delete_Value_;

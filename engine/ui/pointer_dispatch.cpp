@@ -37,7 +37,7 @@ void Deliver(Scene_Object* object, Call call) {
 
 }  // namespace
 
-Scene_Object* Pointer_Dispatch::Hit_Test(Vector2 point) const {
+Scene_Object* Pointer_Dispatch::Hit(Vector2 point, int& order) const {
   Scene_Object* best = nullptr;
   int best_order = 0;
   For_Each_Ui_Element(World_, [&](const Ui_Element& e) {
@@ -47,7 +47,13 @@ Scene_Object* Pointer_Dispatch::Hit_Test(Vector2 point) const {
     best = e.Object;  // later in the walk: drawn later, so on top within one order
     best_order = e.Canvas->Sort_Order;
   });
+  order = best_order;
   return best;
+}
+
+Scene_Object* Pointer_Dispatch::Hit_Test(Vector2 point) const {
+  int order = 0;
+  return Hit(point, order);
 }
 
 Scene_Object* Pointer_Dispatch::Pressed_Element() const { return Held_ ? Pressed_.Get() : nullptr; }
@@ -64,23 +70,49 @@ void Pointer_Dispatch::Dispatch(const Pointer_Event& event) {
   switch (event.Phase) {
     case e_Pointer_Phase::Down: {
       if (Held_) Release({e_Pointer_Phase::Up, event.Position, {}}, false);
-      Scene_Object* hit = Hit_Test(event.Position);
-      if (!hit) return;
-      Held_ = true;
-      Pressed_.Reset(hit);
-      Drag_Target_.Reset(Handler_Owner<Drag_Handler>(hit));
-      Up_Target_.Reset(Handler_Owner<Pointer_Up_Handler>(hit));
-      Click_Target_.Reset(Handler_Owner<Click_Handler>(hit));
-      Deliver<Pointer_Down_Handler>(Handler_Owner<Pointer_Down_Handler>(hit),
-                                    [&](Pointer_Down_Handler& h) { h.On_Pointer_Down(event); });
+      Covered_ = false;
+      int order = 0;
+      Scene_Object* hit = Hit(event.Position, order);
+      if (hit) Press(hit, order, event);
       return;
     }
     case e_Pointer_Phase::Drag:
+      Position_ = event.Position;
       if (Held_) Deliver<Drag_Handler>(Drag_Target_.Get(), [&](Drag_Handler& h) { h.On_Drag(event); });
       return;
     case e_Pointer_Phase::Up:
+      Covered_ = false;
       if (Held_) Release(event, true);
       return;
+  }
+}
+
+void Pointer_Dispatch::Press(Scene_Object* hit, int order, const Pointer_Event& event) {
+  Held_ = true;
+  Position_ = event.Position;
+  Pressed_Order_ = order;
+  Pressed_.Reset(hit);
+  Drag_Target_.Reset(Handler_Owner<Drag_Handler>(hit));
+  Up_Target_.Reset(Handler_Owner<Pointer_Up_Handler>(hit));
+  Click_Target_.Reset(Handler_Owner<Click_Handler>(hit));
+  Deliver<Pointer_Down_Handler>(Handler_Owner<Pointer_Down_Handler>(hit),
+                                [&](Pointer_Down_Handler& h) { h.On_Pointer_Down(event); });
+}
+
+void Pointer_Dispatch::Update() {
+  if (!Held_ && !Covered_) return;
+  int order = 0;
+  Scene_Object* hit = Hit(Position_, order);
+  if (Held_) {
+    if (!hit || order <= Pressed_Order_) return;
+    Covered_Element_.Reset(Pressed_.Get());
+    Release({e_Pointer_Phase::Up, Position_, {}}, false);
+    Covered_ = true;
+    return;
+  }
+  if (hit && hit == Covered_Element_.Get()) {
+    Covered_ = false;
+    Press(hit, order, {e_Pointer_Phase::Down, Position_, {}});
   }
 }
 

@@ -11,6 +11,14 @@
 // it. A click follows the up when the pointer is over the same click handler's object it
 // went down on. Where nothing is hit, nothing receives the events. One pointer at a
 // time: a down while one is held first releases the held one (an up without a click).
+//
+// Interruptions: when an element of a higher canvas order comes up under a held
+// pointer (a card or popup over the game), the element that holds it gets an up without
+// a click, and the pointer, still held, belongs to nobody while it is covered: its drags
+// reach no one, and a new down (a tap) goes to what is under it, the card. When the
+// cover goes and the held pointer is over the element it was taken from again, that
+// element gets a down where the pointer now is and the drag resumes from there; an up
+// meanwhile just ends the held pointer.
 #pragma once
 
 #include <vector>
@@ -40,6 +48,8 @@ class Pointer_Dispatch {
   Scene_Object* Hit_Test(Vector2 screen_position) const;
   // The element that took the held pointer, or null when none is held.
   Scene_Object* Pressed_Element() const;
+  // Once a frame, after the frame's events: hands a covered pointer over, or back.
+  void Update();
 
   // The screen size in pixels (the app sets it on every resize); 1080×1920 until then.
   void Set_Screen_Size(Vector2 pixels) { Screen_Size_ = pixels; }
@@ -47,13 +57,20 @@ class Pointer_Dispatch {
 
  private:
   void Release(const Pointer_Event& event, bool may_click);
+  void Press(Scene_Object* hit, int order, const Pointer_Event& event);
+  // The element at `point` and the sort order of its canvas.
+  Scene_Object* Hit(Vector2 point, int& order) const;
 
   World& World_;
   Vector2 Screen_Size_{1080, 1920};
   std::vector<Pointer_Event> Queued_;
   bool Held_ = false;
-  Ref<Scene_Object> Pressed_;      // the element hit by the down
-  Ref<Scene_Object> Drag_Target_;  // handler owners found from it at the down
+  bool Covered_ = false;               // held, but taken from its element by a cover
+  Vector2 Position_;                   // where the held pointer is
+  int Pressed_Order_ = 0;              // the canvas order of the element that took the down
+  Ref<Scene_Object> Covered_Element_;  // the element a cover took the pointer from
+  Ref<Scene_Object> Pressed_;          // the element hit by the down
+  Ref<Scene_Object> Drag_Target_;      // handler owners found from it at the down
   Ref<Scene_Object> Up_Target_;
   Ref<Scene_Object> Click_Target_;
 };

@@ -4,9 +4,10 @@
 #include "game/services/service_host.h"
 #include "game/services/settings_panel.h"
 #include "game/services/sponsor_card.h"
+#include "game/services/user_settings.h"
 
-Desktop_Ad_Service::Desktop_Ad_Service(Engine::World& world, Game_Config config)
-    : World_(world), Config_(std::move(config)) {}
+Desktop_Ad_Service::Desktop_Ad_Service(Engine::World& world, Game_Config config, bool demo_interstitials)
+    : World_(world), Config_(std::move(config)), Demo_Interstitials_(demo_interstitials) {}
 
 void Desktop_Ad_Service::Show_Rewarded(Engine::Callback<bool> completed) {
   if (Card_) {
@@ -23,7 +24,9 @@ void Desktop_Ad_Service::Show_Interstitial(Engine::Callback<> completed, float d
 Engine::Routine Desktop_Ad_Service::Run_Interstitial(Engine::Callback<> completed, float delay, bool force) {
   if (delay > 0) co_await Engine::Wait_Seconds(delay);
   else co_await Engine::Next_Frame{};
-  if (Card_ || !Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval, force)) {
+  // Read when due, so that the settings' switch takes effect at once.
+  const bool wanted = Demo_Interstitials_ || User_Settings::Demo_Interstitials_On(World_);
+  if (!wanted || Card_ || !Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval, force)) {
     completed();
     co_return;
   }

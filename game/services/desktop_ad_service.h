@@ -1,6 +1,8 @@
 // The publisher SDK on the desktop: advertisements are the game's own sponsor cards
 // (sponsor_card.h), the settings panel is the game's own popup (settings_panel.h), and
-// the game-started and game-finished reports go to the log. One card shows at a time:
+// the game-started and game-finished reports go to the log. Interstitial cards are a
+// demo, off unless the run asked for them (--ads demo) or the player's settings turn
+// them on; rewarded cards, which the player asks for, always show. One card shows at a time:
 // a rewarded request while a card is up fails in the next frame, an interstitial one is
 // dropped (its completion still comes).
 #pragma once
@@ -21,7 +23,8 @@ class Settings_Panel;
 
 class Desktop_Ad_Service final : public Ad_Service {
  public:
-  Desktop_Ad_Service(Engine::World& world, Game_Config config);
+  // `demo_interstitials`: interstitial cards show whatever the settings say.
+  Desktop_Ad_Service(Engine::World& world, Game_Config config, bool demo_interstitials);
 
   void Show_Rewarded(Engine::Callback<bool> completed) override;
   void Show_Interstitial(Engine::Callback<> completed, float delay, bool force) override;
@@ -42,6 +45,7 @@ class Desktop_Ad_Service final : public Ad_Service {
   Engine::World& World_;
   Game_Config Config_;
   Interstitial_Pacing Pacing_;
+  bool Demo_Interstitials_ = false;
   Engine::Ref<Sponsor_Card> Card_;
   Engine::Ref<Settings_Panel> Panel_;
 };

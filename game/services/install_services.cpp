@@ -10,7 +10,8 @@
 namespace {
 
 std::unique_ptr<Ad_Service> Make_Ad_Service(Engine::World& world, const std::string& mode, Game_Config config) {
-  if (mode.empty()) return std::make_unique<Desktop_Ad_Service>(world, std::move(config));
+  if (mode.empty() || mode == "demo")
+    return std::make_unique<Desktop_Ad_Service>(world, std::move(config), mode == "demo");
   std::optional<e_Ad_Outcome> outcome = Scripted_Ad_Service::Parse_Outcome(mode);
   if (!outcome) {
     world.Log().Error("Unknown advertisement mode \"" + mode + "\": advertisements are unavailable");

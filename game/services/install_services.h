@@ -1,7 +1,9 @@
 // Installs the game's outside services into a world: the publisher SDK (Ad_Service),
 // the analytics SDK (Analytics_Service) and the haptics, each as a world service.
 //
-//   Ads_Mode ""             desktop sponsor cards and settings popup (Desktop_Ad_Service)
+//   Ads_Mode ""             desktop sponsor cards and settings popup (Desktop_Ad_Service),
+//                           interstitial cards only when the player's settings turn them on
+//            "demo"         the same, interstitial cards on
 //            "success", "fail", "unavailable"
 //                           every advertisement has that outcome (Scripted_Ad_Service);
 //                           any other mode is logged and treated as "unavailable"
@@ -25,7 +27,7 @@ class World;
 }
 
 struct Services_Setup {
-  std::string Ads_Mode;                                    // "", "success", "fail" or "unavailable"
+  std::string Ads_Mode;                                    // "", "demo", "success", "fail" or "unavailable"
   std::string Sample;                                      // A/B sample from the command line, "" for the file's
   bool Windowed = false;                                   // a player's session, not a headless run
   std::filesystem::path Data_Dir;                          // the user's data folder, for the analytics file

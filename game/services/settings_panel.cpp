@@ -17,6 +17,8 @@
 namespace {
 
 constexpr Engine::Color Panel_Color{0.2f, 0.28f, 0.4f, 1};
+// The loading screen's colour, which the cover over a restart shares.
+constexpr Engine::Color Cover_Color{0x16 / 255.0f, 0x32 / 255.0f, 0x4A / 255.0f, 1};
 
 }  // namespace
 
@@ -27,12 +29,14 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
 
   Engine::Scene_Object& settings = world.Create_Object("Settings", &box);
   Card_Ui::Label(settings, "Title", "Settings", 72, {{0.05f, 0.82f}, {0.95f, 0.95f}});
-  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.66f}, {0.85f, 0.78f}},
+  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.70f}, {0.85f, 0.80f}},
                                         Engine::Bind<&Settings_Panel::Toggle_Sound>(&panel));
-  panel.Music_Button = &Card_Ui::Button(settings, "Music", "", {{0.15f, 0.52f}, {0.85f, 0.64f}},
+  panel.Music_Button = &Card_Ui::Button(settings, "Music", "", {{0.15f, 0.59f}, {0.85f, 0.69f}},
                                         Engine::Bind<&Settings_Panel::Toggle_Music>(&panel));
-  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.38f}, {0.85f, 0.5f}},
+  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.48f}, {0.85f, 0.58f}},
                                           Engine::Bind<&Settings_Panel::Toggle_Haptics>(&panel));
+  panel.Demo_Ads_Button = &Card_Ui::Button(settings, "Demo_Ads", "", {{0.15f, 0.37f}, {0.85f, 0.47f}},
+                                           Engine::Bind<&Settings_Panel::Toggle_Demo_Ads>(&panel));
   panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.24f}, {0.85f, 0.36f}},
                                         Engine::Bind<&Settings_Panel::Ask_Reset>(&panel));
   panel.Close_Button = &Card_Ui::Button(settings, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.18f}},
@@ -74,6 +78,11 @@ void Settings_Panel::Switched() {
   Show_Switches();
 }
 
+void Settings_Panel::Toggle_Demo_Ads() {
+  User_Settings::Set_Demo_Interstitials_On(World(), !User_Settings::Demo_Interstitials_On(World()));
+  Show_Switches();
+}
+
 void Settings_Panel::Ask_Reset() {
   Settings_Page_->Set_Active(false);
   Confirm_Page_->Set_Active(true);
@@ -95,6 +104,7 @@ void Settings_Panel::Show_Switches() {
   Card_Ui::Show_Switch(*Sound_Button, "Sound", User_Settings::Sound_On(World()));
   Card_Ui::Show_Switch(*Music_Button, "Music", User_Settings::Music_On(World()));
   Card_Ui::Show_Switch(*Haptics_Button, "Haptics", User_Settings::Haptics_On(World()));
+  Card_Ui::Show_Switch(*Demo_Ads_Button, "Demo ads", User_Settings::Demo_Interstitials_On(World()));
 }
 
 Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
@@ -104,6 +114,10 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
       game_scenes.emplace_back(scene);
   if (game_scenes.empty()) co_return;
   const std::string main_scene = game_scenes.front()->Name();
+  // The game is gone for a frame or two: a cover with the title keeps the window from
+  // flashing empty until the new main scene's loading screen (opaque from its creation)
+  // is there.
+  Engine::Ref<Engine::Scene_Object> cover = &Restart_Cover(world);
   for (const auto& scene : game_scenes) world.Unload_Scene(*scene);
 
   Engine::Wait_Until unloaded([&game_scenes] {
@@ -114,4 +128,14 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
   if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
   else world.Log().Error("Progress reset failed: " + store.Last_Error());
   world.Load_Scene_Additive(main_scene);
+  Engine::Wait_Until loaded([&world, &main_scene] { return world.Find_Scene(main_scene) != nullptr; });
+  co_await loaded;
+  if (cover) world.Destroy(*cover);
+}
+
+Engine::Scene_Object& Settings_Panel::Restart_Cover(Engine::World& world) {
+  Engine::Scene_Object& root = Card_Ui::Overlay(world, "Restart_Cover");
+  Engine::Scene_Object& screen = Card_Ui::Box(root, "Screen", {}, Cover_Color);
+  Card_Ui::Label(screen, "Title", "Kelvar", 160, {{0, 0.55f}, {1, 0.72f}});
+  return root;
 }

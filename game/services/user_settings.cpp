@@ -5,7 +5,9 @@
 
 namespace {
 
-bool Read_Switch(Engine::World& world, const char* key) { return world.Store().Get_Int(key, 1) != 0; }
+bool Read_Switch(Engine::World& world, const char* key, bool missing = true) {
+  return world.Store().Get_Int(key, missing ? 1 : 0) != 0;
+}
 
 void Write_Switch(Engine::World& world, const char* key, bool on) {
   Engine::Key_Value_Store& store = world.Store();
@@ -26,3 +28,11 @@ void User_Settings::Set_Music_On(Engine::World& world, bool on) { Write_Switch(w
 bool User_Settings::Haptics_On(Engine::World& world) { return Read_Switch(world, Haptics_On_Key); }
 
 void User_Settings::Set_Haptics_On(Engine::World& world, bool on) { Write_Switch(world, Haptics_On_Key, on); }
+
+bool User_Settings::Demo_Interstitials_On(Engine::World& world) {
+  return Read_Switch(world, Demo_Interstitials_On_Key, false);
+}
+
+void User_Settings::Set_Demo_Interstitials_On(Engine::World& world, bool on) {
+  Write_Switch(world, Demo_Interstitials_On_Key, on);
+}

@@ -1,6 +1,8 @@
 #include "game/shell/screens.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -49,10 +51,17 @@ void Loading_Screen::Set_Prevent_Touch(bool prevent) {
 void Loading_Screen::Fade_To(float alpha, float duration) {
   Engine::Image* image = Fade_Image();
   if (!image) return;
-  // A new fade replaces one still running, so the screen never flickers between two.
-  Engine::Tween_Manager::Of(World()).Kill_Tweens_Of(*image);
-  if (duration <= 0) image->Color.a = alpha;
-  else Engine::Tween_Manager::Of(World()).Fade(*image, alpha, duration);
+  // What is drawn on the screen (its title) fades with it, so nothing of it lingers
+  // over the game.
+  std::vector<Engine::Graphic*> graphics;
+  Object().Get_Components_In_Children(graphics, true);
+  if (std::find(graphics.begin(), graphics.end(), image) == graphics.end()) graphics.push_back(image);
+  for (Engine::Graphic* graphic : graphics) {
+    // A new fade replaces one still running, so the screen never flickers between two.
+    Engine::Tween_Manager::Of(World()).Kill_Tweens_Of(*graphic);
+    if (duration <= 0) graphic->Color.a = alpha;
+    else Engine::Tween_Manager::Of(World()).Fade(*graphic, alpha, duration);
+  }
 }
 
 // --- Game screen -----------------------------------------------------------------

@@ -1,9 +1,12 @@
-// The authored content: every scene and template reads without error, and the default
-// island plays its first seconds without a warning.
+// The authored content: every scene and template reads without error, the island is
+// there before any level loads, and the default island plays its first seconds without
+// a warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/physics/colliders.h"
+#include "engine/render/environment.h"
 #include "engine/scene/scene_loader.h"
 #include "support/game_world.h"
 
@@ -39,6 +42,28 @@ TEST(Content, The_Default_Island_Plays_Without_Warnings) {
     EXPECT_LT(line.Level, Engine::e_Log_Level::Warning) << Engine::Log::Format(line);
   EXPECT_EQ(world->Log().Count("Game data invalid!"), 1);
   EXPECT_NE(world->Find_Scene("Level_1"), nullptr);
+}
+
+// The loading screen fades 0.1 s after the first frame, before the level scene loads:
+// whatever the player sees then must come with the main scene.
+TEST(Content, The_Island_Comes_With_The_Main_Scene_Under_The_Loading_Screen) {
+  auto world = Kelvar_Test::Make_Game_World(Content());
+  Kelvar_Test::Load(*world, "Main");
+  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  ASSERT_NE(root, nullptr);
+  std::vector<Engine::Environment*> environments;
+  std::vector<Engine::Ground_Collider*> grounds;
+  root->Get_Components_In_Children(environments);
+  root->Get_Components_In_Children(grounds);
+  EXPECT_EQ(environments.size(), 1u) << "the island's sky and sea, under the world root";
+  EXPECT_EQ(grounds.size(), 1u) << "the ground the player stands on";
+
+  std::string error;
+  auto level = world->Loader().Read_Scene("Level_1", error);
+  ASSERT_NE(level, nullptr) << error;
+  std::vector<std::string> level_roots;
+  for (size_t i = 0; i < level->Root_Count(); ++i) level_roots.push_back(level->Root(i)->Name());
+  EXPECT_EQ(level_roots, std::vector<std::string>{"Level_Control"}) << "the level scene carries the level control";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the headless runner plays the real content, saves, restores, survives a
-# broken store, walks the player by scripted drags, and refuses bad command lines.
+# broken store, walks the player by scripted drags, refuses bad command lines, and
+# without a display says so in one line.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -15,8 +16,9 @@ store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
 grep -q '^\[    0\.[0-9][0-9]\] Game data invalid!$' "$work/first.log" || fail "no 'Game data invalid!' at launch"
 saved_at=$(grep 'Game Data Saved!' "$work/first.log" | head -1 | sed 's/^\[ *\([0-9.]*\)\].*/\1/')
 python3 -c "import sys; sys.exit(0 if 22.5 <= float('$saved_at') <= 23.5 else 1)" || fail "first save at $saved_at s, not about 23"
-"$kelvar" --headless --seconds 1 --data-dir "$work/a" > "$work/second.log"
+"$kelvar" --headless --seconds 1 --data-dir "$work/a" > "$work/second.log" 2> "$work/second.err"
 grep -q 'Game Data Loaded!' "$work/second.log" || fail "the second launch did not load"
+grep -q '^kelvar: ran 1.0 s of game time in .* real time), 0 saves$' "$work/second.err" || fail "no summary line"
 [ "$(store_value "$work/a" 's["Save_Data_Version"]')" = 5 ] || fail "Save_Data_Version is not 5"
 store_value "$work/a" 'json.loads(s["Scene_Save_Data"])["Saveables"][0]["ID"]' > /dev/null || fail "no envelope"
 [ "$(stat -c %a "$work/a/kelvar.db")" = 600 ] || fail "the store is not private (0600)"
@@ -76,7 +78,13 @@ set +e
 "$kelvar" --no-such-option 2> /dev/null; [ $? -eq 2 ] || fail "an unknown option must exit 2"
 printf '0.5 down 1 2\n0.6 wiggle 3 4\n' > "$work/bad.txt"
 "$kelvar" --headless --input "$work/bad.txt" --data-dir "$work/c" 2> "$work/bad.err"; code=$?
-set -e
 [ $code -eq 2 ] || fail "a malformed input file must exit 2"
 grep -q 'line 2' "$work/bad.err" || fail "the malformed line is not named"
+
+# Without a display the window cannot open: one line that points at --headless, at once.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$kelvar" --data-dir "$work/e" > "$work/nodisplay.out" 2>&1; code=$?
+set -e
+[ $code -eq 1 ] || fail "with no display the game must exit 1 at once, not $code"
+[ "$(wc -l < "$work/nodisplay.out")" -eq 1 ] && grep -q -- "--headless" "$work/nodisplay.out" ||
+  fail "with no display: not one line pointing at --headless: $(cat "$work/nodisplay.out")"
 echo "headless end-to-end: ok"

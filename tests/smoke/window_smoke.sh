@@ -1,6 +1,9 @@
 #!/bin/sh
-# The windowed game on a virtual display: it starts, plays three seconds of a drag at a
-# fixed step, writes a screenshot of the window's size, and the picture is not blank.
+# The windowed game on a virtual display (with no window manager): it starts, plays
+# past the loading screen's fade at a fixed step, writes a screenshot of the window's
+# size, and the picture is not blank; started fullscreen, it covers the whole display.
+# Kept short: software OpenGL costs tens of milliseconds a frame, and the headless
+# end-to-end test covers scripted input.
 #   window_smoke.sh <kelvar executable>
 # Exits 77 (skipped) when Xvfb is not installed.
 set -eu
@@ -20,7 +23,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # Xvfb picks a free display itself and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 50); do
   [ -s "$work/display" ] && break
@@ -33,17 +36,13 @@ if [ ! -s "$work/display" ]; then
 fi
 display=:$(cat "$work/display")
 
-cat >"$work/drag.txt" <<'SCRIPT'
-# press in the lower middle, drag up and to the right, let go
-0.5 down 270 300
-0.6 drag 10 10
-0.7 drag 20 25
-0.8 drag 20 25
-2.5 up 320 360
-SCRIPT
-
 # The system's GL driver and D-Bus keep allocations to the end of the process; in the
 # sanitizer build those are not ours to report, so leak checking is off for this run.
-DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$kelvar" \
-  --screenshot "$work/out.png" --seconds 3 --input "$work/drag.txt" --data-dir "$work/data"
+run() {
+  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$kelvar" --data-dir "$work/data" "$@"
+}
+run --screenshot "$work/out.png" --seconds 0.4
 python3 "$here/check_png.py" "$work/out.png" 540 960
+run --screenshot "$work/full.png" --seconds 0.4 --fullscreen
+python3 "$here/check_png.py" "$work/full.png" 600 1000

@@ -156,6 +156,65 @@ TEST_F(Delivery_Scene, Handler_Destroyed_While_Held_Receives_Nothing_More) {
   EXPECT_EQ(Journal, (std::vector<std::string>{"Panel down"}));
 }
 
+// A card over the game on a canvas of a higher order, as the services' cards are.
+class Interruption_Scene : public Delivery_Scene {
+ protected:
+  void Show_Card() {
+    Card_Canvas = &World.Create_Object("Card_Canvas");
+    Add<Engine::Canvas>(*Card_Canvas).Sort_Order = 10;
+    Image_Box("Card", *Card_Canvas, 0, 0, 1080, 1920).Add_Component<Probe>(Journal);
+    World.Step_Frame(1.0f / 60);
+  }
+  void Close_Card() {
+    World.Destroy(*Card_Canvas);
+    World.Step_Frame(1.0f / 60);
+    World.Step_Frame(1.0f / 60);
+  }
+  using Journal_Lines = std::vector<std::string>;
+
+  Scene_Object* Card_Canvas = nullptr;
+};
+
+TEST_F(Interruption_Scene, A_Held_Drag_Ends_Under_A_Card_And_Resumes_Where_The_Pointer_Is_When_It_Goes) {
+  Pointer(e_Pointer_Phase::Down, {900, 1500});
+  Pointer(e_Pointer_Phase::Drag, {910, 1500}, {10, 0});
+  Show_Card();
+  EXPECT_EQ(Journal, (Journal_Lines{"Back down", "Back drag 10", "Back up"})) << "no click on the way out";
+  Journal.clear();
+  Pointer(e_Pointer_Phase::Drag, {930, 1500}, {20, 0});
+  EXPECT_TRUE(Journal.empty()) << "the covered pointer's drags reach nobody";
+  Close_Card();
+  Pointer(e_Pointer_Phase::Drag, {935, 1500}, {5, 0});
+  Pointer(e_Pointer_Phase::Up, {935, 1500});
+  EXPECT_EQ(Journal, (Journal_Lines{"Back down", "Back drag 5", "Back up", "Back click"}));
+}
+
+TEST_F(Interruption_Scene, Taps_During_A_Card_Belong_To_The_Card_And_A_Release_Under_It_Ends_The_Drag) {
+  Pointer(e_Pointer_Phase::Down, {900, 1500});
+  Show_Card();
+  Journal.clear();
+  Pointer(e_Pointer_Phase::Down, {500, 500});
+  Pointer(e_Pointer_Phase::Up, {500, 500});
+  EXPECT_EQ(Journal, (Journal_Lines{"Card down", "Card up", "Card click"}));
+  Journal.clear();
+  Close_Card();
+  EXPECT_TRUE(Journal.empty()) << "nothing is held any more";
+
+  Pointer(e_Pointer_Phase::Down, {900, 1500});
+  Show_Card();
+  Pointer(e_Pointer_Phase::Up, {900, 1500});
+  Journal.clear();
+  Close_Card();
+  EXPECT_TRUE(Journal.empty()) << "released under the card: nothing resumes";
+}
+
+TEST_F(Interruption_Scene, Popups_On_The_Same_Canvas_Do_Not_Take_The_Drag) {
+  Pointer(e_Pointer_Phase::Down, {900, 1500});
+  Image_Box("Popup", Canvas_Object, 0, 0, 1080, 1920);
+  Pointer(e_Pointer_Phase::Drag, {910, 1500}, {10, 0});
+  EXPECT_EQ(Journal, (Journal_Lines{"Back down", "Back drag 10"}));
+}
+
 // ---------------------------------------------------------------------------------
 // Buttons
 // ---------------------------------------------------------------------------------

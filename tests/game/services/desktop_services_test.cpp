@@ -17,6 +17,7 @@
 #include "game/services/desktop_analytics.h"
 #include "game/services/game_config.h"
 #include "game/services/monetization_control.h"
+#include "game/services/service_host.h"
 #include "game/services/settings_panel.h"
 #include "game/services/sponsor_card.h"
 #include "game/services/user_settings.h"
@@ -30,7 +31,10 @@ using Services_Test::Frame;
 
 class Desktop_Ads_Test : public testing::Test {
  protected:
-  Desktop_Ads_Test() { Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{})); }
+  // The demo interstitials on, as --ads demo asks.
+  explicit Desktop_Ads_Test(bool demo_interstitials = true) {
+    Ads = &T.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(T.World, Game_Config{}, demo_interstitials));
+  }
   // Records each completion's value.
   Engine::Callback<bool> Recorder() {
     return Engine::Callback<bool>::From_Function([this](bool watched) { Outcomes.push_back(watched); });
@@ -99,6 +103,37 @@ TEST_F(Desktop_Ads_Test, Interstitial_Card_Can_Be_Skipped_Only_After_Two_Seconds
   EXPECT_EQ(Ads->Card(), nullptr) << "within the interval of the last one";
 }
 
+class Desktop_Ads_By_Default_Test : public Desktop_Ads_Test {
+ protected:
+  Desktop_Ads_By_Default_Test() : Desktop_Ads_Test(false) {}
+  // Asks for an interstitial well past any pacing interval and lets it come up.
+  bool Interstitial_Shows() {
+    int completions = 0;
+    T.Run(60);
+    Ads->Show_Interstitial(Engine::Callback<>::From_Function([&completions] { ++completions; }), -1, false);
+    T.Run(0.1);
+    bool shown = Ads->Card() != nullptr;
+    if (shown) Ads->Card()->Close();
+    EXPECT_EQ(completions, 1) << "the caller hears back either way";
+    return shown;
+  }
+};
+
+TEST_F(Desktop_Ads_By_Default_Test, Interstitials_Wait_For_The_Settings_Switch_And_Rewarded_Cards_Always_Show) {
+  EXPECT_FALSE(Interstitial_Shows()) << "off by default";
+  Ads->Show_Settings_Panel();
+  Ads->Panel()->Demo_Ads_Button->Click();
+  EXPECT_TRUE(User_Settings::Demo_Interstitials_On(T.World));
+  EXPECT_TRUE(Interstitial_Shows()) << "the switch takes effect at once";
+  Ads->Panel()->Demo_Ads_Button->Click();
+  EXPECT_FALSE(Interstitial_Shows());
+
+  Ads->Show_Rewarded(Recorder());
+  ASSERT_NE(Ads->Card(), nullptr) << "a card the player asked for";
+  T.Run(Sponsor_Card::Length_Seconds + 0.5);
+  EXPECT_EQ(Outcomes, std::vector<bool>{true});
+}
+
 class Settings_Panel_Test : public Desktop_Ads_Test {
  protected:
   Settings_Panel& Open() {
@@ -160,7 +195,7 @@ TEST(Settings_Panel_Reset, Erases_Everything_After_The_Game_Is_Gone_And_Starts_A
   Kelvar_Test::Temp_Content content;
   content.Write("scenes/Test.json", R"({ "Objects": [ { "Name": "Fresh_Game" } ] })");
   Services_Test::Test_World t(content.Root());
-  auto& ads = t.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(t.World, Game_Config{}));
+  auto& ads = t.Install<Ad_Service>(std::make_unique<Desktop_Ad_Service>(t.World, Game_Config{}, false));
   t.World.Store().Set_Int("Coins", 12);
   User_Settings::Set_Sound_On(t.World, false);
   t.Object("Game").Add_Component<Late_Saver>();
@@ -168,8 +203,12 @@ TEST(Settings_Panel_Reset, Erases_Everything_After_The_Game_Is_Gone_And_Starts_A
   ads.Show_Settings_Panel();
   ads.Panel()->Reset_Button->Click();
   ads.Panel()->Confirm_Button->Click();
+  auto cover = [&t] { return t.World.Find_Scene(Service_Host::Scene_Name)->Find_Root("Restart_Cover"); };
+  t.World.Step_Frame(Frame);
+  EXPECT_NE(cover(), nullptr) << "the window is covered while there is no game";
   t.Run(0.1);
 
+  EXPECT_EQ(cover(), nullptr) << "the new game's loading screen takes over";
   EXPECT_TRUE(t.World.Store().All_Entries().empty()) << "nothing saved on the way out survives";
   EXPECT_TRUE(User_Settings::Sound_On(t.World));
   Engine::Scene* game = t.World.Find_Scene("Test");

@@ -1,8 +1,11 @@
 // The launch flow, the level life cycle, coins, ticks and delayed calls.
 #include <gtest/gtest.h>
 
+#include "engine/ui/pointer_dispatch.h"
 #include "game/player/character_control.h"
 #include "game/player/input_control.h"
+#include "game/services/desktop_ad_service.h"
+#include "game/services/sponsor_card.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
 #include "game/shell/game_control.h"
@@ -149,6 +152,47 @@ TEST(Shell_Flow_On_The_Island, A_Level_Play_Listener_Ahead_Of_The_Player_Finds_I
   ASSERT_TRUE(probe.Heard);
   EXPECT_TRUE(probe.Player_Wired) << "the player's actions reach its broadcast before anyone hears play begin";
   EXPECT_TRUE(probe.Input_Enabled);
+}
+
+TEST(Shell_Flow_On_The_Island, A_Drag_Held_Across_A_Rewarded_Card_Walks_Again_After_It_Closes) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content", "");
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 1);
+  Movement_Control* movement = Kelvar::Player_Control->Movement_Control.Get();
+  ASSERT_NE(movement, nullptr);
+  auto pointer = [&world](Engine::e_Pointer_Phase phase, Engine::Vector2 at, Engine::Vector2 delta = {}) {
+    Engine::Pointer_Dispatch::Of(*world).Queue({phase, at, delta});
+    world->Step_Frame(Frame);
+  };
+  pointer(Engine::e_Pointer_Phase::Down, {540, 600});
+  pointer(Engine::e_Pointer_Phase::Drag, {840, 600}, {300, 0});
+  ASSERT_GT(movement->Movement_Vector.x, 0.5f) << "walking";
+
+  auto* ads = dynamic_cast<Desktop_Ad_Service*>(world->Service<Ad_Service>());
+  ASSERT_NE(ads, nullptr);
+  ads->Show_Rewarded({});
+  world->Step_Frame(Frame);
+  EXPECT_EQ(movement->Movement_Vector.x, 0) << "the card took the pointer: the player stops";
+  ads->Card()->Close();
+  Kelvar_Test::Run(*world, 0.1);
+  pointer(Engine::e_Pointer_Phase::Drag, {1040, 600}, {200, 0});
+  EXPECT_GT(movement->Movement_Vector.x, 0.5f) << "the held drag walks again from where the pointer is";
+}
+
+TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Unless_The_Demo_Is_On) {
+  for (const char* mode : {"", "demo"}) {
+    auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content", mode);
+    Kelvar_Test::Load(*world, "Main");
+    auto* ads = dynamic_cast<Desktop_Ad_Service*>(world->Service<Ad_Service>());
+    ASSERT_NE(ads, nullptr);
+    double first_card = -1;
+    while (world->Time() < 120 && first_card < 0) {
+      world->Step_Frame(Frame);
+      if (ads->Card()) first_card = world->Time();
+    }
+    if (*mode) EXPECT_GT(first_card, 0) << "the demo shows the autosaves' interstitials";
+    else EXPECT_LT(first_card, 0) << "a card came at " << first_card << " s";
+  }
 }
 
 TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
