@@ -81,6 +81,23 @@ void BM_Draw_List_With_Shadows(benchmark::State& state) { Build_Frame(state, tru
 BENCHMARK(BM_Draw_List)->Arg(200)->Arg(2000);
 BENCHMARK(BM_Draw_List_With_Shadows)->Arg(200)->Arg(2000);
 
+// Seen by the game's camera, builds the draw list of `world` (every object drawn with
+// `mesh`, with no sun) once an iteration; returns the last list.
+Engine::Draw_List Build_Every_Iteration(benchmark::State& state, Engine::World& world, const Engine::Mesh_Data& mesh) {
+  auto& eye = world.Create_Object("Camera");
+  eye.Transform().Set_Position({0, 14, -11});
+  eye.Transform().Set_Euler_Angles({50, 0, 0});
+  auto& camera = eye.Add_Component<Engine::Camera>();
+  Engine::Draw_List_Builder builder;
+  Engine::Draw_List list;
+  Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
+  for (auto _ : state)
+    builder.Build(
+        Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
+        [&](const std::string&) -> const Engine::Mesh_Data& { return mesh; }, list);
+  return list;
+}
+
 // A forest: every object one tree, so the whole scene is one batch however many there are.
 void BM_Draw_List_Forest(benchmark::State& state) {
   Engine::Runtime world;
@@ -92,17 +109,7 @@ void BM_Draw_List_Forest(benchmark::State& state) {
     o.Transform().Set_Position({static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40) - 10});
     o.Add_Component<Engine::Mesh_Renderer>().Mesh = "Tree";
   }
-  auto& eye = world.Create_Object("Camera");
-  eye.Transform().Set_Position({0, 14, -11});
-  eye.Transform().Set_Euler_Angles({50, 0, 0});
-  auto& camera = eye.Add_Component<Engine::Camera>();
-  Engine::Draw_List_Builder builder;
-  Engine::Draw_List list;
-  Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
-  for (auto _ : state)
-    builder.Build(
-        Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
-        [&](const std::string&) -> const Engine::Mesh_Data& { return tree; }, list);
+  Engine::Draw_List list = Build_Every_Iteration(state, world, tree);
   state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
 }
 BENCHMARK(BM_Draw_List_Forest)->Arg(2000);
@@ -133,18 +140,8 @@ void BM_Draw_List_Posed_Figures(benchmark::State& state) {
     animator.Set_Controller("Character");
     animator.Play("Walk", 0, 0.1f * static_cast<float>(i));
   }
-  auto& eye = world.Create_Object("Camera");
-  eye.Transform().Set_Position({0, 14, -11});
-  eye.Transform().Set_Euler_Angles({50, 0, 0});
-  auto& camera = eye.Add_Component<Engine::Camera>();
   world.Step_Frame(1.0f / 60);
-  Engine::Draw_List_Builder builder;
-  Engine::Draw_List list;
-  Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
-  for (auto _ : state)
-    builder.Build(
-        Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
-        [&](const std::string&) -> const Engine::Mesh_Data& { return body_mesh; }, list);
+  Build_Every_Iteration(state, world, body_mesh);
   state.SetItemsProcessed(state.iterations() * state.range(0) * 7);
 }
 BENCHMARK(BM_Draw_List_Posed_Figures)->Arg(20)->Arg(100);
