@@ -21,6 +21,8 @@
 #include "game/shell/section.h"
 #include "game/shell/settings.h"
 #include "game/shell/small_components.h"
+#include "game/tools/tools_classes.h"
+#include "game/ui/ui_classes.h"
 
 namespace {
 void Register_Shell_Classes(Engine::Class_Registry& r) {
@@ -68,4 +70,6 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Services_Classes(registry);
   Register_Items_Classes(registry);
   Register_Entities_Classes(registry);
+  Register_Tools_Classes(registry);
+  Register_Ui_Classes(registry);
 }
