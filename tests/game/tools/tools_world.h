@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/physics/colliders.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/items/items_world.h"
 #include "game/player/character_control.h"
 #include "game/player/player_control.h"
