@@ -82,6 +82,8 @@ void Tool_Buttons_Popup::Add_Button(Attack_Tool* tool, Item_Kind item_required, 
   Engine::Scene_Object* made = World().Instantiate(Tool_Button_Prefab.Name, &Object());
   Tool_Button* button = made ? made->Get_Component<Tool_Button>() : nullptr;
   if (!button) return;
+  // Each button has its own name, so a scripted tap can pick one.
+  made->Set_Name(rv ? "RV_Tool_Button" : "Tool_Button");
   button->Init_Button(tool, Engine::Bind<&Tool_Buttons_Popup::Button_Clicked>(this), item_required, rv,
                       Button_Clicked_Callback);
 }
