@@ -7,7 +7,7 @@
 #include "game/entities/waterable_entity.h"
 #include "game/items/item.h"
 #include "game/items/item_collector.h"
-#include "game/items/items_world.h"
+#include "support/items_world.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/physics/rigid_body.h"
 #include "game/items/collect_set.h"
 #include "game/items/item.h"
-#include "game/items/items_world.h"
 #include "game/shell/settings.h"
+#include "support/items_world.h"
 
 namespace {
 

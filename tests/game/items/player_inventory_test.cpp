@@ -2,9 +2,9 @@
 // reports reach the player's listeners once the level plays.
 #include <gtest/gtest.h>
 
-#include "game/items/items_world.h"
 #include "game/player/character_control.h"
 #include "game/player/player_control.h"
+#include "support/items_world.h"
 
 namespace {
 
