@@ -10,7 +10,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/items/items_world.h"
+#include "support/items_world.h"
 #include "game/player/character_control.h"
 #include "game/player/player_control.h"
 #include "game/services/ad_service.h"
