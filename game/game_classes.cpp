@@ -6,6 +6,8 @@
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
 #include "game/shell/shell_classes.h"
+#include "game/tools/tools_classes.h"
+#include "game/ui/ui_classes.h"
 
 void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Shell_Classes(registry);
@@ -14,4 +16,6 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Services_Classes(registry);
   Register_Items_Classes(registry);
   Register_Entities_Classes(registry);
+  Register_Tools_Classes(registry);
+  Register_Ui_Classes(registry);
 }

@@ -5,17 +5,25 @@
 #include "game/items/item_collector.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
+#include "game/tools/attack_tool_control.h"
 
 void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
   c.Field("Character_Animator", &Character_Control::Character_Animator)
+      .Field("Attack_Tool_Control", &Character_Control::Attack_Tool_Control)
       .Field("Item_Collector", &Character_Control::Item_Collector);
 }
 
 void Character_Control::Init_Character(Engine::Callback<Action_Info> action_performed) {
   Action_Performed_Callback = std::move(action_performed);
+  if (::Attack_Tool_Control* tools = Attack_Tool_Control.Get())
+    tools->Init_Attack_Tools(Engine::Bind<&Character_Control::Action_Performed>(this));
   if (::Item_Collector* collector = Item_Collector.Get())
     collector->Init_Item_Collector(Engine::Bind<&Character_Control::Action_Performed>(this));
   Reset_Animation();
+}
+
+void Character_Control::Unlock_Tool(e_Attack_Tool_Type tool) {
+  if (::Attack_Tool_Control* tools = Attack_Tool_Control.Get()) tools->Unlock_Tool(tool);
 }
 
 void Character_Control::Set_Movement_Vector(Engine::Vector3 v) {

@@ -15,6 +15,8 @@ namespace Engine {
 class Animator;
 }
 class Item_Collector;
+class Attack_Tool_Control;
+enum class e_Attack_Tool_Type;
 
 class Character_Control : public Engine::Component {
  public:
@@ -23,13 +25,16 @@ class Character_Control : public Engine::Component {
 
   Engine::Callback<Action_Info> Action_Performed_Callback;  // the player's broadcast
   Engine::Ref<Engine::Animator> Character_Animator;         // the model's controller
+  Engine::Ref<::Attack_Tool_Control> Attack_Tool_Control;   // the player's tool holder
   Engine::Ref<::Item_Collector> Item_Collector;             // the player's collector
   std::vector<std::string> Active_Skin_Elements;            // nothing reads it
   float Walk_Speed = 0;                                     // the walking speed last given to the animator; 0 standing
 
-  // Wires the action callback, the collector to it, and resets the animation (when the
-  // level starts).
+  // Wires the action callback, the tools and the collector to it, and resets the
+  // animation (when the level starts).
   void Init_Character(Engine::Callback<Action_Info> action_performed);
+  // Unlocks the player's tool of that kind (it becomes the one in the hand).
+  void Unlock_Tool(e_Attack_Tool_Type tool);
   // A 3-vector of movement × speed × 0.2: sets "Walk" and "Walk_Speed".
   void Set_Movement_Vector(Engine::Vector3 vector);
   void Reset_Animation();

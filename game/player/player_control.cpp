@@ -106,6 +106,11 @@ std::vector<Item_Slot>& Player_Control::Get_Inventory() {
   return collector ? collector->Get_Inventory() : none;
 }
 
+void Player_Control::Unlock_Tool(e_Attack_Tool_Type tool) {
+  Find_Own_Parts();
+  if (Character_Control) Character_Control->Unlock_Tool(tool);
+}
+
 void Player_Control::Play_Animation(Character_Control::e_Character_Animation anim) {
   if (Character_Control) Character_Control->Play_Animation(anim);
 }

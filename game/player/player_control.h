@@ -61,6 +61,8 @@ class Player_Control : public Saveable {
   // The collector's slots themselves; empty without a collector.
   std::vector<Item_Slot>& Get_Inventory();
 
+  // Unlocks the player's tool of that kind through the character.
+  void Unlock_Tool(e_Attack_Tool_Type tool);
   void Play_Animation(Character_Control::e_Character_Animation anim);
   void Play_Cheer_Animation();
   void Play_Intro_Animation(Engine::Callback<> animation_completed_callback);

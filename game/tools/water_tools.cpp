@@ -1,0 +1,74 @@
+#include "game/tools/water_tools.h"
+
+#include "game/entities/waterable_entity.h"
+#include "game/player/player_control.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/main_game_control.h"
+
+namespace {
+constexpr float Draw_Delay = 0.36f;
+constexpr float Water_Times[] = {0.2f, 0.4f, 0.7f};
+}  // namespace
+
+void Water_Collector_Tool::Perform_Attack() {
+  Report_Attack(1);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    mgc->Call_Delay(Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this), Draw_Delay);
+  Play_Attack_SFX();
+  Swing_Feedback();
+}
+
+void Water_Collector_Tool::Apply_Damage_To_Closest_Target() {
+  if (Entity* target = Find_Closest_Target()) Strike(*target);
+}
+
+bool Watering_Can_Tool::Keeps_In_Range(const Entity& entity) const {
+  return dynamic_cast<const Waterable_Entity*>(&entity) != nullptr;
+}
+
+bool Watering_Can_Tool::Is_Target(const Entity& entity) const {
+  auto* plant = dynamic_cast<const Waterable_Entity*>(&entity);
+  return plant && plant->State == Waterable_Entity::e_Waterable_Entity_State::Dead;
+}
+
+Item_Kind Watering_Can_Tool::Missing_Item() const {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  if (player && player->Inventory_Has_Item(Required_Kind(), Item_Spend_Amount)) return nullptr;
+  return Required_Kind();
+}
+
+void Watering_Can_Tool::Start_Auto_Attack() {
+  if (Missing_Item()) return;
+  Attack_Tool::Start_Auto_Attack();
+}
+
+void Watering_Can_Tool::Perform_Attack() {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  if (!player || !player->Spend_Item(Required_Kind(), Item_Spend_Amount)) {
+    Check_Request_Activation(Required_Kind());
+    return;
+  }
+  Report_Attack(1);
+  // The plants this attack waters, fixed now: a plant that grows back meanwhile is
+  // never set back to a sapling.
+  std::vector<Engine::Ref<Waterable_Entity>> plants;
+  for (Entity* e : Targets()) plants.emplace_back(static_cast<Waterable_Entity*>(e));
+  Engine::Ref<Watering_Can_Tool> self(this);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    for (float at : Water_Times)
+      mgc->Call_Delay(Engine::Callback<>::From_Function([self, plants] {
+                        if (Watering_Can_Tool* can = self.Get()) can->Water_Entities(plants);
+                      }),
+                      at);
+  Play_Attack_SFX();
+  Swing_Feedback();
+}
+
+void Watering_Can_Tool::Water_Entities(const std::vector<Engine::Ref<Waterable_Entity>>& plants) {
+  for (const Engine::Ref<Waterable_Entity>& r : plants) {
+    Waterable_Entity* plant = r.Get();
+    if (!plant || plant->State == Waterable_Entity::e_Waterable_Entity_State::Alive) continue;
+    plant->Set_State(Waterable_Entity::e_Waterable_Entity_State::Sapling);
+    Report(e_Action_Perform_Type::Water, std::string(plant->Kind()->Name), plant, "", 1);
+  }
+}
