@@ -4,13 +4,13 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/tween/tween_manager.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/settings.h"
-#include "engine/render/particle_system.h"
-#include "engine/tween/tween_manager.h"
 
 namespace {
 constexpr auto& Tool_Type_Names = Engine::Enum_Names<e_Attack_Tool_Type>::Names;
@@ -195,7 +195,10 @@ void Attack_Tool::Remove_Dead_Entites_From_List() {
 }
 
 void Attack_Tool::Ensure_Watching() {
-  if (!Watching_) Watching_ = static_cast<bool>(Start_Routine(Watch_Targets()));
+  if (Watching_) return;
+  // Set first: the routine clears it itself when it ends.
+  Watching_ = true;
+  if (!Start_Routine(Watch_Targets())) Watching_ = false;
 }
 
 Engine::Routine Attack_Tool::Watch_Targets() {
@@ -224,7 +227,7 @@ void Attack_Tool::Hide_Model() {
 }
 
 void Attack_Tool::Activate_RV_Upgrade(float timeout) {
-  if (Upgrade_Counting_) {
+  if (RV_Upgrade_Active) {
     // A second upgrade lengthens the running one: one countdown, never two.
     RV_Upgrade_Countdown += timeout;
     return;
@@ -239,7 +242,8 @@ void Attack_Tool::Activate_RV_Upgrade(float timeout) {
 
 void Attack_Tool::Start_Upgrade_Counter() {
   // A restore can reach a tool whose object is not active yet; On_Enable starts it then.
-  Upgrade_Counting_ = static_cast<bool>(Start_Routine(RV_Upgrade_Counter()));
+  Upgrade_Counting_ = true;
+  if (!Start_Routine(RV_Upgrade_Counter())) Upgrade_Counting_ = false;
 }
 
 Engine::Routine Attack_Tool::RV_Upgrade_Counter() {

@@ -20,8 +20,8 @@ void Tool_Button::Describe(Engine::Class_Builder<Tool_Button>& c) {
       .Operation<&Tool_Button::Button_Clicked>("Button_Clicked");
 }
 
-void Tool_Button::Init_Button(Attack_Tool* tool, Tool_Button_Clicked clicked_callback, Item_Kind item_required,
-                              bool rv, Tool_Answer answer) {
+void Tool_Button::Init_Button(Attack_Tool* tool, Tool_Button_Clicked clicked_callback, Item_Kind item_required, bool rv,
+                              Tool_Answer answer) {
   Tool = tool;
   Button_Clicked_Callback = std::move(clicked_callback);
   RV_Button = rv;

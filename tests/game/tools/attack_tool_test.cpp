@@ -6,7 +6,7 @@
 #include "game/entities/waterable_entity.h"
 #include "game/tools/melee_tools.h"
 #include "game/tools/spear_tool.h"
-#include "tools_world.h"
+#include "support/tools_world.h"
 
 namespace {
 
@@ -161,6 +161,21 @@ TEST(Tool_Save, Writes_Unlocked_And_The_Upgrade_Left_And_Restores_The_Upgrade) {
   EXPECT_EQ(axe.Get_Save_Data(), R"({"Unlocked":true,"RV_Upgrade_Countdown":0.0})");
   spear.Set_Save_Data("{not json");
   EXPECT_FALSE(spear.Unlocked) << "an unreadable record leaves the tool as it was";
+}
+
+TEST(Tool_Save, An_Upgrade_Restored_Into_A_Sleeping_Tool_Counts_Once_It_Wakes) {
+  Tools_World w;
+  auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree});
+  axe.Set_Save_Data(R"({"Unlocked":true,"RV_Upgrade_Countdown":5.0})");  // the holder is still asleep
+  axe.Activate_RV_Upgrade(5);
+  EXPECT_FLOAT_EQ(axe.RV_Upgrade_Countdown, 10) << "the second lengthens the restored one";
+  Run_For(*w.World, 3);
+  EXPECT_FLOAT_EQ(axe.RV_Upgrade_Countdown, 10) << "no time passes for a tool that is not there";
+  w.Play();
+  Run_For(*w.World, 9.5);
+  EXPECT_TRUE(axe.RV_Upgrade_Active);
+  Run_For(*w.World, 1);
+  EXPECT_FALSE(axe.RV_Upgrade_Active);
 }
 
 TEST(Tool_Kinds, Lookups_By_Value_And_Images_By_Name) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/tools/melee_tools.h"
-#include "game/tools/tools_world.h"
+#include "support/tools_world.h"
 
 namespace {
 
