@@ -173,7 +173,9 @@ void Attack_Tool::Start_Auto_Attack() {
   if (!Has_Targets() || Auto_Attack_Running) return;
   Activate_Tool();
   Auto_Attack_Running = true;
-  Start_Routine(Auto_Attack_Loop());
+  // A loop told to stop may still be asleep: it must not wake into this one's rhythm.
+  Stop_Routine(Attack_Loop_);
+  Attack_Loop_ = Start_Routine(Auto_Attack_Loop());
 }
 
 Engine::Routine Attack_Tool::Auto_Attack_Loop() {

@@ -220,6 +220,7 @@ class Attack_Tool : public Saveable {
   void Ensure_Watching();
 
   bool Tool_Active_ = false;
+  Engine::Routine_Id Attack_Loop_;
   bool Upgrade_Counting_ = false;
   bool Watching_ = false;
   bool Had_Targets_ = false;

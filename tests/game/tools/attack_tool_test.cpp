@@ -106,6 +106,23 @@ TEST(Tool_Arbitration, Unlocking_Switches_The_Tool_In_The_Hand) {
   EXPECT_FALSE(pickaxe.Tool_Active());
 }
 
+TEST(Tool_Arbitration, A_Tool_Taken_Back_Before_Its_Loop_Woke_Keeps_One_Rhythm) {
+  Tools_World w;
+  auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree});
+  w.Add_Tool<Pickaxe_Tool>("Pickaxe", {Rock});
+  w.Play();
+  w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
+  Spawn_Entity(w, "Tree_Entity", {1.2f, 0, 0}).Health = 100;
+  Run_For(*w.World, 0.1);
+  w.Control->Unlock_Tool(e_Attack_Tool_Type::Pickaxe_Tool);  // the axe's loop sleeps, told to stop
+  Run_For(*w.World, 0.2);
+  axe.Activation_Granted(false);  // the player takes the axe back at once
+  Run_For(*w.World, 3);
+  std::vector<double> swings = w.Recorder->Times(e_Action_Perform_Type::Attack);
+  ASSERT_EQ(swings.size(), 5u) << "the first swing, then one loop from the second on";
+  for (size_t i = 2; i < swings.size(); ++i) EXPECT_NEAR(swings[i] - swings[i - 1], 0.75 / 0.85, Frame + 1e-6);
+}
+
 TEST(Rewarded_Upgrade, Speeds_Up_Shows_Its_Model_And_A_Second_One_Lengthens_The_First) {
   Tools_World w;
   auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree});
