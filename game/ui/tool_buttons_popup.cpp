@@ -67,10 +67,11 @@ Engine::Routine Tool_Button::Disable_Button_Temporary() {
 }
 
 void Tool_Buttons_Popup::Show(Attack_Tool* tool, Tool_Answer callback, Item_Kind item_required) {
-  for (size_t i = 0; i < Object().Child_Count(); ++i) World().Destroy(*Object().Child(i));
   bool offers_upgrade = tool->RV_Upgrade_Enabled && !tool->RV_Upgrade_Active;
   bool offers_switch = !tool->Tool_Active();
+  // A request with nothing to offer leaves the one shown whole, buttons and all.
   if (!offers_upgrade && !offers_switch) return;
+  for (size_t i = 0; i < Object().Child_Count(); ++i) World().Destroy(*Object().Child(i));
   Requested_Tool = tool;
   Button_Clicked_Callback = std::move(callback);
   if (offers_upgrade) Add_Button(tool, item_required, true);
