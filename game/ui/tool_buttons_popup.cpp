@@ -16,8 +16,7 @@ void Tool_Button::Describe(Engine::Class_Builder<Tool_Button>& c) {
   c.Field("Tool_Image", &Tool_Button::Tool_Image)
       .Field("Item_Image", &Tool_Button::Item_Image)
       .Field("RV_Image", &Tool_Button::RV_Image)
-      .Field("Button", &Tool_Button::Button)
-      .Operation<&Tool_Button::Button_Clicked>("Button_Clicked");
+      .Field("Button", &Tool_Button::Button);
 }
 
 void Tool_Button::Init_Button(Attack_Tool* tool, Tool_Button_Clicked clicked_callback, Item_Kind item_required, bool rv,
