@@ -91,7 +91,7 @@ TEST(Tool_Arbitration, Unlocking_Switches_The_Tool_In_The_Hand) {
   EXPECT_TRUE(pickaxe.Tool_Active()) << "a kind nobody holds changes nothing";
   EXPECT_TRUE(pickaxe.Tool_Model->Active_Self());
 
-  w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
+  w.Player_Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);  // as a game action does, through the character
   EXPECT_TRUE(axe.Unlocked && axe.Tool_Active() && axe.Tool_Model->Active_Self());
   EXPECT_FALSE(pickaxe.Tool_Active() || pickaxe.Tool_Model->Active_Self() || pickaxe.Tool_Model_Upgrade->Active_Self());
   EXPECT_EQ(w.Control->Active_Tool, axe.Tool_Kind());
