@@ -96,7 +96,7 @@ class Attack_Tool : public Saveable {
   std::string Attack_SFX;                       // sound of one attack
   std::string Attack_Animation = "Attack_Axe";  // the character's trigger for one attack
   bool RV_Upgrade_Enabled = false;
-  e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;  // Golden_Axe: the HUD's indicator
+  e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;  // Golden_Axe: the golden axe's upgrade
   e_Attack_Tool_Upgrade RV_Upgrade;
   float RV_Upgrade_Timeout = 120;  // seconds one upgrade lasts
   bool RV_Upgrade_Active = false;
@@ -128,8 +128,8 @@ class Attack_Tool : public Saveable {
   void Deactivate_Tool();
   void Set_Target_Entities();
 
-  // From the range volume.
-  virtual void On_Target_Trigger_Enter(Engine::Collider& other);
+  // From the range volume; the kind hooks below say what each tool keeps and strikes.
+  void On_Target_Trigger_Enter(Engine::Collider& other);
   void On_Target_Trigger_Exit(Engine::Collider& other);
   bool Is_Entity_In_Target_List(const Entity& entity) const;
 
@@ -187,7 +187,7 @@ class Attack_Tool : public Saveable {
   void Check_Cancel_Activation();
   virtual void Start_Auto_Attack();
   void Stop_Auto_Attack() { Auto_Attack_Running = false; }
-  virtual void Remove_Dead_Entites_From_List();
+  void Remove_Dead_Entites_From_List();
   virtual void Perform_Attack() = 0;
 
   // The model for the current upgrade state; Hide_Model hides both.
