@@ -4,13 +4,13 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/tween/tween_manager.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/settings.h"
-#include "engine/render/particle_system.h"
-#include "engine/tween/tween_manager.h"
 
 namespace {
 constexpr auto& Tool_Type_Names = Engine::Enum_Names<e_Attack_Tool_Type>::Names;
@@ -173,7 +173,9 @@ void Attack_Tool::Start_Auto_Attack() {
   if (!Has_Targets() || Auto_Attack_Running) return;
   Activate_Tool();
   Auto_Attack_Running = true;
-  Start_Routine(Auto_Attack_Loop());
+  // A loop told to stop may still be asleep: it must not wake into this one's rhythm.
+  Stop_Routine(Attack_Loop_);
+  Attack_Loop_ = Start_Routine(Auto_Attack_Loop());
 }
 
 Engine::Routine Attack_Tool::Auto_Attack_Loop() {
@@ -195,7 +197,10 @@ void Attack_Tool::Remove_Dead_Entites_From_List() {
 }
 
 void Attack_Tool::Ensure_Watching() {
-  if (!Watching_) Watching_ = static_cast<bool>(Start_Routine(Watch_Targets()));
+  if (Watching_) return;
+  // Set first: the routine clears it itself when it ends.
+  Watching_ = true;
+  if (!Start_Routine(Watch_Targets())) Watching_ = false;
 }
 
 Engine::Routine Attack_Tool::Watch_Targets() {
@@ -224,7 +229,7 @@ void Attack_Tool::Hide_Model() {
 }
 
 void Attack_Tool::Activate_RV_Upgrade(float timeout) {
-  if (Upgrade_Counting_) {
+  if (RV_Upgrade_Active) {
     // A second upgrade lengthens the running one: one countdown, never two.
     RV_Upgrade_Countdown += timeout;
     return;
@@ -239,7 +244,8 @@ void Attack_Tool::Activate_RV_Upgrade(float timeout) {
 
 void Attack_Tool::Start_Upgrade_Counter() {
   // A restore can reach a tool whose object is not active yet; On_Enable starts it then.
-  Upgrade_Counting_ = static_cast<bool>(Start_Routine(RV_Upgrade_Counter()));
+  Upgrade_Counting_ = true;
+  if (!Start_Routine(RV_Upgrade_Counter())) Upgrade_Counting_ = false;
 }
 
 Engine::Routine Attack_Tool::RV_Upgrade_Counter() {

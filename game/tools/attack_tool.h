@@ -34,9 +34,9 @@ inline constexpr int Attack_Tool_Type_Count = 8;
 
 template <>
 struct Engine::Enum_Names<e_Attack_Tool_Type> {
-  static constexpr std::string_view Names[] = {"None",        "Axe_Tool",          "Pickaxe_Tool",
-                                               "Spear_Tool",  "Water_Collector_Tool", "Sickle_Tool",
-                                               "Watering_Can_Tool", "Hand_Hit_Tool"};
+  static constexpr std::string_view Names[] = {
+      "None",        "Axe_Tool",          "Pickaxe_Tool", "Spear_Tool", "Water_Collector_Tool",
+      "Sickle_Tool", "Watering_Can_Tool", "Hand_Hit_Tool"};
 };
 
 // A tool kind: the identity of one tool class, compared by address.
@@ -79,10 +79,10 @@ using Tool_Activated_Callback_Type = Engine::Callback<Attack_Tool_Kind>;
 class Attack_Tool : public Saveable {
  public:
   bool Unlocked = false;
-  std::vector<e_Entity_Type> Attact_Targets;         // the entity kinds this tool works on
-  Engine::Ref<Engine::Scene_Object> Tool_Model;      // the model in the hand
+  std::vector<e_Entity_Type> Attact_Targets;             // the entity kinds this tool works on
+  Engine::Ref<Engine::Scene_Object> Tool_Model;          // the model in the hand
   Engine::Ref<Engine::Scene_Object> Tool_Model_Upgrade;  // shown instead while upgraded; optional
-  std::vector<Entity_Kind> Target_Entities;          // Attact_Targets as kinds
+  std::vector<Entity_Kind> Target_Entities;              // Attact_Targets as kinds
   // Entities of the target kinds inside the volume, in order of entry, whatever their
   // state: a tool judges the state when it attacks or asks, so a target that dies,
   // is watered or grows back in place is seen without leaving and entering again.
@@ -93,16 +93,16 @@ class Attack_Tool : public Saveable {
   Tool_Cancel_Request_Callback Cancel_Activation_Request;
   Tool_Activated_Callback_Type Tool_Activated_Callback;
   Engine::Callback<Action_Info> Action_Performed_Callback;
-  std::string Attack_SFX;                     // sound of one attack
+  std::string Attack_SFX;                       // sound of one attack
   std::string Attack_Animation = "Attack_Axe";  // the character's trigger for one attack
   bool RV_Upgrade_Enabled = false;
-  e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;  // Golden_Axe: the HUD's indicator
+  e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;  // Golden_Axe: the golden axe's upgrade
   e_Attack_Tool_Upgrade RV_Upgrade;
   float RV_Upgrade_Timeout = 120;  // seconds one upgrade lasts
   bool RV_Upgrade_Active = false;
   float RV_Upgrade_Countdown = 0;  // seconds of upgrade left
   float Default_Attack_Speed = 0.85f;
-  Engine::Ref<Engine::Scene_Object> Reach_Indicator;   // shows the volume while active; optional
+  Engine::Ref<Engine::Scene_Object> Reach_Indicator;     // shows the volume while active; optional
   Engine::Ref<Engine::Particle_System> Swing_Particles;  // played on every swing; optional
 
   bool Tool_Active() const { return Tool_Active_; }
@@ -128,8 +128,8 @@ class Attack_Tool : public Saveable {
   void Deactivate_Tool();
   void Set_Target_Entities();
 
-  // From the range volume.
-  virtual void On_Target_Trigger_Enter(Engine::Collider& other);
+  // From the range volume; the kind hooks below say what each tool keeps and strikes.
+  void On_Target_Trigger_Enter(Engine::Collider& other);
   void On_Target_Trigger_Exit(Engine::Collider& other);
   bool Is_Entity_In_Target_List(const Entity& entity) const;
 
@@ -187,7 +187,7 @@ class Attack_Tool : public Saveable {
   void Check_Cancel_Activation();
   virtual void Start_Auto_Attack();
   void Stop_Auto_Attack() { Auto_Attack_Running = false; }
-  virtual void Remove_Dead_Entites_From_List();
+  void Remove_Dead_Entites_From_List();
   virtual void Perform_Attack() = 0;
 
   // The model for the current upgrade state; Hide_Model hides both.
@@ -220,6 +220,7 @@ class Attack_Tool : public Saveable {
   void Ensure_Watching();
 
   bool Tool_Active_ = false;
+  Engine::Routine_Id Attack_Loop_;
   bool Upgrade_Counting_ = false;
   bool Watching_ = false;
   bool Had_Targets_ = false;

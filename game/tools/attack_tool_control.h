@@ -13,7 +13,7 @@ class Tool_Buttons_Popup;
 
 class Attack_Tool_Control : public Engine::Component {
  public:
-  std::vector<Engine::Ref<Attack_Tool>> Attack_Tools;      // every tool below, in hierarchy order
+  std::vector<Engine::Ref<Attack_Tool>> Attack_Tools;       // every tool below, in hierarchy order
   Engine::Callback<Action_Info> Action_Performed_Callback;  // the character's
   Attack_Tool_Kind Active_Tool = nullptr;                   // the kind activated last
   Engine::Ref<::Tool_Buttons_Popup> Tool_Buttons_Popup;     // the game screen's popup

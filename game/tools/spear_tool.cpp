@@ -61,13 +61,11 @@ void Spear_Tool::Throw_Spear(Entity& target) {
     flight.Insert(0, Engine::Tween_Manager::Of(World()).Move(*copy, to, Flight_Time).Ease(Engine::e_Ease::Linear));
   }
   flight.Insert_Callback(Hit_Time, Engine::Callback<>::From_Function([self, aim, flying] {
-    if (Engine::Scene_Object* o = flying.Get()) o->World().Destroy(*o);
-    Entity* at = aim.Get();
-    if (!at) return;
-    // A spear in flight hits even when its tool is gone; only the report needs the tool.
-    if (Spear_Tool* spear = self.Get())
-      spear->Strike(*at);
-    else
-      at->Apply_Damage();
-  }));
+                           if (Engine::Scene_Object* o = flying.Get()) o->World().Destroy(*o);
+                           Entity* at = aim.Get();
+                           if (!at) return;
+                           // A spear in flight hits even when its tool is gone; only the report needs the tool.
+                           if (Spear_Tool* spear = self.Get()) spear->Strike(*at);
+                           else at->Apply_Damage();
+                         }));
 }

@@ -9,9 +9,7 @@ class Waterable_Entity;
 
 class Water_Collector_Tool final : public Attack_Tool {
  public:
-  Attack_Tool_Kind Tool_Kind() const override {
-    return Get_Attack_Tool_Type(e_Attack_Tool_Type::Water_Collector_Tool);
-  }
+  Attack_Tool_Kind Tool_Kind() const override { return Get_Attack_Tool_Type(e_Attack_Tool_Type::Water_Collector_Tool); }
   // Draws once from the closest target in range now.
   void Apply_Damage_To_Closest_Target();
 

@@ -16,12 +16,11 @@ void Tool_Button::Describe(Engine::Class_Builder<Tool_Button>& c) {
   c.Field("Tool_Image", &Tool_Button::Tool_Image)
       .Field("Item_Image", &Tool_Button::Item_Image)
       .Field("RV_Image", &Tool_Button::RV_Image)
-      .Field("Button", &Tool_Button::Button)
-      .Operation<&Tool_Button::Button_Clicked>("Button_Clicked");
+      .Field("Button", &Tool_Button::Button);
 }
 
-void Tool_Button::Init_Button(Attack_Tool* tool, Tool_Button_Clicked clicked_callback, Item_Kind item_required,
-                              bool rv, Tool_Answer answer) {
+void Tool_Button::Init_Button(Attack_Tool* tool, Tool_Button_Clicked clicked_callback, Item_Kind item_required, bool rv,
+                              Tool_Answer answer) {
   Tool = tool;
   Button_Clicked_Callback = std::move(clicked_callback);
   RV_Button = rv;
@@ -67,10 +66,11 @@ Engine::Routine Tool_Button::Disable_Button_Temporary() {
 }
 
 void Tool_Buttons_Popup::Show(Attack_Tool* tool, Tool_Answer callback, Item_Kind item_required) {
-  for (size_t i = 0; i < Object().Child_Count(); ++i) World().Destroy(*Object().Child(i));
   bool offers_upgrade = tool->RV_Upgrade_Enabled && !tool->RV_Upgrade_Active;
   bool offers_switch = !tool->Tool_Active();
+  // A request with nothing to offer leaves the one shown whole, buttons and all.
   if (!offers_upgrade && !offers_switch) return;
+  for (size_t i = 0; i < Object().Child_Count(); ++i) World().Destroy(*Object().Child(i));
   Requested_Tool = tool;
   Button_Clicked_Callback = std::move(callback);
   if (offers_upgrade) Add_Button(tool, item_required, true);

@@ -6,7 +6,7 @@
 #include "game/entities/waterable_entity.h"
 #include "game/tools/melee_tools.h"
 #include "game/tools/spear_tool.h"
-#include "tools_world.h"
+#include "support/tools_world.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(Tool_Arbitration, Unlocking_Switches_The_Tool_In_The_Hand) {
   EXPECT_TRUE(pickaxe.Tool_Active()) << "a kind nobody holds changes nothing";
   EXPECT_TRUE(pickaxe.Tool_Model->Active_Self());
 
-  w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
+  w.Player_Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);  // as a game action does, through the character
   EXPECT_TRUE(axe.Unlocked && axe.Tool_Active() && axe.Tool_Model->Active_Self());
   EXPECT_FALSE(pickaxe.Tool_Active() || pickaxe.Tool_Model->Active_Self() || pickaxe.Tool_Model_Upgrade->Active_Self());
   EXPECT_EQ(w.Control->Active_Tool, axe.Tool_Kind());
@@ -104,6 +104,23 @@ TEST(Tool_Arbitration, Unlocking_Switches_The_Tool_In_The_Hand) {
   w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
   EXPECT_TRUE(axe.Tool_Model->Active_Self()) << "unlocking the active tool shows it again";
   EXPECT_FALSE(pickaxe.Tool_Active());
+}
+
+TEST(Tool_Arbitration, A_Tool_Taken_Back_Before_Its_Loop_Woke_Keeps_One_Rhythm) {
+  Tools_World w;
+  auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree});
+  w.Add_Tool<Pickaxe_Tool>("Pickaxe", {Rock});
+  w.Play();
+  w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
+  Spawn_Entity(w, "Tree_Entity", {1.2f, 0, 0}).Health = 100;
+  Run_For(*w.World, 0.1);
+  w.Control->Unlock_Tool(e_Attack_Tool_Type::Pickaxe_Tool);  // the axe's loop sleeps, told to stop
+  Run_For(*w.World, 0.2);
+  axe.Activation_Granted(false);  // the player takes the axe back at once
+  Run_For(*w.World, 3);
+  std::vector<double> swings = w.Recorder->Times(e_Action_Perform_Type::Attack);
+  ASSERT_EQ(swings.size(), 5u) << "the first swing, then one loop from the second on";
+  for (size_t i = 2; i < swings.size(); ++i) EXPECT_NEAR(swings[i] - swings[i - 1], 0.75 / 0.85, Frame + 1e-6);
 }
 
 TEST(Rewarded_Upgrade, Speeds_Up_Shows_Its_Model_And_A_Second_One_Lengthens_The_First) {
@@ -161,6 +178,21 @@ TEST(Tool_Save, Writes_Unlocked_And_The_Upgrade_Left_And_Restores_The_Upgrade) {
   EXPECT_EQ(axe.Get_Save_Data(), R"({"Unlocked":true,"RV_Upgrade_Countdown":0.0})");
   spear.Set_Save_Data("{not json");
   EXPECT_FALSE(spear.Unlocked) << "an unreadable record leaves the tool as it was";
+}
+
+TEST(Tool_Save, An_Upgrade_Restored_Into_A_Sleeping_Tool_Counts_Once_It_Wakes) {
+  Tools_World w;
+  auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree});
+  axe.Set_Save_Data(R"({"Unlocked":true,"RV_Upgrade_Countdown":5.0})");  // the holder is still asleep
+  axe.Activate_RV_Upgrade(5);
+  EXPECT_FLOAT_EQ(axe.RV_Upgrade_Countdown, 10) << "the second lengthens the restored one";
+  Run_For(*w.World, 3);
+  EXPECT_FLOAT_EQ(axe.RV_Upgrade_Countdown, 10) << "no time passes for a tool that is not there";
+  w.Play();
+  Run_For(*w.World, 9.5);
+  EXPECT_TRUE(axe.RV_Upgrade_Active);
+  Run_For(*w.World, 1);
+  EXPECT_FALSE(axe.RV_Upgrade_Active);
 }
 
 TEST(Tool_Kinds, Lookups_By_Value_And_Images_By_Name) {

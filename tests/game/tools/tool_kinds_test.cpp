@@ -8,7 +8,7 @@
 #include "game/tools/melee_tools.h"
 #include "game/tools/spear_tool.h"
 #include "game/tools/water_tools.h"
-#include "tools_world.h"
+#include "support/tools_world.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 // rewarded button's lock, and that every button answers the request it was made for.
 #include <gtest/gtest.h>
 
+#include "game/entities/waterable_entity.h"
 #include "game/tools/melee_tools.h"
-#include "game/tools/tools_world.h"
+#include "game/tools/water_tools.h"
+#include "support/tools_world.h"
 
 namespace {
 
@@ -102,6 +104,24 @@ TEST(Tool_Buttons_Popup, An_Upgrade_Goes_To_The_Tool_Whose_Button_Was_Pressed) {
   EXPECT_FALSE(pickaxe.RV_Upgrade_Active || pickaxe.Tool_Active());
   EXPECT_TRUE(w.Popup_Shown()) << "the pickaxe's request is still open";
   EXPECT_EQ(w.Buttons().size(), 2u);
+}
+
+TEST(Tool_Buttons_Popup, A_Request_With_Nothing_To_Offer_Leaves_The_Shown_One_Whole) {
+  Tools_World w;
+  w.Add_Tool<Axe_Tool>("Axe", {Tree});
+  w.Add_Tool<Watering_Can_Tool>("Watering_Can", {e_Entity_Type::Wheatgrass_Entity});
+  w.Play();
+  w.Control->Unlock_Tool(e_Attack_Tool_Type::Watering_Can_Tool);
+  Spawn_Entity(w, "Tree_Entity", {1.2f, 0, 0});
+  Run_For(*w.World, 0.1);
+  ASSERT_EQ(w.Buttons().size(), 1u);
+  auto& plant = *w.Spawn("Wheatgrass_Entity", {-1.2f, 0, 0}).Get_Component<Waterable_Entity>();
+  plant.Set_State(Waterable_Entity::e_Waterable_Entity_State::Dead);
+  Run_For(*w.World, 0.1);  // the active can asks for water it cannot be given here
+  ASSERT_TRUE(w.Popup_Shown());
+  std::vector<Tool_Button*> buttons = w.Buttons();
+  ASSERT_EQ(buttons.size(), 1u) << "the axe's button is still there to tap";
+  EXPECT_EQ(buttons[0]->Tool.Get(), w.Popup->Requested_Tool.Get());
 }
 
 TEST(Tool_Buttons_Popup, Closes_When_Its_Tool_Has_No_Target_Left_And_Not_For_Another) {

@@ -10,7 +10,6 @@
 #include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "support/items_world.h"
 #include "game/player/character_control.h"
 #include "game/player/player_control.h"
 #include "game/services/ad_service.h"
@@ -18,6 +17,7 @@
 #include "game/shell/settings.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/ui/tool_buttons_popup.h"
+#include "support/items_world.h"
 
 namespace Kelvar_Test {
 
