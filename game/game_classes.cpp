@@ -16,11 +16,14 @@
 #include "game/shell/game_control.h"
 #include "game/shell/game_elements.h"
 #include "game/shell/level_control.h"
+#include "game/shell/level_section.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/shell/section.h"
 #include "game/shell/settings.h"
 #include "game/shell/small_components.h"
+#include "game/ui/ui_classes.h"
+#include "game/util/util_classes.h"
 
 namespace {
 void Register_Shell_Classes(Engine::Class_Registry& r) {
@@ -44,6 +47,7 @@ void Register_Shell_Classes(Engine::Class_Registry& r) {
   r.Add<Confetti_Control>("Confetti_Control");
   r.Add<Tap_Button>("Tap_Button");
   r.Add<Settings_Button>("Settings_Button");
+  r.Add<Drop_Small_Items>("Drop_Small_Items");
 }
 
 void Register_Save_Classes(Engine::Class_Registry& r) { r.Add<Save_Active_State>("Save_Active_State"); }
@@ -68,4 +72,6 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Services_Classes(registry);
   Register_Items_Classes(registry);
   Register_Entities_Classes(registry);
+  Register_UI_Classes(registry);
+  Register_Util_Classes(registry);
 }

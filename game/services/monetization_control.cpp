@@ -10,13 +10,17 @@ void Monetization_Control::Describe(Engine::Class_Builder<Monetization_Control>&
       .Operation<&Monetization_Control::Show_Settings_Panel>("Show_Settings_Panel");
 }
 
-void Monetization_Control::Show_Rewarded(Engine::Callback<> callback) {
+bool Monetization_Control::Show_Rewarded(Engine::Callback<> callback) {
+  Ad_Service* service = Service();
+  if (!service) return false;
   Rewarded_Watch_Callback = std::move(callback);
-  if (Ad_Service* service = Service())
-    service->Show_Rewarded(Engine::Bind<&Monetization_Control::On_Rewarded_Completed>(this));
+  Rewarded_Pending_ = true;
+  service->Show_Rewarded(Engine::Bind<&Monetization_Control::On_Rewarded_Completed>(this));
+  return true;
 }
 
 void Monetization_Control::On_Rewarded_Completed(bool watched) {
+  Rewarded_Pending_ = false;
   if (!watched) return;
   if (Rewarded_Watch_Callback) Rewarded_Watch_Callback();
   Last_RV_Watch_Time = World().Time();

@@ -18,8 +18,11 @@ class Monetization_Control : public Engine::Component {
   double Last_RV_Watch_Time = 0;
 
   // Shows a rewarded advertisement; `callback` (replacing any earlier one) is invoked
-  // when it has been watched to the end, never when it failed or was closed.
-  void Show_Rewarded(Engine::Callback<> callback);
+  // when it has been watched to the end, never when it failed or was closed. Returns
+  // false, and shows nothing, when no publisher is there.
+  bool Show_Rewarded(Engine::Callback<> callback);
+  // Whether a rewarded request waits for its advertisement's answer.
+  bool Rewarded_Pending() const { return Rewarded_Pending_; }
   // Offers an interstitial advertisement, unless a rewarded one was watched within the
   // service's interstitial interval.
   void Show_Interstitial();
@@ -31,4 +34,6 @@ class Monetization_Control : public Engine::Component {
  private:
   void On_Rewarded_Completed(bool watched);
   Ad_Service* Service() const;
+
+  bool Rewarded_Pending_ = false;
 };
