@@ -62,9 +62,9 @@ Engine::Routine Player_Control::Delay_Show_Running_Boots() {
 
 void Player_Control::Show_Running_Boots_Button() {
   if (Powerup_Button* button = Running_Boots_Button())
-    button->Show_Button(Running_Boots_Powerup,
-                        Engine::Bind<static_cast<void (Player_Control::*)()>(
-                            &Player_Control::Activate_Running_Boots_Powerup)>(this));
+    button->Show_Button(
+        Running_Boots_Powerup,
+        Engine::Bind<static_cast<void (Player_Control::*)()>(&Player_Control::Activate_Running_Boots_Powerup)>(this));
 }
 
 void Player_Control::Update_Indicators() {

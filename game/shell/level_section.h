@@ -37,12 +37,12 @@ class Level_Section : public Engine::Component {
 // button lets them all drop at once, and the section ends a second later.
 class Drop_Small_Items : public Level_Section {
  public:
-  std::vector<Engine::Template_Ref> Drop_Object_List;     // each drop is one of these
-  int Drop_Count = 20;                                    // objects made per start
-  bool Randomize_Rotation = true;                         // each at a random turn
+  std::vector<Engine::Template_Ref> Drop_Object_List;      // each drop is one of these
+  int Drop_Count = 20;                                     // objects made per start
+  bool Randomize_Rotation = true;                          // each at a random turn
   std::vector<Engine::Ref<Engine::Scene_Object>> Objects;  // those of the last start
-  float Drop_Height = 2.6f;                               // mean height above the node
-  float Drop_Radius = 1.6f;                               // of the disc they spread over
+  float Drop_Height = 2.6f;                                // mean height above the node
+  float Drop_Radius = 1.6f;                                // of the disc they spread over
 
   using Level_Section::Start_Section;
   void On_Pointer_Down(Engine::Vector2) override {}

@@ -8,11 +8,10 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/core/fields.h"
 #include "game/items/item_type.h"
-
 
 // One tile.
 class Item_Indicator : public Engine::Component {
@@ -28,9 +27,9 @@ class Item_Indicator : public Engine::Component {
 
 class Item_Indicator_Control : public Engine::Component {
  public:
-  Engine::Template_Ref Item_Indicator_Prefab;              // one tile, carrying an Item_Indicator
+  Engine::Template_Ref Item_Indicator_Prefab;                // one tile, carrying an Item_Indicator
   std::vector<Engine::Ref<Item_Indicator>> Item_Indicators;  // one per kind, in value order
-  std::vector<e_Item_Type> Item_Order;                     // the kinds that lead the row
+  std::vector<e_Item_Type> Item_Order;                       // the kinds that lead the row
 
   void On_Create() override { Build_Indicators(); }
   void Build_Indicators();

@@ -31,6 +31,6 @@ void Pop_Animation::Pop_Out(Engine::Scene_Object& widget) {
   Pop_Out_ = tweens.Sequence()
                  .Insert(0, tweens.Scale(widget, {0, 0, 0}, Pop_Seconds))
                  .Insert_Callback(Deactivate_At, Engine::Callback<>::From_Function([target] {
-                   if (target) target->Set_Active(false);
-                 }));
+                                    if (target) target->Set_Active(false);
+                                  }));
 }

@@ -28,11 +28,11 @@ class Image;
 // The running-boots button.
 class Powerup_Button : public Engine::Component {
  public:
-  Engine::Ref<Engine::Image> Fill_Image;    // remaining-time gauge
-  Engine::Ref<Engine::Image> Tool_Image;    // static artwork
-  Engine::Ref<Engine::Image> Item_Image;    // static artwork
-  Engine::Ref<Engine::Image> RV_Image;      // the badge of a rewarded offer
-  Engine::Ref<Engine::Button> Button;       // the tappable part
+  Engine::Ref<Engine::Image> Fill_Image;         // remaining-time gauge
+  Engine::Ref<Engine::Image> Tool_Image;         // static artwork
+  Engine::Ref<Engine::Image> Item_Image;         // static artwork
+  Engine::Ref<Engine::Image> RV_Image;           // the badge of a rewarded offer
+  Engine::Ref<Engine::Button> Button;            // the tappable part
   std::string Collect_SFX = "Item_Box_Collect";  // played when the reward is granted
   // The power-up shown, owned by the player controller; null while hidden.
   const Powerup_Config* Powerup = nullptr;

@@ -69,7 +69,7 @@ void Progress_Bar::Hide() {
     }
   Engine::Ref<Engine::Scene_Object> bar(&Object());
   sequence.Insert_Callback(Hide_After, Engine::Callback<>::From_Function([bar] {
-    if (bar) bar->Set_Active(false);
-  }));
+                             if (bar) bar->Set_Active(false);
+                           }));
   Anim_Seq_Hide = sequence;
 }

@@ -5,16 +5,15 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/tween/tween.h"
 #include "game/items/item_type.h"
-
 
 class Progress_Bar : public Engine::Component {
  public:
   Engine::Ref<Engine::Image> Item_Icon;
-  Engine::Ref<Engine::Text> Progress_Text;  // "count/max"
+  Engine::Ref<Engine::Text> Progress_Text;   // "count/max"
   Engine::Ref<Engine::Image> Progress_Fill;  // filled to count / max
   int Item_Max = 1;                          // above 0 before Set_Progress
   Engine::Ref<Engine::Image> Check_Image;

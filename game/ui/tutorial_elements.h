@@ -21,8 +21,8 @@ class Tutorial_Elements : public Engine::Component {
   Engine::Ref<Engine::Scene_Object> Swipe_Freely;            // the swipe hint
   Engine::Ref<Engine::Scene_Object> Hold_To_Auto_Tap;        // the hold hint
   Engine::Ref<Engine::Scene_Object> Hold_To_Auto_Tap_Focus;  // the part that points at the button
-  int Swipe_Freely_Shown = 0;                                 // 1 once shown
-  int Hold_To_Auto_Tap_Shown = 0;                             // times shown, 0..3
+  int Swipe_Freely_Shown = 0;                                // 1 once shown
+  int Hold_To_Auto_Tap_Shown = 0;                            // times shown, 0..3
 
   // Reads both counts from the store.
   void On_Create() override;

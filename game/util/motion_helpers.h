@@ -11,8 +11,8 @@
 // Bobs the node along its local z axis (signs and markers lying in the model's x-y plane).
 class Animate_PosY : public Engine::Component {
  public:
-  float Animate_Speed = 3;        // radians per second
-  float Animate_Amount = 0.25f;   // world units either side of the start
+  float Animate_Speed = 3;       // radians per second
+  float Animate_Amount = 0.25f;  // world units either side of the start
 
   void On_Start() override;
   void On_Update(float delta_seconds) override;
@@ -45,7 +45,7 @@ class Animate_Scale : public Engine::Component {
 // Wobbles the node's local position, each axis by its own amount, in step.
 class Object_Position_Shaker : public Engine::Component {
  public:
-  float Animate_Speed = 8;                          // radians per second
+  float Animate_Speed = 8;                              // radians per second
   Engine::Vector3 Animate_Amount{0.05f, 0.05f, 0.05f};  // world units per axis
 
   void On_Start() override;
@@ -63,7 +63,7 @@ class Object_Position_Shaker : public Engine::Component {
 // Wobbles the node's local Euler angles; a node switched off stops straight.
 class Object_Rotate_Shaker : public Engine::Component {
  public:
-  float Animate_Speed = 8;                          // radians per second
+  float Animate_Speed = 8;                              // radians per second
   Engine::Vector3 Animate_Amount{0.05f, 0.05f, 0.05f};  // degrees per axis
 
   void On_Start() override;

@@ -2,12 +2,12 @@
 // a publisher whose rewarded advertisements wait for the test to answer them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
