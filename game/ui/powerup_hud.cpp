@@ -1,5 +1,7 @@
 #include "game/ui/powerup_hud.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -136,7 +138,8 @@ void Powerup_Indicator::Describe(Engine::Class_Builder<Powerup_Indicator>& c) {
 void Powerup_Indicator::Show_Indicator() { Pop_.Pop_In(Object()); }
 
 void Powerup_Indicator::Update_Indicator(float ratio) {
-  if (Engine::Image* fill = Fill_Image.Get()) fill->Fill_Amount = ratio;
+  // An upgrade lengthened past its timeout shows a full gauge, not more than one.
+  if (Engine::Image* fill = Fill_Image.Get()) fill->Fill_Amount = std::clamp(ratio, 0.0f, 1.0f);
 }
 
 void Powerup_Indicator::Hide_Indicator() { Pop_.Pop_Out(Object()); }

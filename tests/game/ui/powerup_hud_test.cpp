@@ -138,6 +138,8 @@ TEST_F(Powerup_Hud, The_Golden_Axe_Gauge_Pops_In_Shows_The_Ratio_And_Pops_Out) {
   EXPECT_EQ(gauge.Transform().Local_Scale().x, 0) << "grows from nothing";
   W.Run(0.3);
   EXPECT_NEAR(gauge.Transform().Local_Scale().x, 0.7f, 1e-4f);
+  gauge.Update_Indicator(1.5f);
+  EXPECT_FLOAT_EQ(gauge.Fill_Image->Fill_Amount, 1) << "a lengthened upgrade fills the gauge, no more";
   gauge.Update_Indicator(0.25f);
   EXPECT_FLOAT_EQ(gauge.Fill_Image->Fill_Amount, 0.25f);
   gauge.Hide_Indicator();
