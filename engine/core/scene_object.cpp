@@ -1,5 +1,7 @@
 #include "engine/core/scene_object.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
@@ -97,6 +99,15 @@ size_t Scene_Object::Sibling_Index() const {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == this) return i;
   return 0;
+}
+
+void Scene_Object::Set_Sibling_Index(size_t index) {
+  auto& list = Parent_ ? Parent_->Children_ : (Scene_ ? Scene_->Roots_ : Children_);
+  if (&list == &Children_) return;  // neither a parent nor a scene: no siblings
+  size_t from = Sibling_Index();
+  index = std::min(index, list.size() - 1);
+  if (from < index) std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + index + 1);
+  else if (index < from) std::rotate(list.begin() + index, list.begin() + from, list.begin() + from + 1);
 }
 
 void Scene_Object::Set_Active_Before_Attach(bool active) {

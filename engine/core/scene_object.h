@@ -64,6 +64,9 @@ class Scene_Object : public Ref_Target {
   std::string Path() const;
   // This object's index among its parent's children (or its scene's roots).
   size_t Sibling_Index() const;
+  // Moves the object to `index` among its siblings (clamped to the last place); the
+  // others keep their order.
+  void Set_Sibling_Index(size_t index);
   // While the object is being built and not yet in a scene (the loader): set the own
   // active flag without hooks, and add a built child.
   void Set_Active_Before_Attach(bool active);

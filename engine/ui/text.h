@@ -19,7 +19,8 @@ class Text : public Graphic {
 
   bool Is_Raycast_Target() const override { return Raycast_Target; }
 
-  static void Describe(Class_Builder<Engine::Text>& c) {
+  template <class T>
+  static void Describe(Class_Builder<T>& c) {
     Graphic::Describe(c);
     c.Field("Text", &Engine::Text::Text)
         .Field("Font_Size", &Text::Font_Size)

@@ -28,6 +28,7 @@ void Input_Control::On_Create() {
 void Input_Control::Disable_Input() {
   On_Pointer_Up(Pointer_Position);
   Input_Enabled = false;
+  ++Input_Switches_;
 }
 
 void Input_Control::Add_Pointer_Down_Listener(Pointer_Down_Listener* l) {

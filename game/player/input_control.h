@@ -2,6 +2,8 @@
 // listener lists, and one switch silences all of them.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
@@ -20,9 +22,15 @@ class Input_Control : public Engine::Component {
 
   void On_Create() override;
 
-  void Enable_Input() { Input_Enabled = true; }
+  void Enable_Input() {
+    Input_Enabled = true;
+    ++Input_Switches_;
+  }
   // Releases the pointer at its last position, then switches input off.
   void Disable_Input();
+  // How often Enable_Input and Disable_Input were called: a temporary lock that finds
+  // the number it took still standing knows nobody switched input since.
+  uint64_t Input_Switches() const { return Input_Switches_; }
 
   // Appends (a listener added twice is called twice).
   void Add_Pointer_Down_Listener(Pointer_Down_Listener* listener);
@@ -46,4 +54,5 @@ class Input_Control : public Engine::Component {
  private:
   // `pos` held within the screen (a NaN goes to the lower edge).
   Engine::Vector2 On_Screen(Engine::Vector2 pos) const;
+  uint64_t Input_Switches_ = 0;
 };

@@ -7,6 +7,9 @@
 #include "game/player/movement_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/screens.h"
+#include "game/ui/item_indicators.h"
+#include "game/ui/powerup_hud.h"
 
 namespace {
 // Seconds of walking before the running-boots offer appears.
@@ -37,6 +40,8 @@ void Player_Control::On_Create() {
   }
 }
 
+void Player_Control::On_Start() { Update_Indicators(); }
+
 void Player_Control::On_Destroy() {
   if (::Game_Control* game = Kelvar::Game_Control.Get())
     game->Remove_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
@@ -58,11 +63,27 @@ void Player_Control::On_Joystick(Engine::Vector2 vector) {
 
 Engine::Routine Player_Control::Delay_Show_Running_Boots() {
   if (Waiting_For_Delay_Show_Running_Boots) co_return;
+  if (Powerup_Button* button = Running_Boots_Button(); button && button->Is_Button_Active()) co_return;
   Waiting_For_Delay_Show_Running_Boots = true;
   co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay);
+  // The flag stays set until the player stops.
   if (!Waiting_For_Delay_Show_Running_Boots) co_return;
-  // The running-boots button of the power-up HUD takes the offer from here; the flag
-  // stays set until the player stops.
+  Show_Running_Boots_Button();
+}
+
+void Player_Control::Show_Running_Boots_Button() {
+  if (Powerup_Button* button = Running_Boots_Button())
+    button->Show_Button(
+        Running_Boots_Powerup,
+        Engine::Bind<static_cast<void (Player_Control::*)()>(&Player_Control::Activate_Running_Boots_Powerup)>(this));
+}
+
+void Player_Control::Update_Indicators() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
+  if (::Item_Indicator_Control* items = screen ? screen->Item_Indicator_Control.Get() : nullptr)
+    items->Update_Indicators();
+  // The quest bar's requirement icons refresh here too once the quest bar exists.
 }
 
 void Player_Control::Update_Player_Control() {
@@ -95,8 +116,7 @@ void Player_Control::Earn_Item(Item_Kind kind, int count) {
 bool Player_Control::Spend_Item(Item_Kind kind, int count) {
   ::Item_Collector* collector = Collector();
   bool spent = collector && collector->Spend_Item(kind, count);
-  // The item indicators and the quest bar's requirement icons refresh here once they
-  // exist; nothing else shows the player's counts yet.
+  Update_Indicators();
   return spent;
 }
 
@@ -135,24 +155,34 @@ void Player_Control::Activate_Running_Boots_Powerup(bool keep_countdown) {
     Movement_Control->Activate_Speed_Powerup(p.Move_Speed_Multiplier);
   if (!p.Skin_Element.empty() && Character_Control) Character_Control->Activate_Skin_Element(p.Skin_Element);
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(3, true);
+  Show_Running_Boots_Button();
 }
 
 void Player_Control::Powerup_Slow_Update(float delta) {
   Powerup_Config& p = Running_Boots_Powerup;
   if (!p.Active) return;
   p.Countdown -= delta;
-  if (p.Countdown > 0) return;
-  if (p.Move_Speed_Multiplier != 1 && Movement_Control) Movement_Control->Deactivate_Speed_Powerup();
-  if (!p.Skin_Element.empty() && Character_Control) Character_Control->Deactivate_Skin_Element(p.Skin_Element);
-  p.Active = false;
+  if (p.Countdown <= 0) {
+    if (p.Move_Speed_Multiplier != 1 && Movement_Control) Movement_Control->Deactivate_Speed_Powerup();
+    if (!p.Skin_Element.empty() && Character_Control) Character_Control->Deactivate_Skin_Element(p.Skin_Element);
+    p.Active = false;
+  }
+  if (Powerup_Button* button = Running_Boots_Button()) button->Powerup_Update();
 }
 
 void Player_Control::Init_Player() {
   if (Character_Control) Character_Control->Init_Character(Engine::Bind<&Player_Control::Action_Performed>(this));
+  Update_Indicators();
   if (::Input_Control* input = Kelvar::Input_Control.Get()) input->Input_Enabled = true;
 }
 
-void Player_Control::Action_Performed(Action_Info info) { Engine::Invoke_Listeners(Action_Listeners, info); }
+void Player_Control::Action_Performed(Action_Info info) {
+  Engine::Invoke_Listeners(Action_Listeners, info);
+  Update_Indicators();
+  // Work with a tool takes the running-boots offer away.
+  if (info.Action_Type == e_Action_Perform_Type::Attack)
+    if (Powerup_Button* button = Running_Boots_Button()) button->Hide_Button_If_Inactive();
+}
 
 std::string Player_Control::Get_Save_Data() {
   const Engine::Transform& t = Object().Transform();

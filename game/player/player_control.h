@@ -38,6 +38,8 @@ class Player_Control : public Saveable {
   bool Waiting_For_Delay_Show_Running_Boots = false;    // an offer wait is running
 
   void On_Create() override;
+  // Shows the player's items on the HUD from the first frame.
+  void On_Start() override;
   void On_Destroy() override;
 
   void Add_Action_Listener(const Engine::Callback<Action_Info>& callback);
@@ -79,6 +81,8 @@ class Player_Control : public Saveable {
   void Init_Player();
   // The broadcast of every action report.
   void Action_Performed(Action_Info info);
+  // Refreshes the game screen's item indicators from the inventory.
+  static void Update_Indicators();
 
   std::string Get_Save_Data() override;
   void Set_Save_Data(const std::string& data_str) override;
@@ -94,4 +98,6 @@ class Player_Control : public Saveable {
   void Find_Own_Parts();
   ::Item_Collector* Collector();
   Engine::Routine Delay_Show_Running_Boots();
+  // Shows the running-boots button with this power-up and its reward.
+  void Show_Running_Boots_Button();
 };

@@ -12,6 +12,10 @@
 #include "game/player/screen_touch.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/ui/item_indicators.h"
+#include "game/ui/powerup_hud.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/tutorial_elements.h"
 
 // --- Loading screen --------------------------------------------------------------
 
@@ -68,8 +72,11 @@ void Loading_Screen::Fade_To(float alpha, float duration) {
 
 void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
   c.Field("Coins_Indicator", &Game_Screen::Coins_Indicator)
+      .Field("Progress_Bar", &Game_Screen::Progress_Bar)
+      .Field("Item_Indicator_Control", &Game_Screen::Item_Indicator_Control)
       .Field("Next_Button", &Game_Screen::Next_Button)
       .Field("Tap_To_Start_Button", &Game_Screen::Tap_To_Start_Button)
+      .Field("Powerup_Info_Popup", &Game_Screen::Powerup_Info_Popup)
       .Operation<&Game_Screen::Next_Button_Clicked>("Next_Button_Clicked")
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }
@@ -125,7 +132,8 @@ void UI_Control::Describe(Engine::Class_Builder<UI_Control>& c) {
       .Field("Game_Screen", &UI_Control::Game_Screen)
       .Field("Level_Completed_Screen", &UI_Control::Level_Completed_Screen)
       .Field("Level_Failed_Screen", &UI_Control::Level_Failed_Screen)
-      .Field("Coins_Indicator", &UI_Control::Coins_Indicator);
+      .Field("Coins_Indicator", &UI_Control::Coins_Indicator)
+      .Field("Tutorial_Elements", &UI_Control::Tutorial_Elements);
 }
 
 void UI_Control::Update_All() {

@@ -10,6 +10,10 @@ class Image;
 class Text;
 }  // namespace Engine
 class Screen_Touch;
+class Progress_Bar;
+class Item_Indicator_Control;
+class Powerup_Info_Popup;
+class Tutorial_Elements;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {
@@ -56,8 +60,11 @@ class Loading_Screen : public Engine::Component, public Screen_0_Callback {
 class Game_Screen : public Engine::Component, public Screen_0_Callback {
  public:
   Engine::Ref<Engine::Text> Coins_Indicator;
+  Engine::Ref<::Progress_Bar> Progress_Bar;  // no game flow drives it
+  Engine::Ref<::Item_Indicator_Control> Item_Indicator_Control;
   Engine::Ref<Engine::Scene_Object> Next_Button;
   Engine::Ref<Engine::Scene_Object> Tap_To_Start_Button;
+  Engine::Ref<::Powerup_Info_Popup> Powerup_Info_Popup;
   Engine::Callback<> Next_Clicked_Callback;
   Engine::Callback<> Tap_To_Start_Clicked_Callback;
 
@@ -134,6 +141,7 @@ class UI_Control : public Engine::Component {
   Engine::Ref<::Level_Completed_Screen> Level_Completed_Screen;
   Engine::Ref<::Level_Failed_Screen> Level_Failed_Screen;
   Engine::Ref<Engine::Text> Coins_Indicator;
+  Engine::Ref<::Tutorial_Elements> Tutorial_Elements;
 
   // Refreshes the game screen.
   void Update_All();

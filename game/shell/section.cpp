@@ -5,6 +5,7 @@
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
+#include "game/ui/tutorial_elements.h"
 
 namespace {
 ::UI_Control* UI() { return Kelvar::UI_Control.Get(); }
@@ -69,6 +70,7 @@ void Game_Section::On_Level_Ready() {
   }
   if (UI() && UI()->Game_Screen) UI()->Game_Screen->Show();
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Play_Level();
+  if (UI() && UI()->Tutorial_Elements) UI()->Tutorial_Elements->Show_Swipe_Freely();
 }
 
 void Game_Section::On_Level_Completed() {

@@ -4,6 +4,7 @@
 #include "game/shell/game_control.h"
 #include "game/shell/game_elements.h"
 #include "game/shell/level_control.h"
+#include "game/shell/level_section.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/shell/section.h"
@@ -31,4 +32,5 @@ void Register_Shell_Classes(Engine::Class_Registry& registry) {
   registry.Add<Confetti_Control>("Confetti_Control");
   registry.Add<Tap_Button>("Tap_Button");
   registry.Add<Settings_Button>("Settings_Button");
+  registry.Add<Drop_Small_Items>("Drop_Small_Items");
 }

@@ -233,4 +233,21 @@ TEST(World_Teardown, A_World_Without_A_Scene_Reader_Refuses_Content_With_A_Reaso
   world.Release_Unused_Assets();  // nothing to release
 }
 
+TEST_F(World_Lifecycle, A_Child_Moved_Among_Its_Siblings_Leaves_The_Others_In_Order) {
+  auto& parent = World.Create_Object("Row");
+  for (const char* name : {"A", "B", "C", "D"}) World.Create_Object(name, &parent);
+  auto names = [&] {
+    std::string s;
+    for (size_t i = 0; i < parent.Child_Count(); ++i) s += parent.Child(i)->Name();
+    return s;
+  };
+  parent.Find_Child("D")->Set_Sibling_Index(0);
+  EXPECT_EQ(names(), "DABC");
+  parent.Find_Child("D")->Set_Sibling_Index(2);
+  EXPECT_EQ(names(), "ABDC");
+  parent.Find_Child("A")->Set_Sibling_Index(99);
+  EXPECT_EQ(names(), "BDCA") << "past the end: the last place";
+  EXPECT_EQ(parent.Find_Child("C")->Sibling_Index(), 2u);
+}
+
 }  // namespace

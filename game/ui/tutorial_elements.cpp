@@ -1,0 +1,88 @@
+#include "game/ui/tutorial_elements.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/rect_transform.h"
+#include "game/player/input_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/main_game_control.h"
+#include "game/util/display_helpers.h"
+
+namespace {
+constexpr const char* Swipe_Key = "Swipe_Freely_Shown";
+constexpr const char* Hold_Key = "Hold_To_Auto_Tap_Shown";
+constexpr float Swipe_Seconds = 5;
+constexpr float Hold_Seconds = 4;
+constexpr int Hold_Lock_Seconds = 3;
+constexpr int Hold_Times = 3;
+
+void Call_Delay(Engine::Callback<> call, float seconds) {
+  if (::Main_Game_Control* entry = Kelvar::MGC.Get()) entry->Call_Delay(std::move(call), seconds);
+}
+}  // namespace
+
+void Tutorial_Elements::Describe(Engine::Class_Builder<Tutorial_Elements>& c) {
+  c.Field("Swipe_Freely", &Tutorial_Elements::Swipe_Freely)
+      .Field("Hold_To_Auto_Tap", &Tutorial_Elements::Hold_To_Auto_Tap)
+      .Field("Hold_To_Auto_Tap_Focus", &Tutorial_Elements::Hold_To_Auto_Tap_Focus)
+      .Operation<&Tutorial_Elements::Show_Swipe_Freely>("Show_Swipe_Freely")
+      .Operation<&Tutorial_Elements::Hide_Swipe_Freely>("Hide_Swipe_Freely")
+      .Operation<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>("Hide_Hold_To_Auto_Tap");
+}
+
+void Tutorial_Elements::On_Create() {
+  Swipe_Freely_Shown = World().Store().Get_Int(Swipe_Key, 0);
+  Hold_To_Auto_Tap_Shown = World().Store().Get_Int(Hold_Key, 0);
+}
+
+bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
+  ::Game_Control* game = Kelvar::Game_Control.Get();
+  if (!hint || !game || !game->Playing) return false;
+  hint->Set_Active(true);
+  if (hint->Active_In_Hierarchy()) return true;
+  hint->Set_Active(false);
+  return false;
+}
+
+void Tutorial_Elements::Show_Swipe_Freely() {
+  if (Swipe_Freely_Shown == 1) return;
+  if (!Show_Hint(Swipe_Freely.Get())) return;
+  Swipe_Freely_Shown = 1;
+  World().Store().Set_Int(Swipe_Key, 1);
+  Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Swipe_Freely>(this), Swipe_Seconds);
+}
+
+void Tutorial_Elements::Hide_Swipe_Freely() {
+  if (Swipe_Freely) Swipe_Freely->Set_Active(false);
+}
+
+void Tutorial_Elements::Show_Hold_To_Auto_Tap(Engine::Vector3 position) {
+  if (Hold_To_Auto_Tap_Shown >= Hold_Times) return;
+  if (!Show_Hint(Hold_To_Auto_Tap.Get())) return;
+  Disable_Input_Temporary(Hold_Lock_Seconds);
+  if (Engine::Scene_Object* focus = Hold_To_Auto_Tap_Focus.Get())
+    if (auto* rect = focus->Get_Component<Engine::Rect_Transform>()) Place_On_Screen(*rect, {position.x, position.y});
+  ++Hold_To_Auto_Tap_Shown;
+  World().Store().Set_Int(Hold_Key, Hold_To_Auto_Tap_Shown);
+  Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>(this), Hold_Seconds);
+}
+
+void Tutorial_Elements::Hide_Hold_To_Auto_Tap() {
+  if (Hold_To_Auto_Tap) Hold_To_Auto_Tap->Set_Active(false);
+}
+
+void Tutorial_Elements::Disable_Input_Temporary(int duration) {
+  ::Input_Control* input = Kelvar::Input_Control.Get();
+  if (!input) return;
+  input->Disable_Input();
+  uint64_t lock = input->Input_Switches();
+  Call_Delay(Engine::Callback<>::From_Function([lock] { End_Input_Lock(lock); }), static_cast<float>(duration));
+}
+
+void Tutorial_Elements::End_Input_Lock(uint64_t lock) {
+  ::Input_Control* input = Kelvar::Input_Control.Get();
+  // Someone switched input since this lock: theirs is the word that stands.
+  if (input && input->Input_Switches() == lock) input->Enable_Input();
+}
