@@ -76,6 +76,8 @@ using Tool_Activation_Request_Callback = Engine::Callback<Attack_Tool*, Tool_Ans
 using Tool_Cancel_Request_Callback = Engine::Callback<Attack_Tool*>;
 using Tool_Activated_Callback_Type = Engine::Callback<Attack_Tool_Kind>;
 
+class Powerup_Indicator;
+
 class Attack_Tool : public Saveable {
  public:
   bool Unlocked = false;
@@ -214,6 +216,8 @@ class Attack_Tool : public Saveable {
   Engine::Routine Auto_Attack_Loop();
   void Start_Upgrade_Counter();
   Engine::Routine RV_Upgrade_Counter();
+  // The HUD's golden-axe gauge when this tool's upgrade is the golden axe, else null.
+  Powerup_Indicator* Upgrade_Gauge() const;
   // Notices targets that change state inside the volume (a plant regrowing, a tree
   // dying in the watering can's volume) and asks or withdraws as on entry and exit.
   Engine::Routine Watch_Targets();

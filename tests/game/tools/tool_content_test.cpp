@@ -17,6 +17,7 @@
 #include "game/shell/settings.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/tools/spear_tool.h"
+#include "game/ui/powerup_hud.h"
 #include "game/ui/tool_buttons_popup.h"
 #include "support/game_world.h"
 
@@ -96,6 +97,37 @@ TEST(Tool_Content, The_Player_Holds_Every_Tool_Kind_Ready_To_Use) {
   EXPECT_TRUE(tool_button->Tool_Image && tool_button->Item_Image && tool_button->RV_Image && tool_button->Button);
   EXPECT_FALSE(tool_button->Item_Image->Object().Active_Self() || tool_button->RV_Image->Object().Active_Self())
       << "the item and the badge show only when asked";
+}
+
+}  // namespace
+
+namespace {
+
+// The axe's rewarded upgrade is the golden axe: the HUD's gauge pops in while it runs,
+// empties with its countdown and goes when it ends.
+TEST(Tool_Content, The_Golden_Axe_Gauge_Follows_The_Axe_Upgrade) {
+  auto world = Kelvar_Test::Make_Game_World(Content());
+  Engine::Scene& main = Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 1);
+  Attack_Tool* axe = nullptr;
+  std::vector<Attack_Tool*> tools;
+  main.Find("Game_Elements/Player/Tools")->Get_Components_In_Children(tools, true);
+  for (Attack_Tool* tool : tools)
+    if (tool->Powerup_Type == e_Powerup_Type::Golden_Axe) axe = tool;
+  ASSERT_NE(axe, nullptr) << "a tool's upgrade is the golden axe";
+  Powerup_Indicator* gauge = Golden_Axe_Indicator();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_FALSE(gauge->Object().Active_Self());
+
+  axe->RV_Upgrade_Timeout = 4;
+  axe->Activate_RV_Upgrade(4);
+  Kelvar_Test::Run(*world, 1.5);
+  EXPECT_TRUE(gauge->Object().Active_Self());
+  ASSERT_TRUE(gauge->Fill_Image);
+  EXPECT_FLOAT_EQ(gauge->Fill_Image->Fill_Amount, 0.75f) << "one second of four gone";
+  Kelvar_Test::Run(*world, 4);
+  EXPECT_FALSE(axe->RV_Upgrade_Active);
+  EXPECT_FALSE(gauge->Object().Active_Self()) << "popped out with the upgrade";
 }
 
 }  // namespace
