@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/items/item.h"
@@ -35,6 +36,13 @@ void Item_Indicator_Control::Build_Indicators() {
   }
 }
 
+void Item_Indicator_Control::Bump(Engine::Scene_Object& tile) {
+  Engine::Tween_Manager& tweens = Engine::Tween_Manager::Of(World());
+  // A bump still under way restarts from the tile's own size, never from a swollen one.
+  tweens.Kill_Tweens_Of(tile, true);
+  tweens.Punch_Scale(tile, {Bump_Scale, Bump_Scale, 0}, Bump_Seconds, 6);
+}
+
 void Item_Indicator_Control::Update_Indicators() {
   ::Player_Control* player = Kelvar::Player_Control.Get();
   for (const Engine::Ref<Item_Indicator>& tile : Item_Indicators) {
@@ -47,6 +55,9 @@ void Item_Indicator_Control::Update_Indicators() {
           break;
         }
     if (Engine::Text* text = tile->Item_Count.Get()) text->Text = std::to_string(count);
+    const bool grew = count > tile->Shown_Count && tile->Object().Active_Self();
+    tile->Shown_Count = count;
     tile->Object().Set_Active(count != 0);
+    if (grew) Bump(tile->Object());
   }
 }

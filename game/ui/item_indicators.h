@@ -19,6 +19,7 @@ class Item_Indicator : public Engine::Component {
   Item_Kind Item_Type = nullptr;  // set when the tile is made
   Engine::Ref<Engine::Image> Item_Icon;
   Engine::Ref<Engine::Text> Item_Count;
+  int Shown_Count = 0;  // the number on the tile now
 
   static void Describe(Engine::Class_Builder<Item_Indicator>& c) {
     c.Field("Item_Icon", &Item_Indicator::Item_Icon).Field("Item_Count", &Item_Indicator::Item_Count);
@@ -33,12 +34,19 @@ class Item_Indicator_Control : public Engine::Component {
 
   void On_Create() override { Build_Indicators(); }
   void Build_Indicators();
-  // Shows the player's count of every kind it holds; hides the others.
+  // Shows the player's count of every kind it holds; hides the others. A tile whose count
+  // grows bumps, so every pickup answers on the screen.
   void Update_Indicators();
+
+  static constexpr float Bump_Scale = 0.25f;   // how far a tile swells on a pickup
+  static constexpr float Bump_Seconds = 0.3f;  // and for how long
 
   static void Describe(Engine::Class_Builder<Item_Indicator_Control>& c) {
     c.Field("Item_Indicator_Prefab", &Item_Indicator_Control::Item_Indicator_Prefab)
         .Field("Item_Order", &Item_Indicator_Control::Item_Order)
         .Operation<&Item_Indicator_Control::Update_Indicators>("Update_Indicators");
   }
+
+ private:
+  void Bump(Engine::Scene_Object& tile);
 };

@@ -61,6 +61,24 @@ TEST_F(Item_Indicators, Show_The_Kinds_Held_And_Hide_A_Kind_Spent_To_Nothing) {
   EXPECT_EQ(Tile_Of(e_Item_Type::Berry_Item)->Item_Count->Text, "12") << "a refused spend changes nothing";
 }
 
+TEST_F(Item_Indicators, A_Pickup_Bumps_Its_Tile_And_A_Spend_Does_Not) {
+  W.Player().Earn_Item(Kind(e_Item_Type::Wood_Item), 1);
+  Engine::Scene_Object& tile = Tile_Of(e_Item_Type::Wood_Item)->Object();
+  W.Run(3);  // what lies in the magnet's reach at the start is in, and its bumps are over
+  const Engine::Vector3 rest = tile.Transform().Local_Scale();
+  W.Player().Earn_Item(Kind(e_Item_Type::Wood_Item), 1);
+  W.World->Step_Frame(Kelvar_Test::Frame);
+  W.World->Step_Frame(Kelvar_Test::Frame);
+  EXPECT_GT(tile.Transform().Local_Scale().x, rest.x) << "the count grew: the tile swells";
+  W.Player().Earn_Item(Kind(e_Item_Type::Wood_Item), 1);  // a second pickup mid-bump
+  W.Run(1);
+  EXPECT_FLOAT_EQ(tile.Transform().Local_Scale().x, rest.x) << "and settles back to its own size";
+  ASSERT_TRUE(W.Player().Spend_Item(Kind(e_Item_Type::Wood_Item), 1));
+  W.World->Step_Frame(Kelvar_Test::Frame);
+  W.World->Step_Frame(Kelvar_Test::Frame);
+  EXPECT_FLOAT_EQ(tile.Transform().Local_Scale().x, rest.x) << "a spend is no pickup";
+}
+
 TEST(Progress_Bar_Test, Fills_By_Count_Of_Max_And_Hides_With_A_Blink_Unless_Shown_Again) {
   Kelvar_Test::Hud_World w;
   Progress_Bar& bar = w.Bar();
