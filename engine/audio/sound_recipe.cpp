@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/audio_clip.h"
+#include "engine/core/fields.h"
 #include "engine/core/json_read.h"
 
 namespace Engine {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr float Highest_Frequency = Audio_Sample_Rate / 2.0f;
 
@@ -28,34 +24,82 @@ constexpr std::array<std::pair<std::string_view, e_Sound_Wave>, 5> Wave_Names{{
     {"noise", e_Sound_Wave::Noise},
 }};
 
-// The allowed range and default of one numeric field.
-struct Number_Rule {
-  std::string_view Key;
-  float Min;
-  float Max;
-  std::optional<float> Default;  // empty: the field must be present
+// "sine, square, triangle, saw or noise".
+std::string Known_Waves() {
+  std::string known(Wave_Names.front().first);
+  for (std::size_t index = 1; index < Wave_Names.size(); ++index) {
+    known += (index + 1 == Wave_Names.size() ? " or " : ", ");
+    known += Wave_Names[index].first;
+  }
+  return known;
+}
+
+}  // namespace
+
+// Waves are authored by their lower-case names only, never by number.
+template <>
+struct Field_Codec<e_Sound_Wave> {
+  static void Read(const Json& j, e_Sound_Wave& v, Read_Context& c) {
+    if (!j.is_string()) {
+      c.Error("expected a wave name: " + Known_Waves());
+      return;
+    }
+    const std::string& name = j.get_ref<const std::string&>();
+    for (const auto& [known_name, known_wave] : Wave_Names) {
+      if (name == known_name) {
+        v = known_wave;
+        return;
+      }
+    }
+    c.Error("unknown wave \"" + name + "\"; expected " + Known_Waves());
+  }
+  static void Write(e_Sound_Wave v, Json& out) {
+    for (const auto& [known_name, known_wave] : Wave_Names) {
+      if (v == known_wave) out = std::string(known_name);
+    }
+  }
 };
 
-constexpr Number_Rule Recipe_Gain{"Gain", 0, 1, 1.0f};
-constexpr Number_Rule Recipe_Loop_Length{"Loop_Length", 0.1f, Longest_Loop_Seconds, {}};
-constexpr Number_Rule Layer_Start_Frequency{"Start_Frequency", 1, Highest_Frequency, {}};
-constexpr Number_Rule Layer_End_Frequency{"End_Frequency", 1, Highest_Frequency, {}};
-constexpr Number_Rule Layer_Gain{"Gain", 0, 1, 1.0f};
-constexpr Number_Rule Layer_Start{"Start", 0, Longest_Loop_Seconds, 0.0f};
-constexpr Number_Rule Layer_Low_Pass_Cutoff{"Low_Pass_Cutoff", 1, Highest_Frequency, {}};
-constexpr Number_Rule Envelope_Attack{"Attack", 0, Longest_Loop_Seconds, {}};
-constexpr Number_Rule Envelope_Decay{"Decay", 0, Longest_Loop_Seconds, {}};
-constexpr Number_Rule Envelope_Sustain_Level{"Sustain_Level", 0, 1, 0.0f};
-constexpr Number_Rule Envelope_Hold{"Hold", 0, Longest_Loop_Seconds, 0.0f};
-constexpr Number_Rule Envelope_Release{"Release", 0, Longest_Loop_Seconds, {}};
-constexpr Number_Rule Vibrato_Rate{"Rate", 0.01f, 50, {}};
-constexpr Number_Rule Vibrato_Depth{"Depth", 0, 12, {}};
-constexpr Number_Rule Swell_Rate{"Rate", 0.01f, 50, {}};
-constexpr Number_Rule Swell_Depth{"Depth", 0, 1, {}};
-constexpr Number_Rule Swell_Phase{"Phase", 0, 1, 0.0f};
-constexpr Number_Rule Note_At{"At", 0, Longest_Loop_Seconds, {}};
-constexpr Number_Rule Note_Pitch{"Pitch", -48, 48, 0.0f};
-constexpr Number_Rule Note_Gain{"Gain", 0, 1, 1.0f};
+void Sound_Envelope::Describe(Record_Builder<Sound_Envelope>& r) {
+  r.Field("Attack", &Sound_Envelope::Attack)
+      .Field("Decay", &Sound_Envelope::Decay)
+      .Field("Sustain_Level", &Sound_Envelope::Sustain_Level)
+      .Field("Hold", &Sound_Envelope::Hold)
+      .Field("Release", &Sound_Envelope::Release);
+}
+
+void Sound_Vibrato::Describe(Record_Builder<Sound_Vibrato>& r) {
+  r.Field("Rate", &Sound_Vibrato::Rate).Field("Depth", &Sound_Vibrato::Depth);
+}
+
+void Sound_Swell::Describe(Record_Builder<Sound_Swell>& r) {
+  r.Field("Rate", &Sound_Swell::Rate).Field("Depth", &Sound_Swell::Depth).Field("Phase", &Sound_Swell::Phase);
+}
+
+void Sound_Note::Describe(Record_Builder<Sound_Note>& r) {
+  r.Field("At", &Sound_Note::At).Field("Pitch", &Sound_Note::Pitch).Field("Gain", &Sound_Note::Gain);
+}
+
+void Sound_Layer::Describe(Record_Builder<Sound_Layer>& r) {
+  r.Field("Wave", &Sound_Layer::Wave)
+      .Field("Start_Frequency", &Sound_Layer::Start_Frequency)
+      .Field("End_Frequency", &Sound_Layer::End_Frequency)
+      .Field("Envelope", &Sound_Layer::Envelope)
+      .Field("Gain", &Sound_Layer::Gain)
+      .Field("Start", &Sound_Layer::Start)
+      .Field("Low_Pass_Cutoff", &Sound_Layer::Low_Pass_Cutoff)
+      .Field("Vibrato", &Sound_Layer::Vibrato)
+      .Field("Swell", &Sound_Layer::Swell)
+      .Field("Notes", &Sound_Layer::Notes);
+}
+
+void Sound_Recipe::Describe(Record_Builder<Sound_Recipe>& r) {
+  r.Field("Gain", &Sound_Recipe::Gain)
+      .Field("Loop_Length", &Sound_Recipe::Loop_Length)
+      .Field("Layers", &Sound_Recipe::Layers);
+}
+
+namespace {
 
 std::string Format_Number(double value) {
   std::ostringstream text;
@@ -63,217 +107,125 @@ std::string Format_Number(double value) {
   return text.str();
 }
 
-std::string Join(std::string_view parent, std::string_view key) {
-  std::string field(parent);
-  if (!field.empty()) field += '.';
-  field += key;
-  return field;
+// Records a problem under `field` unless min <= value <= max.
+void Check_Range(Read_Context& context, std::string_view field, float value, float min, float max) {
+  context.Check(
+      value >= min && value <= max, field,
+      "must be between " + Format_Number(min) + " and " + Format_Number(max) + ", got " + Format_Number(value));
 }
 
-// Walks a parsed recipe, stopping at the first fault and remembering it with file and field.
-class Recipe_Reader {
+void Check_Range(Read_Context& context, std::string_view field, const std::optional<float>& value, float min,
+                 float max) {
+  if (value) Check_Range(context, field, *value, min, max);
+}
+
+// Checks what the records alone cannot say: required keys, ranges, and how long a sound may
+// be. Walks the JSON alongside the records, so it needs their shape read without a problem.
+class Recipe_Checker {
  public:
-  explicit Recipe_Reader(std::string_view file) : File_(file) {}
+  Recipe_Checker(Sound_Recipe& recipe, Read_Context& context) : Recipe_(recipe), Context_(context) {}
 
-  bool Read_Recipe(const Json& root, Sound_Recipe& recipe) {
-    if (!Check_Object(root, "", {"Gain", "Loop_Length", "Layers"})) return false;
-    if (!Read_Number(root, Recipe_Gain, "", recipe.Gain)) return false;
-    if (!Read_Optional_Number(root, Recipe_Loop_Length, "", recipe.Loop_Length)) return false;
-    Longest_ = recipe.Loop_Length ? Longest_Loop_Seconds : Longest_Sound_Seconds;
-    const auto layers = root.find("Layers");
-    if (layers == root.end()) return Fail("Layers", "is required");
-    if (!layers->is_array() || layers->empty()) {
-      return Fail("Layers", "must be a list of at least one layer");
+  void Check(const Json& json) {
+    Check_Range(Context_, "Gain", Recipe_.Gain, 0, 1);
+    Check_Range(Context_, "Loop_Length", Recipe_.Loop_Length, 0.1f, Longest_Loop_Seconds);
+    Longest_ = Recipe_.Loop_Length ? Longest_Loop_Seconds : Longest_Sound_Seconds;
+    Context_.Require_Keys(json, {"Layers"});
+    if (!json.contains("Layers")) return;
+    Field_Scope field(Context_, "Layers");
+    Context_.Check(!Recipe_.Layers.empty(), "must be a list of at least one layer");
+    for (std::size_t i = 0; i < Recipe_.Layers.size(); ++i) {
+      Field_Scope index(Context_, i);
+      Check_Layer(json["Layers"][i], Recipe_.Layers[i]);
     }
-    for (std::size_t index = 0; index < layers->size(); ++index) {
-      Sound_Layer& layer = recipe.Layers.emplace_back();
-      if (!Read_Layer((*layers)[index], "Layers[" + std::to_string(index) + "]", layer)) {
-        return false;
-      }
-    }
-    return true;
   }
-
-  // Records a fault; returns false so callers can `return Fail(...)`.
-  bool Fail(std::string_view field, std::string_view problem) {
-    Error_ = File_ + ": " + std::string(field.empty() ? "(top level)" : field) + ": " + std::string(problem);
-    return false;
-  }
-
-  // The first fault met, "<file>: <field>: <problem>"; empty while none.
-  const std::string& Error() const { return Error_; }
 
  private:
-  bool Read_Layer(const Json& value, const std::string& field, Sound_Layer& layer) {
-    if (!Check_Object(value, field,
-                      {"Wave", "Start_Frequency", "End_Frequency", "Envelope", "Gain", "Start", "Low_Pass_Cutoff",
-                       "Vibrato", "Swell", "Notes"})) {
-      return false;
+  void Check_Layer(const Json& json, Sound_Layer& layer) {
+    const std::size_t problems_before = Context_.Errors().size();
+    Context_.Require_Keys(json, {"Wave", "Start_Frequency", "Envelope"});
+    if (!json.contains("End_Frequency")) layer.End_Frequency = layer.Start_Frequency;
+    Check_Range(Context_, "Start_Frequency", layer.Start_Frequency, 1, Highest_Frequency);
+    Check_Range(Context_, "End_Frequency", layer.End_Frequency, 1, Highest_Frequency);
+    Check_Range(Context_, "Gain", layer.Gain, 0, 1);
+    Check_Range(Context_, "Start", layer.Start, 0, Longest_Loop_Seconds);
+    Check_Range(Context_, "Low_Pass_Cutoff", layer.Low_Pass_Cutoff, 1, Highest_Frequency);
+    if (json.contains("Envelope")) {
+      Field_Scope field(Context_, "Envelope");
+      Check_Envelope(json["Envelope"], layer.Envelope);
     }
-    if (!Read_Wave(value, field, layer.Wave)) return false;
-    if (!Read_Number(value, Layer_Start_Frequency, field, layer.Start_Frequency)) return false;
-    std::optional<float> end_frequency;
-    if (!Read_Optional_Number(value, Layer_End_Frequency, field, end_frequency)) return false;
-    layer.End_Frequency = end_frequency.value_or(layer.Start_Frequency);
-    if (!Read_Number(value, Layer_Gain, field, layer.Gain)) return false;
-    if (!Read_Number(value, Layer_Start, field, layer.Start)) return false;
-    if (!Read_Optional_Number(value, Layer_Low_Pass_Cutoff, field, layer.Low_Pass_Cutoff)) {
-      return false;
+    if (layer.Vibrato) {
+      Field_Scope field(Context_, "Vibrato");
+      Context_.Require_Keys(json["Vibrato"], {"Rate", "Depth"});
+      Check_Range(Context_, "Rate", layer.Vibrato->Rate, 0.01f, 50);
+      Check_Range(Context_, "Depth", layer.Vibrato->Depth, 0, 12);
     }
-
-    const auto envelope = value.find("Envelope");
-    if (envelope == value.end()) return Fail(Join(field, "Envelope"), "is required");
-    if (!Read_Envelope(*envelope, Join(field, "Envelope"), layer.Envelope)) return false;
-
-    const auto vibrato = value.find("Vibrato");
-    if (vibrato != value.end()) {
-      if (!Read_Vibrato(*vibrato, Join(field, "Vibrato"), layer.Vibrato.emplace())) {
-        return false;
-      }
+    if (layer.Swell) {
+      Field_Scope field(Context_, "Swell");
+      Context_.Require_Keys(json["Swell"], {"Rate", "Depth"});
+      Check_Range(Context_, "Rate", layer.Swell->Rate, 0.01f, 50);
+      Check_Range(Context_, "Depth", layer.Swell->Depth, 0, 1);
+      Check_Range(Context_, "Phase", layer.Swell->Phase, 0, 1);
     }
-
-    const auto swell = value.find("Swell");
-    if (swell != value.end()) {
-      if (!Read_Swell(*swell, Join(field, "Swell"), layer.Swell.emplace())) return false;
+    if (json.contains("Notes")) {
+      Field_Scope field(Context_, "Notes");
+      Check_Notes(json["Notes"], layer);
     }
-
-    const auto notes = value.find("Notes");
-    if (notes != value.end() && !Read_Notes(*notes, Join(field, "Notes"), layer)) return false;
-
+    // How long the layer sounds means something only once each of its parts is right.
+    if (Context_.Errors().size() != problems_before) return;
     const float end = layer.End();
-    if (end > Longest_) {
-      return Fail(field, "ends at " + Format_Number(end) + " s, after the longest allowed " +
-                             (Longest_ == Longest_Loop_Seconds ? "loop" : "sound") + " of " + Format_Number(Longest_) +
-                             " s");
-    }
-    return true;
+    Context_.Check(end <= Longest_, "ends at " + Format_Number(end) + " s, after the longest allowed " +
+                                        (Recipe_.Loop_Length ? "loop" : "sound") + " of " + Format_Number(Longest_) +
+                                        " s");
   }
 
-  bool Read_Swell(const Json& value, const std::string& field, Sound_Swell& swell) {
-    if (!Check_Object(value, field, {"Rate", "Depth", "Phase"})) return false;
-    return Read_Number(value, Swell_Rate, field, swell.Rate) && Read_Number(value, Swell_Depth, field, swell.Depth) &&
-           Read_Number(value, Swell_Phase, field, swell.Phase);
+  void Check_Envelope(const Json& json, const Sound_Envelope& envelope) {
+    Context_.Require_Keys(json, {"Attack", "Decay", "Release"});
+    Check_Range(Context_, "Attack", envelope.Attack, 0, Longest_Loop_Seconds);
+    Check_Range(Context_, "Decay", envelope.Decay, 0, Longest_Loop_Seconds);
+    Check_Range(Context_, "Sustain_Level", envelope.Sustain_Level, 0, 1);
+    Check_Range(Context_, "Hold", envelope.Hold, 0, Longest_Loop_Seconds);
+    Check_Range(Context_, "Release", envelope.Release, 0, Longest_Loop_Seconds);
+    Context_.Check(envelope.Length() > 0, "lasts no time: give it an attack, decay, hold or release");
   }
 
-  bool Read_Notes(const Json& value, const std::string& field, Sound_Layer& layer) {
-    if (!value.is_array() || value.empty()) return Fail(field, "must be a list of at least one note");
-    if (value.size() > Most_Notes_A_Layer) {
-      return Fail(field, "holds " + std::to_string(value.size()) + " notes, more than the " +
-                             std::to_string(Most_Notes_A_Layer) + " a layer may hold");
+  void Check_Notes(const Json& json, const Sound_Layer& layer) {
+    Context_.Check(!layer.Notes.empty(), "must be a list of at least one note");
+    if (!Context_.Check(layer.Notes.size() <= Most_Notes_A_Layer,
+                        "holds " + std::to_string(layer.Notes.size()) + " notes, more than the " +
+                            std::to_string(Most_Notes_A_Layer) + " a layer may hold")) {
+      return;
     }
-    for (std::size_t index = 0; index < value.size(); ++index) {
-      const std::string note_field = field + "[" + std::to_string(index) + "]";
-      Sound_Note& note = layer.Notes.emplace_back();
-      if (!Check_Object(value[index], note_field, {"At", "Pitch", "Gain"}) ||
-          !Read_Number(value[index], Note_At, note_field, note.At) ||
-          !Read_Number(value[index], Note_Pitch, note_field, note.Pitch) ||
-          !Read_Number(value[index], Note_Gain, note_field, note.Gain)) {
-        return false;
-      }
-      const float highest = std::max(layer.Start_Frequency, layer.End_Frequency) * std::exp2(note.Pitch / 12);
-      if (highest > Highest_Frequency) {
-        return Fail(Join(note_field, "Pitch"), "takes the layer to " + Format_Number(highest) +
-                                                   " Hz, above the highest of " + Format_Number(Highest_Frequency));
-      }
+    const float highest_frequency = std::max(layer.Start_Frequency, layer.End_Frequency);
+    for (std::size_t i = 0; i < layer.Notes.size(); ++i) {
+      Field_Scope index(Context_, i);
+      const Sound_Note& note = layer.Notes[i];
+      Context_.Require_Keys(json[i], {"At"});
+      Check_Range(Context_, "At", note.At, 0, Longest_Loop_Seconds);
+      Check_Range(Context_, "Pitch", note.Pitch, -48, 48);
+      Check_Range(Context_, "Gain", note.Gain, 0, 1);
+      const float highest = highest_frequency * std::exp2(note.Pitch / 12);
+      Context_.Check(highest <= Highest_Frequency, "Pitch",
+                     "takes the layer to " + Format_Number(highest) + " Hz, above the highest of " +
+                         Format_Number(Highest_Frequency));
     }
-    return true;
   }
 
-  bool Read_Envelope(const Json& value, const std::string& field, Sound_Envelope& envelope) {
-    if (!Check_Object(value, field, {"Attack", "Decay", "Sustain_Level", "Hold", "Release"})) {
-      return false;
-    }
-    if (!Read_Number(value, Envelope_Attack, field, envelope.Attack) ||
-        !Read_Number(value, Envelope_Decay, field, envelope.Decay) ||
-        !Read_Number(value, Envelope_Sustain_Level, field, envelope.Sustain_Level) ||
-        !Read_Number(value, Envelope_Hold, field, envelope.Hold) ||
-        !Read_Number(value, Envelope_Release, field, envelope.Release)) {
-      return false;
-    }
-    if (envelope.Length() <= 0) return Fail(field, "lasts no time: give it an attack, decay, hold or release");
-    return true;
-  }
-
-  bool Read_Vibrato(const Json& value, const std::string& field, Sound_Vibrato& vibrato) {
-    if (!Check_Object(value, field, {"Rate", "Depth"})) return false;
-    return Read_Number(value, Vibrato_Rate, field, vibrato.Rate) &&
-           Read_Number(value, Vibrato_Depth, field, vibrato.Depth);
-  }
-
-  bool Read_Wave(const Json& layer, const std::string& parent, e_Sound_Wave& wave) {
-    const std::string field = Join(parent, "Wave");
-    const auto value = layer.find("Wave");
-    if (value == layer.end()) return Fail(field, "is required");
-    if (!value->is_string()) return Fail(field, "must be a text, got " + value->dump());
-    const std::string& name = value->get_ref<const std::string&>();
-    for (const auto& [known_name, known_wave] : Wave_Names) {
-      if (name == known_name) {
-        wave = known_wave;
-        return true;
-      }
-    }
-    std::string known(Wave_Names.front().first);
-    for (std::size_t index = 1; index < Wave_Names.size(); ++index) {
-      known += (index + 1 == Wave_Names.size() ? " or " : ", ");
-      known += Wave_Names[index].first;
-    }
-    return Fail(field, "unknown wave \"" + name + "\"; expected " + known);
-  }
-
-  bool Check_Object(const Json& value, const std::string& field, std::initializer_list<std::string_view> known_keys) {
-    if (!value.is_object()) return Fail(field, "must be an object, got " + std::string(value.type_name()));
-    for (const auto& [key, unused] : value.items()) {
-      if (std::find(known_keys.begin(), known_keys.end(), key) == known_keys.end()) {
-        return Fail(Join(field, key), "unknown field");
-      }
-    }
-    return true;
-  }
-
-  // An absent field leaves `out` empty; a present one must be a number within the rule.
-  bool Read_Optional_Number(const Json& object, const Number_Rule& rule, std::string_view parent,
-                            std::optional<float>& out) {
-    const auto value = object.find(rule.Key);
-    if (value == object.end()) {
-      out.reset();
-      return true;
-    }
-    const std::string field = Join(parent, rule.Key);
-    if (!value->is_number()) return Fail(field, "must be a number, got " + value->dump());
-    const double number = value->get<double>();
-    if (!(number >= rule.Min && number <= rule.Max)) {
-      return Fail(field, "must be between " + Format_Number(rule.Min) + " and " + Format_Number(rule.Max) + ", got " +
-                             Format_Number(number));
-    }
-    out = static_cast<float>(number);
-    return true;
-  }
-
-  // An absent field takes the rule's default, or is refused when the rule has none.
-  bool Read_Number(const Json& object, const Number_Rule& rule, std::string_view parent, float& out) {
-    std::optional<float> value;
-    if (!Read_Optional_Number(object, rule, parent, value)) return false;
-    if (!value) value = rule.Default;
-    if (!value) return Fail(Join(parent, rule.Key), "is required");
-    out = *value;
-    return true;
-  }
-
-  std::string File_;
-  std::string Error_;
+  Sound_Recipe& Recipe_;
+  Read_Context& Context_;
   float Longest_ = Longest_Sound_Seconds;  // how long this recipe may sound: an effect's or a loop's
 };
 
-Sound_Recipe_Result Recipe_From_Json(const Json& root, std::string_view file, std::string_view name) {
-  Recipe_Reader reader(file);
+Sound_Recipe_Result Recipe_From_Json(const Json& json, std::string_view file, std::string_view name) {
+  Read_Context context;
+  context.File = std::string(file);
   Sound_Recipe recipe;
   recipe.Name = name;
-  try {
-    if (reader.Read_Recipe(root, recipe)) return {std::move(recipe), {}};
-  } catch (const Json::exception& failure) {
-    reader.Fail("", failure.what());
+  if (context.Check(json.is_object(), "a sound recipe is one JSON object")) {
+    Read_Fields(Record_Fields<Sound_Recipe>(), &recipe, json, context);
+    if (!context.Failed()) Recipe_Checker(recipe, context).Check(json);
   }
-  return {std::nullopt, reader.Error()};
+  if (context.Failed()) return {std::nullopt, context.Errors_Text()};
+  return {std::move(recipe), {}};
 }
 
 }  // namespace

@@ -37,10 +37,12 @@
 // long as its slow wobbles (Vibrato, Swell) make whole cycles in it. A bed that lasts the whole
 // loop should fade in at the start over the span its tail fades out past the end.
 //
-// Reading never throws: a refused file yields one line naming the file and the field, e.g.
+// Reading never throws. It goes through an Engine::Read_Context, so a refused file yields one
+// line naming the file and the field of its first problem (and how many more there are), e.g.
 // "content/sounds/Pop.json: Layers[1].Envelope.Decay: must be between 0 and 40, got -0.1".
 // Text that is not JSON is refused by Engine::Parse_Json, whose reason follows the file name.
-// Unknown fields are refused too, so a misspelt one is not silently ignored.
+// Unknown fields are refused too, so a misspelt one is not silently ignored. An optional field
+// given as null is left out.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +53,9 @@
 #include <vector>
 
 namespace Engine {
+
+template <class R>
+class Record_Builder;
 
 // The shape of one layer's oscillator.
 enum class e_Sound_Wave { Sine, Square, Triangle, Saw, Noise };
@@ -66,12 +71,16 @@ struct Sound_Envelope {
 
   // Seconds from the start of the attack to the end of the release.
   float Length() const { return Attack + Decay + Hold + Release; }
+
+  static void Describe(Record_Builder<Sound_Envelope>& r);  // its authored fields
 };
 
 // A periodic wobble of a layer's pitch.
 struct Sound_Vibrato {
   float Rate = 0;   // wobbles a second, Hz
   float Depth = 0;  // semitones above and below the swept pitch
+
+  static void Describe(Record_Builder<Sound_Vibrato>& r);  // its authored fields
 };
 
 // A slow rise and fall of a layer's level, like the swell of the sea. The level is
@@ -81,6 +90,8 @@ struct Sound_Swell {
   float Rate = 0;   // swells a second, Hz
   float Depth = 0;  // 0..1, how far the level dips between swells
   float Phase = 0;  // 0..1, cycles into the swell at the layer's start
+
+  static void Describe(Record_Builder<Sound_Swell>& r);  // its authored fields
 };
 
 // One sounding of a layer: when, how much higher, how loud.
@@ -88,6 +99,8 @@ struct Sound_Note {
   float At = 0;     // seconds after the layer's Start
   float Pitch = 0;  // semitones above the layer's frequencies (negative: below)
   float Gain = 1;   // 0..1, times the layer's gain
+
+  static void Describe(Record_Builder<Sound_Note>& r);  // its authored fields
 };
 
 // One sounding part of a recipe, mixed with the others.
@@ -105,6 +118,8 @@ struct Sound_Layer {
 
   // Seconds from the sound's start until the layer's last note has faded out.
   float End() const;
+
+  static void Describe(Record_Builder<Sound_Layer>& r);  // its authored fields
 };
 
 // A whole sound: its layers mixed and scaled by Gain.
@@ -116,6 +131,8 @@ struct Sound_Recipe {
 
   // Seconds until the last layer has faded out (for a loop, past its end too).
   float Length() const;
+
+  static void Describe(Record_Builder<Sound_Recipe>& r);  // its authored fields
 };
 
 // The longest an effect's recipe may sound, and a loop's, in seconds; bounds the work (and
@@ -128,7 +145,7 @@ inline constexpr std::size_t Most_Notes_A_Layer = 512;
 // Outcome of reading a recipe: the recipe, or why it was refused.
 struct Sound_Recipe_Result {
   std::optional<Sound_Recipe> Recipe;  // empty when refused
-  std::string Error;                   // "<file>: <field>: <problem>" when refused, else empty
+  std::string Error;                   // "<file>: <field path>: <problem>" when refused, else empty
 };
 
 // Reads and validates recipe text; `file` names the source in errors, `name` becomes the

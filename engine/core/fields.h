@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -262,6 +263,20 @@ struct Field_Codec<std::vector<T>> {
       Field_Codec<T>::Write(e, item);
       out.push_back(std::move(item));
     }
+  }
+};
+
+// A value that may be left out: an absent key, or null, leaves it empty, and an empty one
+// is written as null.
+template <class T>
+struct Field_Codec<std::optional<T>> {
+  static void Read(const Json& j, std::optional<T>& v, Read_Context& c) {
+    if (j.is_null()) v.reset();
+    else Field_Codec<T>::Read(j, v.emplace(), c);
+  }
+  static void Write(const std::optional<T>& v, Json& out) {
+    if (v) Field_Codec<T>::Write(*v, out);
+    else out = nullptr;
   }
 };
 

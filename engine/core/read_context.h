@@ -1,8 +1,8 @@
 // Reading a content or save format: where the reader is and what went wrong.
 //
 // Every reader of authored JSON (scenes, templates, animator controllers, pose sets,
-// meshes, icon recipes, physics layers, save records) reads through one Read_Context,
-// so every message names the file, the object and the field the same way:
+// meshes, icon recipes, sound recipes, physics layers, save records) reads through one
+// Read_Context, so every message names the file, the object and the field the same way:
 //
 //   Read_Context context;
 //   context.File = "content/meshes/Tree.json";

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,43 @@ struct Sample_Record {
         .Field("Flag", &Sample_Record::Flag);
   }
 };
+
+struct Optional_Record {
+  std::optional<float> Cutoff;
+  std::optional<Inner> Part;
+  static void Describe(Engine::Record_Builder<Optional_Record>& r) {
+    r.Field("Cutoff", &Optional_Record::Cutoff).Field("Part", &Optional_Record::Part);
+  }
+};
+
+TEST(Record_Json, Optional_Fields_Are_Empty_When_Absent_Or_Null_And_Round_Trip) {
+  std::string error;
+  Optional_Record absent{1.0f, Inner{1}};
+  ASSERT_TRUE(Engine::Record_From_Text(R"({"Cutoff":null})", absent, error)) << error;
+  EXPECT_FALSE(absent.Cutoff) << "null empties a set value";
+
+  Optional_Record fresh;
+  ASSERT_TRUE(Engine::Record_From_Text("{}", fresh, error)) << error;
+  EXPECT_FALSE(fresh.Cutoff);
+  EXPECT_FALSE(fresh.Part);
+
+  const Optional_Record half{2.5f, std::nullopt};
+  const std::string text = Engine::Record_To_Text(half);
+  EXPECT_EQ(text, R"({"Cutoff":2.5,"Part":null})");
+  Optional_Record back{std::nullopt, Inner{7}};
+  ASSERT_TRUE(Engine::Record_From_Text(text, back, error)) << error;
+  EXPECT_EQ(back.Cutoff, 2.5f);
+  EXPECT_FALSE(back.Part);
+
+  ASSERT_TRUE(Engine::Record_From_Text(R"({"Part":{"Count":3}})", back, error)) << error;
+  ASSERT_TRUE(back.Part);
+  EXPECT_EQ(back.Part->Count, 3);
+
+  for (const char* bad : {R"({"Cutoff":"high"})", R"({"Part":{"Count":"x"}})", R"({"Part":4})"}) {
+    Optional_Record r;
+    EXPECT_FALSE(Engine::Record_From_Text(bad, r, error)) << bad << ": the value inside must still be right";
+  }
+}
 
 TEST(Record_Json, Writes_Fields_In_Declaration_Order_With_Layout_Rules) {
   Sample_Record r{0.5f, "a\"b", e_Kind::Two, {1, 2, 3}, {{4}}, true};
