@@ -8,6 +8,7 @@
 #include "game/shell/shell_classes.h"
 #include "game/tools/tools_classes.h"
 #include "game/ui/ui_classes.h"
+#include "game/world/world_classes.h"
 
 void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Shell_Classes(registry);
@@ -18,4 +19,5 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Entities_Classes(registry);
   Register_Tools_Classes(registry);
   Register_Ui_Classes(registry);
+  Register_World_Classes(registry);
 }
