@@ -10,6 +10,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/player/screen_touch.h"
+#include "game/ui/box_popups.h"
+#include "game/ui/found_item_popup.h"
+#include "game/ui/merchant_popup.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 
@@ -70,6 +73,12 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
   c.Field("Coins_Indicator", &Game_Screen::Coins_Indicator)
       .Field("Next_Button", &Game_Screen::Next_Button)
       .Field("Tap_To_Start_Button", &Game_Screen::Tap_To_Start_Button)
+      // The world interactables' popups.
+      .Field("Found_Item_Popup", &Game_Screen::Found_Item_Popup)
+      .Field("Player_Talk_Bubble", &Game_Screen::Player_Talk_Bubble)
+      .Field("Merchant_Popup", &Game_Screen::Merchant_Popup)
+      .Field("Item_Box_Popup", &Game_Screen::Item_Box_Popup)
+      .Field("Powerup_Box_Popup", &Game_Screen::Powerup_Box_Popup)
       .Operation<&Game_Screen::Next_Button_Clicked>("Next_Button_Clicked")
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }

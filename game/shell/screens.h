@@ -10,6 +10,12 @@ class Image;
 class Text;
 }  // namespace Engine
 class Screen_Touch;
+// The world interactables' popups.
+class Merchant_Popup;
+class Item_Box_Popup;
+class Powerup_Box_Popup;
+class Found_Item_Popup;
+class Talk_Bubble;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {
@@ -58,6 +64,12 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   Engine::Ref<Engine::Text> Coins_Indicator;
   Engine::Ref<Engine::Scene_Object> Next_Button;
   Engine::Ref<Engine::Scene_Object> Tap_To_Start_Button;
+  // The world interactables' popups.
+  Engine::Ref<::Found_Item_Popup> Found_Item_Popup;
+  Engine::Ref<::Talk_Bubble> Player_Talk_Bubble;
+  Engine::Ref<::Merchant_Popup> Merchant_Popup;
+  Engine::Ref<::Item_Box_Popup> Item_Box_Popup;
+  Engine::Ref<::Powerup_Box_Popup> Powerup_Box_Popup;
   Engine::Callback<> Next_Clicked_Callback;
   Engine::Callback<> Tap_To_Start_Clicked_Callback;
 

@@ -1,9 +1,19 @@
 #include "game/ui/ui_classes.h"
 
 #include "engine/core/class_registry.h"
+#include "game/ui/box_popups.h"
+#include "game/ui/found_item_popup.h"
+#include "game/ui/merchant_popup.h"
 #include "game/ui/tool_buttons_popup.h"
 
 void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Tool_Buttons_Popup>("Tool_Buttons_Popup");
   r.Add<Tool_Button>("Tool_Button");
+  // The world interactables' popups.
+  r.Add<Merchant_Popup>("Merchant_Popup");
+  r.Add<Merchant_List_Item>("Merchant_List_Item");
+  r.Add<Item_Box_Popup>("Item_Box_Popup");
+  r.Add<Powerup_Box_Popup>("Powerup_Box_Popup");
+  r.Add<Found_Item_Popup>("Found_Item_Popup");
+  r.Add<Talk_Bubble>("Talk_Bubble");
 }
