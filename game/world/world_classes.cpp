@@ -4,6 +4,7 @@
 #include "game/world/boxes.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
+#include "game/world/talk_bubble_trigger.h"
 
 void Register_World_Classes(Engine::Class_Registry& r) {
   r.Add<Structure>("Structure");
@@ -11,4 +12,5 @@ void Register_World_Classes(Engine::Class_Registry& r) {
   r.Add<Merchant>("Merchant");
   r.Add<Item_Box>("Item_Box");
   r.Add<Powerup_Box>("Powerup_Box");
+  r.Add<Talk_Bubble_Trigger>("Talk_Bubble_Trigger");
 }
