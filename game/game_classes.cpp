@@ -3,6 +3,7 @@
 #include "game/entities/entities_classes.h"
 #include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
+#include "game/quests/quests_classes.h"
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
 #include "game/shell/shell_classes.h"
@@ -20,4 +21,5 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Tools_Classes(registry);
   Register_Ui_Classes(registry);
   Register_World_Classes(registry);
+  Register_Quests_Classes(registry);
 }

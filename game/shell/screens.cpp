@@ -13,6 +13,8 @@
 #include "game/ui/box_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
+#include "game/ui/quest_info_bar.h"
+#include "game/ui/quest_popup.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 
@@ -74,6 +76,8 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
       .Field("Next_Button", &Game_Screen::Next_Button)
       .Field("Tap_To_Start_Button", &Game_Screen::Tap_To_Start_Button)
       // The world interactables' popups.
+      .Field("Quest_Info_Bar", &Game_Screen::Quest_Info_Bar)
+      .Field("Quest_Popup", &Game_Screen::Quest_Popup)
       .Field("Found_Item_Popup", &Game_Screen::Found_Item_Popup)
       .Field("Player_Talk_Bubble", &Game_Screen::Player_Talk_Bubble)
       .Field("Merchant_Popup", &Game_Screen::Merchant_Popup)

@@ -10,6 +10,8 @@ class Image;
 class Text;
 }  // namespace Engine
 class Screen_Touch;
+class Quest_Info_Bar;
+class Quest_Popup;
 // The world interactables' popups.
 class Merchant_Popup;
 class Item_Box_Popup;
@@ -64,6 +66,9 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   Engine::Ref<Engine::Text> Coins_Indicator;
   Engine::Ref<Engine::Scene_Object> Next_Button;
   Engine::Ref<Engine::Scene_Object> Tap_To_Start_Button;
+  // The quests' bar and popup.
+  Engine::Ref<::Quest_Info_Bar> Quest_Info_Bar;
+  Engine::Ref<::Quest_Popup> Quest_Popup;
   // The world interactables' popups.
   Engine::Ref<::Found_Item_Popup> Found_Item_Popup;
   Engine::Ref<::Talk_Bubble> Player_Talk_Bubble;

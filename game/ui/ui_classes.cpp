@@ -4,11 +4,17 @@
 #include "game/ui/box_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
+#include "game/ui/quest_info_bar.h"
+#include "game/ui/quest_popup.h"
 #include "game/ui/tool_buttons_popup.h"
 
 void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Tool_Buttons_Popup>("Tool_Buttons_Popup");
   r.Add<Tool_Button>("Tool_Button");
+  // The quests' bar, popup and arrow.
+  r.Add<Quest_Info_Bar>("Quest_Info_Bar");
+  r.Add<Quest_Req_Icon>("Quest_Req_Icon");
+  r.Add<Quest_Popup>("Quest_Popup");
   // The world interactables' popups.
   r.Add<Merchant_Popup>("Merchant_Popup");
   r.Add<Merchant_List_Item>("Merchant_List_Item");
