@@ -17,6 +17,8 @@
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/found_item_popup.h"
+#include "game/world/action_triggers.h"
+#include "game/world/merchant.h"
 #include "game/world/structure.h"
 
 Game_Action::Game_Action(const Game_Action& other) : Game_Action() { *this = other; }
@@ -66,6 +68,8 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
       .Field("Camera", &Game_Action::Camera)
       .Field("Camera_Transition", &Game_Action::Camera_Transition);
   // Craft_Station, Merchant and Cinematic are described with their kinds' cases below.
+  // Interactables.
+  r.Field("Merchant", &Game_Action::Merchant).Field("Cinematic", &Game_Action::Cinematic);
 }
 
 void Game_Action::Handle_Action() {
@@ -176,7 +180,17 @@ void Game_Action::Perform() {
     case e_Game_Action_Type::Build_Structure:
       if (::Structure* structure = Structure.Get()) structure->Build();
       break;
-    // Interactables: Found_Item_Popup, Enable_Merchant, Disable_Merchant, Play_Cinematic.
+    // Interactables.
+    case e_Game_Action_Type::Found_Item_Popup:
+      if (::Found_Item_Popup* popup = Found_Item_Popup_Of_Game_Screen()) popup->Show(nullptr, Item_Image, Found_Item_Text);
+      break;
+    case e_Game_Action_Type::Enable_Merchant:
+    case e_Game_Action_Type::Disable_Merchant:
+      if (::Merchant* merchant = Merchant.Get()) merchant->Set_Enabled(Action_Type == e_Game_Action_Type::Enable_Merchant);
+      break;
+    case e_Game_Action_Type::Play_Cinematic:
+      if (::Cinematic* cinematic = Cinematic.Get()) cinematic->Play_Cinematic();
+      break;
     // Crafting: Enable_Craft_Station, Disable_Craft_Station.
     default: break;
   }
@@ -212,8 +226,14 @@ void Game_Action::Check_Fields(Engine::Log& log, const std::string& parent_name)
       if (!Component) log.Warning(head + "): Enable_Component is null!");
       break;
     // Crafting: Enable_Craft_Station, Disable_Craft_Station ("): Craft_Station is null!").
-    // Interactables: Enable_Merchant, Disable_Merchant ("): Merchant is null!"),
-    // Play_Cinematic ("): Cinematic is null!").
+    // Interactables.
+    case e_Game_Action_Type::Enable_Merchant:
+    case e_Game_Action_Type::Disable_Merchant:
+      if (!Merchant) log.Warning(head + "): Merchant is null!");
+      break;
+    case e_Game_Action_Type::Play_Cinematic:
+      if (!Cinematic) log.Warning(head + "): Cinematic is null!");
+      break;
     default: break;
   }
 }
