@@ -12,6 +12,7 @@
 #include "game/player/screen_touch.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/ui/craft_station_popups.h"
 
 // --- Loading screen --------------------------------------------------------------
 
@@ -70,6 +71,8 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
   c.Field("Coins_Indicator", &Game_Screen::Coins_Indicator)
       .Field("Next_Button", &Game_Screen::Next_Button)
       .Field("Tap_To_Start_Button", &Game_Screen::Tap_To_Start_Button)
+      .Field("Craft_Station_Inlet_Popup", &Game_Screen::Craft_Station_Inlet_Popup)
+      .Field("Craft_Station_Worker_Popup", &Game_Screen::Craft_Station_Worker_Popup)
       .Operation<&Game_Screen::Next_Button_Clicked>("Next_Button_Clicked")
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }

@@ -10,6 +10,8 @@ class Image;
 class Text;
 }  // namespace Engine
 class Screen_Touch;
+class Craft_Station_Inlet_Popup;
+class Craft_Station_Worker_Popup;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {
@@ -60,6 +62,9 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   Engine::Ref<Engine::Scene_Object> Tap_To_Start_Button;
   Engine::Callback<> Next_Clicked_Callback;
   Engine::Callback<> Tap_To_Start_Clicked_Callback;
+  // Crafting: the station popups.
+  Engine::Ref<::Craft_Station_Inlet_Popup> Craft_Station_Inlet_Popup;
+  Engine::Ref<::Craft_Station_Worker_Popup> Craft_Station_Worker_Popup;
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }
