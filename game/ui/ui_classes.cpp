@@ -6,6 +6,8 @@
 #include "game/ui/merchant_popup.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
+#include "game/ui/auto_repeat_button.h"
+#include "game/ui/craft_station_popups.h"
 #include "game/ui/tool_buttons_popup.h"
 
 void Register_Ui_Classes(Engine::Class_Registry& r) {
@@ -22,4 +24,8 @@ void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Powerup_Box_Popup>("Powerup_Box_Popup");
   r.Add<Found_Item_Popup>("Found_Item_Popup");
   r.Add<Talk_Bubble>("Talk_Bubble");
+  // Crafting
+  r.Add<Auto_Repeat_Button>("Auto_Repeat_Button");
+  r.Add<Craft_Station_Inlet_Popup>("Craft_Station_Inlet_Popup");
+  r.Add<Craft_Station_Worker_Popup>("Craft_Station_Worker_Popup");
 }
