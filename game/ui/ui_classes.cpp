@@ -6,6 +6,7 @@
 #include "game/ui/merchant_popup.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
+#include "game/ui/target_arrow.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/ui/craft_station_popups.h"
 #include "game/ui/tool_buttons_popup.h"
@@ -17,6 +18,7 @@ void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Quest_Info_Bar>("Quest_Info_Bar");
   r.Add<Quest_Req_Icon>("Quest_Req_Icon");
   r.Add<Quest_Popup>("Quest_Popup");
+  r.Add<Target_Arrow>("Target_Arrow");
   // The world interactables' popups.
   r.Add<Merchant_Popup>("Merchant_Popup");
   r.Add<Merchant_List_Item>("Merchant_List_Item");
