@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "game/crafting/crafting_classes.h"
 #include "game/entities/entities_classes.h"
 #include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
@@ -19,6 +20,7 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Items_Classes(registry);
   Register_Entities_Classes(registry);
   Register_Tools_Classes(registry);
+  Register_Crafting_Classes(registry);
   Register_Ui_Classes(registry);
   Register_World_Classes(registry);
   Register_Quests_Classes(registry);

@@ -18,6 +18,8 @@ class Item_Box_Popup;
 class Powerup_Box_Popup;
 class Found_Item_Popup;
 class Talk_Bubble;
+class Craft_Station_Inlet_Popup;
+class Craft_Station_Worker_Popup;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {
@@ -77,6 +79,9 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   Engine::Ref<::Powerup_Box_Popup> Powerup_Box_Popup;
   Engine::Callback<> Next_Clicked_Callback;
   Engine::Callback<> Tap_To_Start_Clicked_Callback;
+  // Crafting: the station popups.
+  Engine::Ref<::Craft_Station_Inlet_Popup> Craft_Station_Inlet_Popup;
+  Engine::Ref<::Craft_Station_Worker_Popup> Craft_Station_Worker_Popup;
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }
