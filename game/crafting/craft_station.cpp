@@ -98,7 +98,7 @@ bool Craft_Station::All_Units_OK() {
   if (!inlet || !outlet) return false;
   bool inlet_ok = inlet->Can_Spend_Items();
   bool outlet_ok = outlet->Can_Produce_Items();
-  bool worker_ok = !Worker() || Worker()->Requirements_OK;
+  bool worker_ok = !Worker() || Worker()->Requirements_OK();
   return inlet_ok && outlet_ok && worker_ok;
 }
 
@@ -129,14 +129,10 @@ void Craft_Station::Handle_Process() {
 void Craft_Station::Update_Worker_State() {
   Craft_Station_Worker* worker = Worker();
   if (!worker) return;
-  if (!worker->Requirements_OK)
-    worker->Set_State(e_Worker_State::Cant_Work);
-  else if (!Inlet() || !Inlet()->Can_Spend_Items())
-    worker->Set_State(e_Worker_State::Inlet_Empty);
-  else if (!Outlet() || !Outlet()->Can_Produce_Items())
-    worker->Set_State(e_Worker_State::Outlet_Full);
-  else if (Running)
-    worker->Set_State(e_Worker_State::Working);
+  if (!worker->Requirements_OK()) worker->Set_State(e_Worker_State::Cant_Work);
+  else if (!Inlet() || !Inlet()->Can_Spend_Items()) worker->Set_State(e_Worker_State::Inlet_Empty);
+  else if (!Outlet() || !Outlet()->Can_Produce_Items()) worker->Set_State(e_Worker_State::Outlet_Full);
+  else if (Running) worker->Set_State(e_Worker_State::Working);
 }
 
 std::string Craft_Station::Get_Save_Data() { return Engine::Record_To_Text(Craft_Station_Save_Data{Enabled}); }
