@@ -4,11 +4,13 @@
 #include "game/entities/entities_classes.h"
 #include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
+#include "game/quests/quests_classes.h"
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
 #include "game/shell/shell_classes.h"
 #include "game/tools/tools_classes.h"
 #include "game/ui/ui_classes.h"
+#include "game/world/world_classes.h"
 
 void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Shell_Classes(registry);
@@ -20,4 +22,6 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Tools_Classes(registry);
   Register_Crafting_Classes(registry);
   Register_Ui_Classes(registry);
+  Register_World_Classes(registry);
+  Register_Quests_Classes(registry);
 }

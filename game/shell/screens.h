@@ -12,6 +12,14 @@ class Text;
 class Screen_Touch;
 class Craft_Station_Inlet_Popup;
 class Craft_Station_Worker_Popup;
+class Quest_Info_Bar;
+class Quest_Popup;
+// The world interactables' popups.
+class Merchant_Popup;
+class Item_Box_Popup;
+class Powerup_Box_Popup;
+class Found_Item_Popup;
+class Talk_Bubble;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {
@@ -60,6 +68,15 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   Engine::Ref<Engine::Text> Coins_Indicator;
   Engine::Ref<Engine::Scene_Object> Next_Button;
   Engine::Ref<Engine::Scene_Object> Tap_To_Start_Button;
+  // The quests' bar and popup.
+  Engine::Ref<::Quest_Info_Bar> Quest_Info_Bar;
+  Engine::Ref<::Quest_Popup> Quest_Popup;
+  // The world interactables' popups.
+  Engine::Ref<::Found_Item_Popup> Found_Item_Popup;
+  Engine::Ref<::Talk_Bubble> Player_Talk_Bubble;
+  Engine::Ref<::Merchant_Popup> Merchant_Popup;
+  Engine::Ref<::Item_Box_Popup> Item_Box_Popup;
+  Engine::Ref<::Powerup_Box_Popup> Powerup_Box_Popup;
   Engine::Callback<> Next_Clicked_Callback;
   Engine::Callback<> Tap_To_Start_Clicked_Callback;
   // Crafting: the station popups.
