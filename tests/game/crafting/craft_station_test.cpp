@@ -25,6 +25,16 @@ struct Production_Log {
 
 constexpr Engine::Vector3 Far_Away{20, 0, 0};
 
+// An action that shows `target` (hidden here), optionally only once.
+Game_Action Show(Engine::Scene_Object& target, bool once = false) {
+  target.Set_Active(false);
+  Game_Action action;
+  action.Action_Type = e_Game_Action_Type::Show_Object;
+  action.Show_Object = &target;
+  action.Trigger_Once = once;
+  return action;
+}
+
 TEST(Craft_Station, A_Ready_Station_Produces_At_Level_Play_Then_Every_Interval_Until_The_Inlet_Is_Short) {
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 2, .Out_Count = 1});
@@ -101,6 +111,8 @@ TEST(Craft_Station, A_Station_Hidden_While_Producing_Stops_And_Produces_Again_Wh
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Stone_Cutter", Far_Away, {.Outlet_Capacity = 50});
   station.Inlet()->Add_Items_On_Set_Save_Data(10);
+  Engine::Scene_Object& stopped = w.World->Create_Object("Stopped");
+  station.Stop_Actions = {Show(stopped)};
   Production_Log log(w);
   w.Play();
   Kelvar_Test::Run_For(*w.World, 1);
@@ -108,6 +120,7 @@ TEST(Craft_Station, A_Station_Hidden_While_Producing_Stops_And_Produces_Again_Wh
 
   station.Object().Set_Active(false);
   EXPECT_FALSE(station.Running);
+  EXPECT_TRUE(stopped.Active_Self()) << "hiding stops production like any stop";
   Kelvar_Test::Run_For(*w.World, 6);
   EXPECT_EQ(log.Count(), 1u) << "nothing while hidden";
 
@@ -157,6 +170,49 @@ TEST(Craft_Station, Disabling_Stops_At_The_Next_Step_And_Hides_An_Empty_Inlet) {
   EXPECT_TRUE(inlet.Active_Self());
   EXPECT_TRUE(station.Inlet()->Locator_Image->Active_Self());
   EXPECT_EQ(log.Count(), 2u);
+}
+
+TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Flags) {
+  std::string record;
+  {
+    Crafting_World w;
+    Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 2, .Outlet_Capacity = 50});
+    station.Inlet()->Add_Items_On_Set_Save_Data(2);
+    Engine::Scene_Object& enabled = w.World->Create_Object("Enabled");
+    Engine::Scene_Object& started = w.World->Create_Object("Started");
+    Engine::Scene_Object& stopped = w.World->Create_Object("Stopped");
+    station.Enable_Actions = {Show(enabled)};
+    station.Start_Actions = {Show(started)};
+    station.Stop_Actions = {Show(stopped, true), Show(w.World->Create_Object("Never"))};
+    station.Set_Enabled(true);
+    EXPECT_TRUE(enabled.Active_Self());
+    EXPECT_FALSE(started.Active_Self()) << "nothing starts before the level plays";
+
+    w.Play();
+    EXPECT_TRUE(started.Active_Self()) << "right after the first step";
+    EXPECT_EQ(station.Inlet()->Get_Stacked_Count(), 0);
+    EXPECT_FALSE(stopped.Active_Self()) << "still running until the next check";
+    Kelvar_Test::Run_For(*w.World, 2.1);
+    EXPECT_TRUE(stopped.Active_Self());
+    station.Stop_Actions[1].Triggered = false;
+    record = station.Get_Save_Data();
+  }
+  EXPECT_EQ(record, R"({"Enabled":true,"Start_Action_Data":[{"Triggered":true}],)"
+                    R"("Stop_Action_Data":[{"Triggered":true},{"Triggered":false}]})");
+
+  Crafting_World w;
+  Craft_Station& station = w.Add_Station("Sawmill", Far_Away);
+  Engine::Scene_Object& stopped = w.World->Create_Object("Stopped");
+  station.Stop_Actions = {Show(stopped, true)};
+  std::string disabled = record;
+  disabled.replace(disabled.find("true"), 4, "false");
+  ASSERT_TRUE(station.Restore(disabled));
+  EXPECT_FALSE(station.Enabled);
+  EXPECT_TRUE(station.Stop_Actions[0].Triggered) << "extra saved entries are ignored";
+  station.Inlet()->Add_Items_On_Set_Save_Data(3);
+  w.Play();
+  Kelvar_Test::Run_For(*w.World, 6);
+  EXPECT_EQ(station.Inlet()->Get_Stacked_Count(), 3) << "restored disabled, it does not produce";
 }
 
 }  // namespace
