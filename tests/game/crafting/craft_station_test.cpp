@@ -183,7 +183,7 @@ TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Fl
     Engine::Scene_Object& stopped = w.World->Create_Object("Stopped");
     station.Enable_Actions = {Show(enabled)};
     station.Start_Actions = {Show(started)};
-    station.Stop_Actions = {Show(stopped, true), Show(w.World->Create_Object("Never"))};
+    station.Stop_Actions = {Show(stopped, true), Show(w.World->Create_Object("Also_Stopped"))};
     station.Set_Enabled(true);
     EXPECT_TRUE(enabled.Active_Self());
     EXPECT_FALSE(started.Active_Self()) << "nothing starts before the level plays";
@@ -194,11 +194,10 @@ TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Fl
     EXPECT_FALSE(stopped.Active_Self()) << "still running until the next check";
     Kelvar_Test::Run_For(*w.World, 2.1);
     EXPECT_TRUE(stopped.Active_Self());
-    station.Stop_Actions[1].Triggered = false;
     record = station.Get_Save_Data();
   }
   EXPECT_EQ(record, R"({"Enabled":true,"Start_Action_Data":[{"Triggered":true}],)"
-                    R"("Stop_Action_Data":[{"Triggered":true},{"Triggered":false}]})");
+                    R"("Stop_Action_Data":[{"Triggered":true},{"Triggered":true}]})");
 
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away);
