@@ -123,11 +123,16 @@ void Craft_Station_Worker::Apply_State_Display() {
   if (Engine::Scene_Object* icon = Warning_Icon.Get()) icon->Set_Active(sad);
   // The worker's controller keeps its moods as lasting conditions: both are set on
   // every redraw, so no earlier mood lingers.
-  if (Engine::Animator* animator = Worker_Animator.Get()) {
+  Engine::Animator* animator = Worker_Animator.Get();
+  // The station's creation hook can come before the animator has read its controller;
+  // the first frame draws the state again.
+  if (animator && animator->Controller()) {
     animator->Set_Bool("Sad", sad);
     animator->Set_Bool("Working", shown == e_Worker_State::Working);
   }
 }
+
+void Craft_Station_Worker::On_Start() { Apply_State_Display(); }
 
 void Craft_Station_Worker::Set_Enabled(bool enabled) {
   Enabled = enabled;

@@ -70,6 +70,7 @@ class Craft_Station_Worker : public Saveable {
   void Spend_Item(float amount);
   void Set_State(e_Worker_State state);
 
+  void On_Start() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
