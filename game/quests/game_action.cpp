@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/crafting/craft_station.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/player/player_control.h"
@@ -68,6 +69,7 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
       .Field("Camera", &Game_Action::Camera)
       .Field("Camera_Transition", &Game_Action::Camera_Transition);
   // Craft_Station, Merchant and Cinematic are described with their kinds' cases below.
+  r.Field("Craft_Station", &Game_Action::Craft_Station);
   // Interactables.
   r.Field("Merchant", &Game_Action::Merchant).Field("Cinematic", &Game_Action::Cinematic);
 }
@@ -191,7 +193,12 @@ void Game_Action::Perform() {
     case e_Game_Action_Type::Play_Cinematic:
       if (::Cinematic* cinematic = Cinematic.Get()) cinematic->Play_Cinematic();
       break;
-    // Crafting: Enable_Craft_Station, Disable_Craft_Station.
+    // Crafting.
+    case e_Game_Action_Type::Enable_Craft_Station:
+    case e_Game_Action_Type::Disable_Craft_Station:
+      if (::Craft_Station* station = Craft_Station.Get())
+        station->Set_Enabled(Action_Type == e_Game_Action_Type::Enable_Craft_Station);
+      break;
     default: break;
   }
 }
@@ -225,7 +232,11 @@ void Game_Action::Check_Fields(Engine::Log& log, const std::string& parent_name)
     case e_Game_Action_Type::Disable_Component:
       if (!Component) log.Warning(head + "): Enable_Component is null!");
       break;
-    // Crafting: Enable_Craft_Station, Disable_Craft_Station ("): Craft_Station is null!").
+    // Crafting.
+    case e_Game_Action_Type::Enable_Craft_Station:
+    case e_Game_Action_Type::Disable_Craft_Station:
+      if (!Craft_Station) log.Error(head + "): Craft_Station is null!");
+      break;
     // Interactables.
     case e_Game_Action_Type::Enable_Merchant:
     case e_Game_Action_Type::Disable_Merchant:
