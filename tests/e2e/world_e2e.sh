@@ -32,8 +32,8 @@ for e in entries:
             print("held %s=%d" % (kind, count))
 '
 }
-has() {  # has DATA_DIR LINE
-  records "$1" | grep -qx "$2"
+has() {  # has DATA_DIR LINE  (read whole first: grep -q leaving early would break the pipe)
+  grep -qx "$2" <<< "$(records "$1")"
 }
 
 # The hut: walk east over two wood and a stone, then west into the hut.
