@@ -43,17 +43,18 @@ printf '1.0 down 540 960\n1.0 drag 300 0\n2.4 up 840 960\n2.6 down 540 960\n2.6 
 has "$work/hut" "stHut7qW2eR9tY4u=True,2" || fail "the hut is not saved built: $(records "$work/hut" | grep stHut)"
 has "$work/hut" "held Wood_Item=0" && has "$work/hut" "held Stone_Item=0" || fail "the hut's items were not spent"
 
-# The trader: walk east over the items into the stall, sell both wood and the berry; the
-# meat row is not there to tap, for none is held.
+# The trader: walk east over the items into the stall, then tap the sell buttons of its
+# rows (stacked from the popup's foot: meat, berry, stone, wood) where they lie on the
+# 1080 x 1920 screen: both wood, the berry, and the meat, of which none is held.
 printf '1.0 down 540 960\n1.0 drag 300 0\n3.3 up 840 960\n' > "$work/sell.txt"
-for row in Wood_Item Wood_Item Berry_Item Meat_Item; do
-  echo "4.0 click $popups/Merchant_Popup/Sell_$row/Sell_Button"
+for tap in "4.0 1093" "4.2 1093" "4.4 761" "4.6 595"; do
+  read -r at y <<< "$tap"
+  printf '%s down 704 %s\n%s up 704 %s\n' "$at" "$y" "$(python3 -c "print($at + 0.05)")" "$y"
 done >> "$work/sell.txt"
 "$kelvar" --headless --seconds 6 --data-dir "$work/sell" --input "$work/sell.txt" --save-on-exit > "$work/sell.log"
 has "$work/sell" "held Coin_Item=6" || fail "coins: $(records "$work/sell" | grep Coin), expected 1 picked up + 2 x 2 + 1"
 has "$work/sell" "held Wood_Item=0" && has "$work/sell" "held Berry_Item=0" || fail "the sold items are still held"
 has "$work/sell" "held Stone_Item=1" || fail "the stone was sold unasked"
-grep -q 'Sell_Meat_Item/Sell_Button" is not interactable' "$work/sell.log" || fail "the meat row could be used"
 
 # The crate: walk south into it and open it with the advertisement watched; a restart
 # keeps it gone and gives nothing again.

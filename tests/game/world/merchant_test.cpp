@@ -3,6 +3,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/pointer_handlers.h"
+#include "game/ui/auto_repeat_button.h"
 #include "game/world/interactables_world.h"
 
 using Kelvar_Test::Interactables_World;
@@ -79,11 +81,11 @@ TEST(Merchant, What_It_Does_Not_Buy_Or_The_Player_Lacks_Is_No_Sale) {
   EXPECT_EQ(m.Object().Child_Count(), 0u) << "no flight";
 }
 
-TEST(Merchant_Popup, Shows_One_Row_Per_Price_Sells_Row_By_Row_And_Disables_What_Runs_Out) {
+TEST(Merchant_Popup, Shows_One_Row_Per_Price_Sells_Row_By_Row_While_Held_And_Disables_What_Runs_Out) {
   Market_World w;
   w.Add_Merchant("Trader", {5, 0, 0},
                  {{e_Item_Type::Stone_Item, 2}, {e_Item_Type::Wood_Item, 3}, {e_Item_Type::Berry_Item, 1}});
-  w.Give(e_Item_Type::Wood_Item, 2);
+  w.Give(e_Item_Type::Wood_Item, 4);
   w.Give(e_Item_Type::Stone_Item, 1);
   w.Walk_To({5, 0, 0});
   ASSERT_TRUE(w.Popup_Open());
@@ -95,14 +97,23 @@ TEST(Merchant_Popup, Shows_One_Row_Per_Price_Sells_Row_By_Row_And_Disables_What_
   EXPECT_EQ(w.Row_Objects(), 3u) << "showing again rebuilds, it does not add";
   const char* kinds[] = {"Stone_Item", "Wood_Item", "Berry_Item"};
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(rows[i]->Item_Type->Name, kinds[i]) << "row " << i;
-  auto sell_button = [](Merchant_List_Item* row) { return row->Object().Find("Sell_Button")->Get_Component<Engine::Button>(); };
-  EXPECT_FALSE(sell_button(rows[2])->Interactable) << "no berries held";
+  EXPECT_FALSE(rows[2]->Sell_Button->Enabled()) << "no berries held";
 
-  for (int sale = 0; sale < 2; ++sale) sell_button(rows[1])->Click();
-  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 0);
-  EXPECT_EQ(w.Held(e_Item_Type::Coin_Item), 6);
-  EXPECT_FALSE(sell_button(rows[1])->Interactable) << "the wood ran out";
-  EXPECT_TRUE(sell_button(rows[0])->Interactable);
+  // Held: sales at 0, 0.2, 0.266 and 0.332 s, then the row runs out and lets go.
+  rows[1]->Sell_Button->On_Pointer_Down(Engine::Pointer_Event{});
+  struct Check {
+    double After;
+    int Wood_Left;
+  } checks[] = {{0.1, 3}, {0.15, 2}, {0.066, 1}, {0.066, 0}, {0.5, 0}};
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 3) << "the first sale on touch";
+  for (const Check& c : checks) {
+    Kelvar_Test::Run_For(*w.World, c.After);
+    EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), c.Wood_Left) << "at " << w.World->Time();
+  }
+  EXPECT_EQ(w.Held(e_Item_Type::Coin_Item), 12);
+  EXPECT_FALSE(rows[1]->Sell_Button->Enabled()) << "the wood ran out";
+  EXPECT_FALSE(rows[1]->Sell_Button->Button_Down());
+  EXPECT_TRUE(rows[0]->Sell_Button->Enabled());
 }
 
 TEST(Merchant_Popup, Only_The_Merchant_Shown_Closes_It) {
