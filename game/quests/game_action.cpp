@@ -184,11 +184,13 @@ void Game_Action::Perform() {
       break;
     // Interactables.
     case e_Game_Action_Type::Found_Item_Popup:
-      if (::Found_Item_Popup* popup = Found_Item_Popup_Of_Game_Screen()) popup->Show(nullptr, Item_Image, Found_Item_Text);
+      if (::Found_Item_Popup* popup = Found_Item_Popup_Of_Game_Screen())
+        popup->Show(nullptr, Item_Image, Found_Item_Text);
       break;
     case e_Game_Action_Type::Enable_Merchant:
     case e_Game_Action_Type::Disable_Merchant:
-      if (::Merchant* merchant = Merchant.Get()) merchant->Set_Enabled(Action_Type == e_Game_Action_Type::Enable_Merchant);
+      if (::Merchant* merchant = Merchant.Get())
+        merchant->Set_Enabled(Action_Type == e_Game_Action_Type::Enable_Merchant);
       break;
     case e_Game_Action_Type::Play_Cinematic:
       if (::Cinematic* cinematic = Cinematic.Get()) cinematic->Play_Cinematic();

@@ -92,7 +92,8 @@ void Merchant_Popup::Build_Popup() {
     auto* row = made ? made->Get_Component<Merchant_List_Item>() : nullptr;
     if (!row) continue;
     // Each row is named after its kind, so a scripted tap can pick one.
-    made->Set_Name(std::string("Sell_") + std::string(Engine::Enum_Names<e_Item_Type>::Names[static_cast<int>(price.Item_Type)]));
+    made->Set_Name(std::string("Sell_") +
+                   std::string(Engine::Enum_Names<e_Item_Type>::Names[static_cast<int>(price.Item_Type)]));
     row->Init(price.Type(), price.Price, Engine::Bind<&Merchant_Popup::Sell_Item_Clicked>(this));
     List_Items.push_back(row);
   }
@@ -102,5 +103,6 @@ void Merchant_Popup::Build_Popup() {
 void Merchant_Popup::Update_Popup() {
   ::Merchant* merchant = Merchant_.Get();
   for (const Engine::Ref<Merchant_List_Item>& ref : List_Items)
-    if (Merchant_List_Item* row = ref.Get()) row->Set_Button_Enabled(merchant && merchant->Can_Sell_Item(row->Item_Type, 1));
+    if (Merchant_List_Item* row = ref.Get())
+      row->Set_Button_Enabled(merchant && merchant->Can_Sell_Item(row->Item_Type, 1));
 }

@@ -1,7 +1,8 @@
+#include "game/world/action_triggers.h"
+
 #include <gtest/gtest.h>
 
 #include "game/player/input_control.h"
-#include "game/world/action_triggers.h"
 #include "game/world/interactables_world.h"
 #include "game/world/trigger_item.h"
 
@@ -54,8 +55,10 @@ TEST(Physics_Action_Trigger, Once_Only_Runs_Its_Entry_And_Its_Exit_Once_Each_For
     Engine::Vector3 To;
     bool Runs;
     const char* What;
-  } steps[] = {{Site, true, "first entry"}, {Away, true, "first exit"},
-               {Site, false, "second entry"}, {Away, false, "second exit"}};
+  } steps[] = {{Site, true, "first entry"},
+               {Away, true, "first exit"},
+               {Site, false, "second entry"},
+               {Away, false, "second exit"}};
   for (const Step& step : steps) {
     w.Walk_To(step.To);
     EXPECT_EQ(w.Ran(), step.Runs) << step.What;
@@ -184,8 +187,8 @@ TEST(World_Game_Actions, Open_The_Found_Item_Popup_Switch_Merchants_And_Name_Wha
   EXPECT_TRUE(trader.Enabled);
 
   w.World->Log().Clear();
-  for (e_Game_Action_Type type : {e_Game_Action_Type::Enable_Merchant, e_Game_Action_Type::Disable_Merchant,
-                                  e_Game_Action_Type::Play_Cinematic})
+  for (e_Game_Action_Type type :
+       {e_Game_Action_Type::Enable_Merchant, e_Game_Action_Type::Disable_Merchant, e_Game_Action_Type::Play_Cinematic})
     Game_Action(type).Check_Fields(w.World->Log(), "Owner");
   std::vector<std::string> lines;
   for (const Engine::Log_Line& line : w.World->Log().Lines()) lines.push_back(line.Text);

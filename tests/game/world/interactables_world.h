@@ -11,13 +11,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/shell/screens.h"
+#include "game/tools/tools_world.h"
 #include "game/ui/box_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
 #include "game/world/boxes.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
-#include "game/tools/tools_world.h"
 
 namespace Kelvar_Test {
 
@@ -62,7 +62,8 @@ class Interactables_World : public Tools_World {
     Item_Box_Popup->Content_Group = &World->Create_Object("Content", &box_popup);
     Item_Box_Popup->Item_Icon_Prefab.Name = "Box_Item_Icon";
     Item_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &box_popup));
-    Engine::Add_Listener(Item_Box_Popup->Button->Click_Listeners, Engine::Bind<&Item_Box_Popup::Collect_Clicked>(Item_Box_Popup));
+    Engine::Add_Listener(Item_Box_Popup->Button->Click_Listeners,
+                         Engine::Bind<&Item_Box_Popup::Collect_Clicked>(Item_Box_Popup));
     Screen->Item_Box_Popup = Item_Box_Popup;
     Engine::Scene_Object& powerup_popup = hidden("Powerup_Box_Popup");
     Powerup_Box_Popup = &c.Add_Component<::Powerup_Box_Popup>(powerup_popup);
