@@ -1,14 +1,17 @@
 #include "game/game_classes.h"
 
+#include "game/crafting/crafting_classes.h"
 #include "game/entities/entities_classes.h"
 #include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
+#include "game/quests/quests_classes.h"
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
 #include "game/shell/shell_classes.h"
 #include "game/tools/tools_classes.h"
 #include "game/ui/ui_classes.h"
 #include "game/util/util_classes.h"
+#include "game/world/world_classes.h"
 
 void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Shell_Classes(registry);
@@ -18,6 +21,9 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Items_Classes(registry);
   Register_Entities_Classes(registry);
   Register_Tools_Classes(registry);
+  Register_Crafting_Classes(registry);
   Register_Ui_Classes(registry);
   Register_Util_Classes(registry);
+  Register_World_Classes(registry);
+  Register_Quests_Classes(registry);
 }

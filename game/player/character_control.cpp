@@ -6,11 +6,13 @@
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/tools/attack_tool_control.h"
+#include "game/world/structure.h"
 
 void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
   c.Field("Character_Animator", &Character_Control::Character_Animator)
       .Field("Attack_Tool_Control", &Character_Control::Attack_Tool_Control)
-      .Field("Item_Collector", &Character_Control::Item_Collector);
+      .Field("Item_Collector", &Character_Control::Item_Collector)
+      .Field("Build_Tool", &Character_Control::Build_Tool);
 }
 
 void Character_Control::Init_Character(Engine::Callback<Action_Info> action_performed) {
@@ -19,6 +21,8 @@ void Character_Control::Init_Character(Engine::Callback<Action_Info> action_perf
     tools->Init_Attack_Tools(Engine::Bind<&Character_Control::Action_Performed>(this));
   if (::Item_Collector* collector = Item_Collector.Get())
     collector->Init_Item_Collector(Engine::Bind<&Character_Control::Action_Performed>(this));
+  if (::Build_Tool* builder = Build_Tool.Get())
+    builder->Init_Build_Tool(Engine::Bind<&Character_Control::Action_Performed>(this));
   Reset_Animation();
 }
 

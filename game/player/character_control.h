@@ -16,6 +16,7 @@ class Animator;
 }
 class Item_Collector;
 class Attack_Tool_Control;
+class Build_Tool;
 enum class e_Attack_Tool_Type;
 
 class Character_Control : public Engine::Component {
@@ -27,10 +28,11 @@ class Character_Control : public Engine::Component {
   Engine::Ref<Engine::Animator> Character_Animator;         // the model's controller
   Engine::Ref<::Attack_Tool_Control> Attack_Tool_Control;   // the player's tool holder
   Engine::Ref<::Item_Collector> Item_Collector;             // the player's collector
+  Engine::Ref<::Build_Tool> Build_Tool;                     // the volume that builds structures
   std::vector<std::string> Active_Skin_Elements;            // nothing reads it
   float Walk_Speed = 0;                                     // the walking speed last given to the animator; 0 standing
 
-  // Wires the action callback, the tools and the collector to it, and resets the
+  // Wires the action callback, the tools, the collector and the build tool to it, and resets the
   // animation (when the level starts).
   void Init_Character(Engine::Callback<Action_Info> action_performed);
   // Unlocks the player's tool of that kind (it becomes the one in the hand).

@@ -10,6 +10,7 @@
 #include "game/shell/screens.h"
 #include "game/ui/item_indicators.h"
 #include "game/ui/powerup_hud.h"
+#include "game/tools/attack_tool_control.h"
 
 namespace {
 // Seconds of walking before the running-boots offer appears.
@@ -145,6 +146,16 @@ void Player_Control::Play_Intro_Animation(Engine::Callback<> animation_completed
 
 void Player_Control::Activate_Powerup(e_Powerup_Type powerup) {
   if (powerup == e_Powerup_Type::Running_Boots) Activate_Running_Boots_Powerup(false);
+  if (powerup == e_Powerup_Type::Golden_Axe) Activate_Golden_Axe_Powerup();
+}
+
+void Player_Control::Activate_Golden_Axe_Powerup() {
+  ::Attack_Tool_Control* tools = Character_Control ? Character_Control->Attack_Tool_Control.Get() : nullptr;
+  if (!tools) return;
+  Attack_Tool_Kind axe = Attack_Tool::Get_Attack_Tool_Type(e_Attack_Tool_Type::Axe_Tool);
+  for (const Engine::Ref<Attack_Tool>& ref : tools->Attack_Tools)
+    if (Attack_Tool* tool = ref.Get(); tool && tool->Tool_Kind() == axe)
+      tool->Activate_RV_Upgrade(tool->RV_Upgrade_Timeout);
 }
 
 void Player_Control::Activate_Running_Boots_Powerup(bool keep_countdown) {

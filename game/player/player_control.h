@@ -69,8 +69,10 @@ class Player_Control : public Saveable {
   void Play_Cheer_Animation();
   void Play_Intro_Animation(Engine::Callback<> animation_completed_callback);
 
-  // Running_Boots activates the running boots; other kinds do nothing here.
+  // Running_Boots activates the running boots; Golden_Axe the axe's rewarded upgrade.
   void Activate_Powerup(e_Powerup_Type powerup);
+  // The axe's upgrade, as its own rewarded button gives it; nothing without an axe.
+  void Activate_Golden_Axe_Powerup();
   // The reward of the running-boots offer.
   void Activate_Running_Boots_Powerup() { Activate_Running_Boots_Powerup(false); }
   void Activate_Running_Boots_Powerup(bool keep_countdown);

@@ -1,6 +1,7 @@
 #include "game/shell/main_game_control.h"
 
 #include "engine/core/scene_object.h"
+#include "game/crafting/craft_station.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/services/analytics_control.h"
@@ -24,6 +25,7 @@ void Main_Game_Control::Describe(Engine::Class_Builder<Main_Game_Control>& c) {
       .Field("Settings", &Main_Game_Control::Settings)
       .Field("Analytics_Control", &Main_Game_Control::Analytics_Control)
       .Field("Monetization_Control", &Main_Game_Control::Monetization_Control)
+      .Field("Craft_Station_Control", &Main_Game_Control::Craft_Station_Control)
       // The registry must be full before any other creation hook reads it.
       .Creation_Order(-100);
 }
@@ -41,6 +43,7 @@ void Main_Game_Control::On_Create() {
   Kelvar::Settings = Settings;
   Kelvar::Analytics_Control = Analytics_Control;
   Kelvar::Monetization_Control = Monetization_Control;
+  Kelvar::Craft_Station_Control = Craft_Station_Control;
 }
 
 void Main_Game_Control::On_Start() { Start_Game(); }

@@ -16,6 +16,7 @@ class Game_Elements;
 class Settings;
 class Analytics_Control;
 class Monetization_Control;
+class Craft_Station_Control;
 
 class Main_Game_Control : public Engine::Component {
  public:
@@ -29,6 +30,7 @@ class Main_Game_Control : public Engine::Component {
   Engine::Ref<::Settings> Settings;
   Engine::Ref<::Analytics_Control> Analytics_Control;
   Engine::Ref<::Monetization_Control> Monetization_Control;
+  Engine::Ref<::Craft_Station_Control> Craft_Station_Control;
 
   void On_Create() override;
   void On_Start() override;

@@ -14,6 +14,16 @@ class Progress_Bar;
 class Item_Indicator_Control;
 class Powerup_Info_Popup;
 class Tutorial_Elements;
+class Craft_Station_Inlet_Popup;
+class Craft_Station_Worker_Popup;
+class Quest_Info_Bar;
+class Quest_Popup;
+// The world interactables' popups.
+class Merchant_Popup;
+class Item_Box_Popup;
+class Powerup_Box_Popup;
+class Found_Item_Popup;
+class Talk_Bubble;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {
@@ -65,8 +75,20 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   Engine::Ref<Engine::Scene_Object> Next_Button;
   Engine::Ref<Engine::Scene_Object> Tap_To_Start_Button;
   Engine::Ref<::Powerup_Info_Popup> Powerup_Info_Popup;
+  // The quests' bar and popup.
+  Engine::Ref<::Quest_Info_Bar> Quest_Info_Bar;
+  Engine::Ref<::Quest_Popup> Quest_Popup;
+  // The world interactables' popups.
+  Engine::Ref<::Found_Item_Popup> Found_Item_Popup;
+  Engine::Ref<::Talk_Bubble> Player_Talk_Bubble;
+  Engine::Ref<::Merchant_Popup> Merchant_Popup;
+  Engine::Ref<::Item_Box_Popup> Item_Box_Popup;
+  Engine::Ref<::Powerup_Box_Popup> Powerup_Box_Popup;
   Engine::Callback<> Next_Clicked_Callback;
   Engine::Callback<> Tap_To_Start_Clicked_Callback;
+  // Crafting: the station popups.
+  Engine::Ref<::Craft_Station_Inlet_Popup> Craft_Station_Inlet_Popup;
+  Engine::Ref<::Craft_Station_Worker_Popup> Craft_Station_Worker_Popup;
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }

@@ -1,0 +1,137 @@
+// One authored, scripted step of the level: show or hide an object, drive a structure,
+// a quest, a station or a merchant, unlock a tool, open a popup, play an animation,
+// switch a component, the camera or touch input. Quests, stations, cinematics, action
+// triggers and trigger items hold ordered lists of them and run a whole list when their
+// own event happens: validate each list in the creation hook with Check_Fields, run it
+// with Run_Actions, save its flags with Actions_Save_Data.
+//
+// Every kind is dispatched in one switch in game_action.cpp. A kind whose target class
+// lives in another subsystem is described (field, validation line, effect) by that
+// subsystem next to its own case there.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/core/ref.h"
+#include "game/player/character_control.h"
+#include "game/tools/attack_tool.h"
+
+namespace Engine {
+class Animator;
+class Camera;
+class Component;
+class Log;
+class Scene_Object;
+}  // namespace Engine
+class Structure;
+class Quest;
+class Craft_Station;
+class Merchant;
+class Cinematic;
+
+enum class e_Game_Action_Type {
+  Show_Object = 0,
+  Hide_Object = 1,
+  Activate_Structure = 2,
+  Build_Structure = 3,
+  Enable_Quest = 4,
+  Disable_Quest = 5,
+  Start_Quest = 6,
+  Pause_Quest = 7,
+  Complete_Quest = 8,
+  Unlock_Tool = 9,
+  Found_Item_Popup = 10,
+  Player_Animation = 11,
+  Trigger_Animator = 12,
+  Enable_Component = 13,
+  Disable_Component = 14,
+  Enable_Craft_Station = 15,
+  Disable_Craft_Station = 16,
+  Enable_Merchant = 17,
+  Disable_Merchant = 18,
+  Set_Camera = 19,
+  Play_Cinematic = 20,
+  Enable_Input = 21,
+  Disable_Input = 22,
+};
+
+template <>
+struct Engine::Enum_Names<e_Game_Action_Type> {
+  static constexpr std::string_view Names[] = {
+      "Show_Object",          "Hide_Object",           "Activate_Structure", "Build_Structure",  "Enable_Quest",
+      "Disable_Quest",        "Start_Quest",           "Pause_Quest",        "Complete_Quest",   "Unlock_Tool",
+      "Found_Item_Popup",     "Player_Animation",      "Trigger_Animator",   "Enable_Component", "Disable_Component",
+      "Enable_Craft_Station", "Disable_Craft_Station", "Enable_Merchant",    "Disable_Merchant", "Set_Camera",
+      "Play_Cinematic",       "Enable_Input",          "Disable_Input"};
+};
+
+// The one saved piece of an action, inside its owner's record: {"Triggered":true}.
+struct Game_Action_Save_Data {
+  bool Triggered = false;
+
+  Game_Action_Save_Data() = default;
+  explicit Game_Action_Save_Data(bool triggered) : Triggered(triggered) {}
+
+  static void Describe(Engine::Record_Builder<Game_Action_Save_Data>& r) {
+    r.Field("Triggered", &Game_Action_Save_Data::Triggered);
+  }
+};
+
+struct Game_Action {
+  e_Game_Action_Type Action_Type = e_Game_Action_Type::Show_Object;
+  bool Trigger_Once = false;  // run at most once
+  float Trigger_Delay = 0;    // seconds between the request and the run, when above 0
+  bool Triggered = false;     // the action has run; never authored
+  Engine::Ref<Engine::Scene_Object> Show_Object;
+  Engine::Ref<::Structure> Structure;
+  Engine::Ref<::Quest> Quest;
+  e_Attack_Tool_Type Tool = e_Attack_Tool_Type::None;
+  std::string Unlock_Tool_Text;  // empty: the tool is unlocked without a popup
+  std::string Item_Image;        // picture name for Found_Item_Popup
+  std::string Found_Item_Text;   // rich text for Found_Item_Popup
+  Character_Control::e_Character_Animation Player_Animation = Character_Control::e_Character_Animation::Cheer;
+  Engine::Ref<Engine::Animator> Animation_Controller;
+  std::string Trigger_Name;  // a trigger parameter, or else a state to play
+  Engine::Ref<Engine::Component> Component;
+  Engine::Ref<::Craft_Station> Craft_Station;
+  Engine::Ref<::Merchant> Merchant;
+  Engine::Ref<Engine::Camera> Camera;  // unset: back to the game camera
+  float Camera_Transition = 0;         // seconds
+  Engine::Ref<::Cinematic> Cinematic;
+
+  Game_Action() = default;
+  Game_Action(e_Game_Action_Type type) : Action_Type(type) {}
+  // A copy is a new record: delayed runs asked of the original stay with the original.
+  Game_Action(const Game_Action& other);
+  Game_Action& operator=(const Game_Action& other);
+
+  // Runs now, or after Trigger_Delay through the entry component's delayed calls. The
+  // once-test is made when the run happens. A delayed run of a record that no longer
+  // exists (its owner was destroyed) does nothing.
+  void Handle_Action();
+  // Logs one line for a reference or text the kind needs and lacks; changes nothing.
+  void Check_Fields(Engine::Log& log, const std::string& parent_name) const;
+
+  Game_Action_Save_Data Get_Save_Data() const { return Game_Action_Save_Data(Triggered); }
+  void Set_Save_Data(const Game_Action_Save_Data& record) { Triggered = record.Triggered; }
+
+  static void Describe(Engine::Record_Builder<Game_Action>& r);
+
+ private:
+  void Run();
+  void Perform();
+
+  // Watched by delayed runs; each record has its own.
+  std::shared_ptr<char> Life_ = std::make_shared<char>();
+};
+
+// The lists' operations that every owner shares.
+void Check_Actions(const std::vector<Game_Action>& actions, Engine::Log& log, const std::string& parent_name);
+void Run_Actions(std::vector<Game_Action>& actions);
+// One Game_Action_Save_Data per action, in list order.
+std::vector<Game_Action_Save_Data> Actions_Save_Data(const std::vector<Game_Action>& actions);
+// Sets the flags by position, up to the shorter of the two lists.
+void Restore_Actions(std::vector<Game_Action>& actions, const std::vector<Game_Action_Save_Data>& records);

@@ -1,0 +1,406 @@
+#include "game/quests/quest.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "game/entities/entity.h"
+#include "game/entities/waterable_entity.h"
+#include "game/player/player_control.h"
+#include "game/quests/quest_control.h"
+#include "game/services/analytics_control.h"
+#include "game/services/audio_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/kelvar_utils.h"
+#include "game/shell/screens.h"
+#include "game/ui/quest_info_bar.h"
+#include "game/ui/quest_popup.h"
+#include "game/world/structure.h"
+
+void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {
+  r.Field("Type", &Requirement::Type)
+      .Field("Item", &Requirement::Item)
+      .Field("Structure", &Requirement::Structure)
+      .Field("Entity", &Requirement::Entity)
+      .Field("Waterable_Entity", &Requirement::Waterable_Entity)
+      .Field("Quest", &Requirement::Quest);
+}
+
+void Quest::Describe(Engine::Class_Builder<Quest>& c) {
+  Saveable::Describe(c);
+  c.Field("State", &Quest::State)
+      .Field("Silent", &Quest::Silent)
+      .Field("No_UI", &Quest::No_UI)
+      .Field("Auto_Start", &Quest::Auto_Start)
+      .Field("Auto_Resume", &Quest::Auto_Resume)
+      .Field("Auto_Complete", &Quest::Auto_Complete)
+      .Field("Arrow_When_Paused", &Quest::Arrow_When_Paused)
+      .Field("Quest_Text", &Quest::Quest_Text)
+      .Field("Icon", &Quest::Icon)
+      .Field("Custom_SFX", &Quest::Custom_SFX)
+      .Field("Collect_Complete_SFX", &Quest::Collect_Complete_SFX)
+      .Field("Quest_Complete_SFX", &Quest::Quest_Complete_SFX)
+      .Field("Cheer_Animation", &Quest::Cheer_Animation)
+      .Field("Use_Linked_Structure", &Quest::Use_Linked_Structure)
+      .Field("Linked_Structure", &Quest::Linked_Structure)
+      .Field("Requirements", &Quest::Requirements)
+      .Field("Hide_Icons", &Quest::Hide_Icons)
+      .Field("Spend_Items_On_Complete", &Quest::Spend_Items_On_Complete)
+      .Field("Enable_Actions", &Quest::Enable_Actions)
+      .Field("Start_Actions", &Quest::Start_Actions)
+      .Field("Complete_Actions", &Quest::Complete_Actions)
+      .Operation<&Quest::Enable_Quest>("Enable_Quest")
+      .Operation<&Quest::Disable_Quest>("Disable_Quest")
+      .Operation<&Quest::Start_Quest>("Start_Quest");
+}
+
+namespace {
+
+Quest_Info_Bar* Info_Bar() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
+  return screen ? screen->Quest_Info_Bar.Get() : nullptr;
+}
+
+Quest_Popup* Popup() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
+  return screen ? screen->Quest_Popup.Get() : nullptr;
+}
+
+int Completed_Quest_Count() {
+  ::Quest_Control* registry = Kelvar::Quest_Control.Get();
+  return registry ? registry->Get_Completed_Quest_Count() : 0;
+}
+
+}  // namespace
+
+void Quest::On_Create() {
+  if (No_UI) Auto_Complete = Auto_Start = Auto_Resume = true;
+  ::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr;
+  if (linked) {
+    Requirements.clear();
+    for (const Collect_Set& item : linked->Requirements) {
+      Requirement req;
+      req.Item = item;
+      Requirements.push_back(req);
+    }
+    linked->Auto_Build = false;
+    // The build itself is Complete_Quest's own step, not a complete action.
+    Game_Action activate(e_Game_Action_Type::Activate_Structure);
+    activate.Structure = linked;
+    Start_Actions.push_back(activate);
+  }
+  if (!Custom_SFX) {
+    Collect_Complete_SFX = {"Requirement_Complete"};
+    Quest_Complete_SFX = {"Quest_Complete"};
+  }
+  if (Use_Linked_Structure) Spend_Items_On_Complete = false;
+
+  Engine::Log& log = World().Log();
+  const std::string head = "Quest (" + Object().Name() + "): ";
+  if (State > e_Quest_State::Enabled)
+    log.Error(head +
+              "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
+  for (size_t i = 0; i < Requirements.size(); ++i) {
+    Requirement& req = Requirements[i];
+    const char* missing = nullptr;
+    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
+    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
+    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
+    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
+    if (missing) log.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+    if (const ::Entity* entity = req.Entity.Get()) req.Entity_Icon = entity->Get_Icon();
+  }
+  if (Use_Linked_Structure) Hide_Icons = false;
+
+  Check_Actions(Enable_Actions, log, Object().Name());
+  Check_Actions(Start_Actions, log, Object().Name());
+  Check_Actions(Complete_Actions, log, Object().Name());
+  if (Cheer_Animation) {
+    Game_Action cheer(e_Game_Action_Type::Player_Animation);
+    cheer.Player_Animation = Character_Control::e_Character_Animation::Cheer;
+    Complete_Actions.push_back(cheer);
+  }
+  Align_Quest_Sign();
+  if (::Game_Control* game = Kelvar::Game_Control.Get())
+    game->Add_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
+  Created_ = true;
+}
+
+void Quest::On_Destroy() {
+  if (::Game_Control* game = Kelvar::Game_Control.Get())
+    game->Remove_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
+  Remove_Listeners();
+}
+
+void Quest::Align_Quest_Sign() {
+  if (Engine::Scene_Object* sign = Object().Find_Child("Quest_Sign"))
+    sign->Transform().Set_Euler_Angles(Engine::Vector3{30, 0, 0});
+}
+
+std::string Quest::Get_Quest_Text() const { return Kelvar_Utils::Markup_Richtext(Quest_Text); }
+
+void Quest::Init_Quest() {
+  switch (State) {
+    case e_Quest_State::Disabled: Disable_Quest(); break;
+    case e_Quest_State::Enabled: Enable_Quest(); break;
+    case e_Quest_State::Started: Start_Quest(); break;
+    case e_Quest_State::Paused: Pause_Quest(true); break;
+    case e_Quest_State::Completed:
+      Object().Set_Active(false);
+      Hide_Popup();
+      Remove_Listeners();
+      break;
+  }
+}
+
+void Quest::Enable_Quest() {
+  if (Is_Completed()) return;
+  Object().Set_Active(true);
+  State = e_Quest_State::Enabled;
+  Run_Actions(Enable_Actions);
+  if (!Silent)
+    if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Enabled(this);
+  if (Auto_Start) Start_Quest();
+}
+
+void Quest::Disable_Quest() {
+  if (Is_Completed()) return;
+  Object().Set_Active(false);
+  Hide_Popup();
+  Remove_Listeners();
+  State = e_Quest_State::Disabled;
+  // A current quest that is disabled stops being current, and its bar goes with it.
+  if (::Quest_Info_Bar* bar = Info_Bar()) bar->Hide(this);
+  if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Disabled(this);
+}
+
+void Quest::Start_Quest() {
+  if (Is_Completed()) return;
+  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
+    analytics->Send_Quest_Start(Completed_Quest_Count(), Object().Name());
+  if (Silent) {
+    Pause_Quest(true);
+    Run_Actions(Start_Actions);
+  } else {
+    Object().Set_Active(true);
+    Add_Listeners();
+    State = e_Quest_State::Started;
+    if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Started(this);
+    Run_Actions(Start_Actions);
+    Set_Quest_Info_Bar();
+  }
+  Check_Requirements();
+}
+
+void Quest::Pause_Quest(bool force) {
+  if (Is_Completed() || (!force && State != e_Quest_State::Started)) return;
+  Object().Set_Active(true);
+  ::Quest_Control* registry = Kelvar::Quest_Control.Get();
+  if (Auto_Resume || Silent) {
+    Add_Listeners();
+    State = e_Quest_State::Paused;
+    if (registry) registry->Quest_Paused(this);
+    Set_Quest_Info_Bar();
+  } else {
+    State = e_Quest_State::Enabled;
+    if (registry) registry->Quest_Enabled(this);
+  }
+}
+
+void Quest::Resume_Quest() {
+  if (Is_Completed()) return;
+  Object().Set_Active(true);
+  State = e_Quest_State::Started;
+  if (!Silent)
+    if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Started(this);
+  Set_Quest_Info_Bar();
+  Check_Requirements();
+}
+
+void Quest::Complete_Quest(bool ui_button) {
+  if (State != e_Quest_State::Started) {
+    if (Is_Completed()) return;
+    Start_Quest();
+    if (Is_Completed()) return;
+  }
+  if (!Use_Linked_Structure && Spend_Items_On_Complete)
+    if (::Player_Control* player = Kelvar::Player_Control.Get())
+      for (const Requirement& req : Requirements)
+        if (req.Type == e_Action_Perform_Type::Collect)
+          player->Spend_Item(req.Item.Collect_Item_Type(), req.Item.Count);
+  // The linked structure is built before anybody hears of the completion, so a quest
+  // that completes on that notice cannot spend the structure's items first. The build
+  // is unconditional: the items were the quest's requirements.
+  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr) linked->Build();
+  Object().Set_Active(false);
+  Remove_Listeners();
+  State = e_Quest_State::Completed;
+  if (!Silent)
+    if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Completed(this);
+  Set_Quest_Info_Bar();
+  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
+    analytics->Send_Quest_Complete(Completed_Quest_Count() - 1, Object().Name());
+  Run_Actions(Complete_Actions);
+  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(2, true);
+  bool collect_only = !Requirements.empty();
+  for (const Requirement& req : Requirements) collect_only = collect_only && req.Type == e_Action_Perform_Type::Collect;
+  if (ui_button || !collect_only) Play_Sounds(Quest_Complete_SFX);
+  if (!Silent)
+    if (::Quest_Info_Bar* bar = Info_Bar()) bar->Celebrate(*this);
+  Hide_Popup();
+}
+
+void Quest::Check_Requirements() {
+  if (!Requirements_Done()) return;
+  if (!Collect_Done) {
+    bool has_collect = false;
+    for (const Requirement& req : Requirements) has_collect = has_collect || req.Type == e_Action_Perform_Type::Collect;
+    if (has_collect) {
+      Collect_Done = true;
+      Play_Sounds(Collect_Complete_SFX);
+    }
+  }
+  if (State == e_Quest_State::Paused) {
+    // Not inside another quest's start: the two would pause and resume each other.
+    ::Quest_Control* registry = Kelvar::Quest_Control.Get();
+    if (!registry || !registry->Starting_Quest()) Resume_Quest();
+  } else if (State == e_Quest_State::Started && Auto_Complete) {
+    Complete_Quest(false);
+  }
+}
+
+bool Quest::Requirements_Done() const {
+  for (const Requirement& req : Requirements)
+    if (!Requirement_Done(req)) return false;
+  return true;
+}
+
+bool Quest::Requirement_Done(const Requirement& req) const {
+  switch (req.Type) {
+    case e_Action_Perform_Type::Collect: return Collect_Requirement_Done(req);
+    case e_Action_Perform_Type::Build: return Build_Requirement_Done(req);
+    case e_Action_Perform_Type::Kill: return Kill_Requirement_Done(req);
+    case e_Action_Perform_Type::Complete: return Complete_Requirement_Done(req);
+    case e_Action_Perform_Type::Water: return Water_Requirement_Done(req);
+    case e_Action_Perform_Type::Attack: return false;
+  }
+  return false;
+}
+
+bool Quest::Collect_Requirement_Done(const Requirement& req) const {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  return player && player->Inventory_Has_Item(req.Item.Collect_Item_Type(), req.Item.Count);
+}
+
+bool Quest::Kill_Requirement_Done(const Requirement& req) const {
+  const ::Entity* entity = req.Entity.Get();
+  return !entity || !entity->Is_Alive();
+}
+
+bool Quest::Water_Requirement_Done(const Requirement& req) const {
+  const ::Waterable_Entity* plant = req.Waterable_Entity.Get();
+  return plant && plant->State == Waterable_Entity::e_Waterable_Entity_State::Sapling;
+}
+
+bool Quest::Build_Requirement_Done(const Requirement& req) const {
+  const ::Structure* structure = req.Structure.Get();
+  return structure && structure->Built();
+}
+
+bool Quest::Complete_Requirement_Done(const Requirement& req) const {
+  const ::Quest* quest = req.Quest.Get();
+  return quest && quest->Is_Completed();
+}
+
+void Quest::On_Player_Action(Action_Info) { Check_Requirements(); }
+void Quest::On_Quest_Action(Quest_Action_Info) { Check_Requirements(); }
+
+void Quest::Add_Listeners() {
+  if (::Player_Control* player = Kelvar::Player_Control.Get())
+    player->Add_Action_Listener(Engine::Bind<&Quest::On_Player_Action>(this));
+  if (::Quest_Control* registry = Kelvar::Quest_Control.Get())
+    registry->Add_Action_Listener(Engine::Bind<&Quest::On_Quest_Action>(this));
+}
+
+void Quest::Remove_Listeners() {
+  if (::Player_Control* player = Kelvar::Player_Control.Get())
+    player->Remove_Action_Listener(Engine::Bind<&Quest::On_Player_Action>(this));
+  if (::Quest_Control* registry = Kelvar::Quest_Control.Get())
+    registry->Remove_Action_Listener(Engine::Bind<&Quest::On_Quest_Action>(this));
+}
+
+void Quest::Set_Quest_Info_Bar() {
+  if (Silent) return;
+  ::Quest_Info_Bar* bar = Info_Bar();
+  if (!bar) return;
+  if (State == e_Quest_State::Started) bar->Show(*this);
+  else bar->Hide(this);
+}
+
+void Quest::Hide_Popup() {
+  if (::Quest_Popup* popup = Popup()) popup->Hide(this);
+}
+
+void Quest::Play_Sounds(const std::vector<std::string>& names) {
+  if (::Audio_Control* audio = Kelvar::Audio_Control.Get())
+    for (const std::string& name : names) audio->Play(name, false, false);
+}
+
+bool Quest::Is_Player(const Engine::Collider& other) const {
+  const ::Player_Control* player = Kelvar::Player_Control.Get();
+  return player && &other.Object() == &player->Object();
+}
+
+void Quest::Popup_Start_Clicked() { Start_Quest(); }
+
+void Quest::Popup_Complete_Clicked() {
+  if (State != e_Quest_State::Started && State != e_Quest_State::Paused) Start_Quest();
+  Complete_Quest(true);
+}
+
+void Quest::On_Trigger_Enter(Engine::Collider& other) {
+  if (!Is_Player(other)) return;
+  if (!No_UI) {
+    if (::Quest_Popup* popup = Popup())
+      popup->Show(Engine::Bind<&Quest::Popup_Start_Clicked>(this), Engine::Bind<&Quest::Popup_Complete_Clicked>(this),
+                  *this);
+  } else if (State == e_Quest_State::Paused) {
+    Resume_Quest();
+  }
+}
+
+void Quest::On_Trigger_Exit(Engine::Collider& other) {
+  if (!Is_Player(other) || No_UI) return;
+  if (::Quest_Popup* popup = Popup()) popup->Hide(nullptr);
+}
+
+std::string Quest::Get_Save_Data() {
+  Quest_Save_Data record;
+  record.State = static_cast<int>(State);
+  record.Collect_Done = Collect_Done;
+  record.Enable_Action_Data = Actions_Save_Data(Enable_Actions);
+  record.Start_Action_Data = Actions_Save_Data(Start_Actions);
+  record.Complete_Action_Data = Actions_Save_Data(Complete_Actions);
+  return Engine::Record_To_Text(record);
+}
+
+void Quest::Set_Save_Data(const std::string& data_str) {
+  Engine::Json record;
+  std::string error;
+  if (!Engine::Parse_Record_Text(data_str, record, error)) {
+    Refuse_Record("could not be read: " + error);
+    return;
+  }
+  int state = static_cast<int>(State);
+  if (Read_Save_Field(record, "State", state)) {
+    if (state >= 0 && state <= static_cast<int>(e_Quest_State::Completed)) State = static_cast<e_Quest_State>(state);
+    else Refuse_Record("\"State\" is out of range");
+  }
+  Read_Save_Field(record, "Collect_Done", Collect_Done);
+  // A quest authored inactive must still apply its restored state at level play: its
+  // creation hook, which joins the level-play listeners, runs only once it is active.
+  if (State == e_Quest_State::Enabled || State == e_Quest_State::Started || State == e_Quest_State::Paused)
+    Object().Set_Active(true);
+}

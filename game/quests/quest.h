@@ -1,0 +1,129 @@
+// A quest: a component on a quest giver, which carries a trigger volume and may carry a
+// "Quest_Sign". It asks for requirements (items held, a structure built, an animal
+// killed, a plant watered, another quest completed), moves through five states, and
+// runs its action lists when it is enabled, started and completed. The registry
+// (Quest_Control) keeps the current quest and tells everybody about state changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/fields.h"
+#include "game/items/collect_set.h"
+#include "game/player/action_info.h"
+#include "game/quests/game_action.h"
+#include "game/save/saveable.h"
+
+class Entity;
+class Waterable_Entity;
+struct Quest_Action_Info;
+
+struct Quest_Save_Data {
+  int State = 0;
+  bool Collect_Done = false;
+  std::vector<Game_Action_Save_Data> Enable_Action_Data;
+  std::vector<Game_Action_Save_Data> Start_Action_Data;
+  std::vector<Game_Action_Save_Data> Complete_Action_Data;
+
+  static void Describe(Engine::Record_Builder<Quest_Save_Data>& r) {
+    r.Field("State", &Quest_Save_Data::State)
+        .Field("Collect_Done", &Quest_Save_Data::Collect_Done)
+        .Field("Enable_Action_Data", &Quest_Save_Data::Enable_Action_Data)
+        .Field("Start_Action_Data", &Quest_Save_Data::Start_Action_Data)
+        .Field("Complete_Action_Data", &Quest_Save_Data::Complete_Action_Data);
+  }
+};
+
+class Quest : public Saveable {
+ public:
+  enum class e_Quest_State { Disabled = 0, Enabled = 1, Started = 2, Paused = 3, Completed = 4 };
+
+  struct Requirement {
+    e_Action_Perform_Type Type = e_Action_Perform_Type::Collect;
+    Collect_Set Item;
+    Engine::Ref<::Structure> Structure;
+    Engine::Ref<::Entity> Entity;
+    Engine::Ref<::Waterable_Entity> Waterable_Entity;
+    Engine::Ref<::Quest> Quest;
+    // The entity's picture, kept when the entity is destroyed after its death.
+    std::string Entity_Icon;
+
+    static void Describe(Engine::Record_Builder<Requirement>& r);
+  };
+
+  e_Quest_State State = e_Quest_State::Disabled;
+  bool Silent = false;         // no registry notices for enable/start/resume/complete, no bar
+  bool No_UI = false;          // no popup; switches the three automatic flags on
+  bool Auto_Start = false;     // start as soon as enabled
+  bool Auto_Resume = false;    // a paused quest listens and resumes once the requirements are met
+  bool Auto_Complete = false;  // complete once started with the requirements met
+  bool Arrow_When_Paused = false;
+  std::string Quest_Text;  // with the game's colour tags
+  std::string Icon;        // shown where another quest requires this one
+  bool Custom_SFX = false;
+  std::vector<std::string> Collect_Complete_SFX;
+  std::vector<std::string> Quest_Complete_SFX;
+  bool Collect_Done = false;  // the requirement sounds have been played; saved
+  bool Cheer_Animation = true;
+  bool Use_Linked_Structure = false;  // the quest is the build order of Linked_Structure
+  Engine::Ref<::Structure> Linked_Structure;
+  std::vector<Requirement> Requirements;
+  bool Hide_Icons = false;
+  bool Spend_Items_On_Complete = false;
+  std::vector<Game_Action> Enable_Actions;
+  std::vector<Game_Action> Start_Actions;
+  std::vector<Game_Action> Complete_Actions;
+
+  void On_Create() override;
+  void On_Destroy() override;
+  void On_Trigger_Enter(Engine::Collider& other) override;
+  void On_Trigger_Exit(Engine::Collider& other) override;
+
+  void Enable_Quest();
+  void Disable_Quest();
+  void Start_Quest();
+  void Pause_Quest(bool force);
+  void Complete_Quest(bool ui_button);
+  // Applies the state at level play (after the restore).
+  void Init_Quest();
+
+  bool Requirements_Done() const;
+  bool Requirement_Done(const Requirement& req) const;
+  bool Collect_Requirement_Done(const Requirement& req) const;
+  bool Kill_Requirement_Done(const Requirement& req) const;
+  bool Water_Requirement_Done(const Requirement& req) const;
+  bool Build_Requirement_Done(const Requirement& req) const;
+  bool Complete_Requirement_Done(const Requirement& req) const;
+
+  bool Is_Completed() const { return State == e_Quest_State::Completed; }
+  std::string Get_Quest_Text() const;
+  const std::string& Get_Icon() const { return Icon; }
+  void Align_Quest_Sign();
+
+  std::string Get_Save_Data() override;
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Quest>& c);
+
+ private:
+  void Resume_Quest();
+  void Check_Requirements();
+  void On_Player_Action(Action_Info info);
+  void On_Quest_Action(Quest_Action_Info info);
+  void Add_Listeners();
+  void Remove_Listeners();
+  void Set_Quest_Info_Bar();
+  void Hide_Popup();
+  void Play_Sounds(const std::vector<std::string>& names);
+  void Popup_Start_Clicked();
+  void Popup_Complete_Clicked();
+  bool Is_Player(const Engine::Collider& other) const;
+
+  bool Created_ = false;
+};
+
+template <>
+struct Engine::Enum_Names<Quest::e_Quest_State> {
+  static constexpr std::string_view Names[] = {"Disabled", "Enabled", "Started", "Paused", "Completed"};
+};

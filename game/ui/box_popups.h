@@ -1,0 +1,78 @@
+// The item-box and power-up-box popups of the game screen: each shows what its box
+// holds and offers one button that plays a rewarded advertisement and, once it was
+// watched, collects the box it was pressed for.
+#pragma once
+
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+
+namespace Engine {
+class Button;
+class Image;
+class Text;
+}  // namespace Engine
+class Item_Box;
+class Powerup_Box;
+
+// What both popups share: the button, its lock while an advertisement runs, and the
+// camera's framing.
+class Box_Popup : public Engine::Component {
+ public:
+  Engine::Ref<Engine::Button> Button;  // the collect button
+
+  void Hide();
+
+  template <class T>
+  static void Describe(Engine::Class_Builder<T>& c);
+
+ protected:
+  void Open();
+  // Locks the button and asks for the advertisement; its reward collects `box`, the box
+  // the button was pressed for, whatever the popup shows by then.
+  template <class Box>
+  void Request_Collect(Box* box);
+  virtual void Forget_Box() = 0;
+  virtual bool Shows(const Engine::Component* box) const = 0;
+
+ private:
+  Engine::Routine Lock_Button();
+};
+
+class Item_Box_Popup : public Box_Popup {
+ public:
+  Engine::Ref<Engine::Scene_Object> Content_Group;  // parent of the item icons
+  Engine::Template_Ref Item_Icon_Prefab;            // an image with a text below it
+
+  void Show(::Item_Box* item_box);
+  void Collect_Clicked();
+  ::Item_Box* Shown_Box() const { return Item_Box_.Get(); }
+
+  static void Describe(Engine::Class_Builder<Item_Box_Popup>& c);
+
+ protected:
+  void Forget_Box() override { Item_Box_ = nullptr; }
+  bool Shows(const Engine::Component* box) const override;
+
+ private:
+  Engine::Ref<::Item_Box> Item_Box_;
+};
+
+class Powerup_Box_Popup : public Box_Popup {
+ public:
+  Engine::Ref<Engine::Text> Title_Text;
+  Engine::Ref<Engine::Text> Desc_Text;
+  Engine::Ref<Engine::Image> Powerup_Image;
+
+  void Show(::Powerup_Box* powerup_box);
+  void Collect_Clicked();
+  ::Powerup_Box* Shown_Box() const { return Powerup_Box_.Get(); }
+
+  static void Describe(Engine::Class_Builder<Powerup_Box_Popup>& c);
+
+ protected:
+  void Forget_Box() override { Powerup_Box_ = nullptr; }
+  bool Shows(const Engine::Component* box) const override;
+
+ private:
+  Engine::Ref<::Powerup_Box> Powerup_Box_;
+};

@@ -1,0 +1,76 @@
+#include "game/ui/found_item_popup.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "game/services/audio_control.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/kelvar_utils.h"
+#include "game/shell/main_game_control.h"
+#include "game/shell/settings.h"
+
+void Found_Item_Popup::Describe(Engine::Class_Builder<Found_Item_Popup>& c) {
+  c.Field("Item_Image", &Found_Item_Popup::Item_Image)
+      .Field("Item_Text", &Found_Item_Popup::Item_Text)
+      .Operation<&Found_Item_Popup::Pickup_Clicked>("Pickup_Clicked");
+}
+
+void Talk_Bubble::Describe(Engine::Class_Builder<Talk_Bubble>& c) { c.Field("Bubble_Text", &Talk_Bubble::Bubble_Text); }
+
+void Found_Item_Popup::Show(Engine::Callback<> pickup_clicked, const std::string& item_image,
+                            const std::string& item_text) {
+  Pickup_Clicked_Callback = std::move(pickup_clicked);
+  if (Engine::Image* image = Item_Image.Get()) image->Sprite = item_image;
+  if (Engine::Text* text = Item_Text.Get()) text->Text = Kelvar_Utils::Markup_Richtext(item_text);
+  Object().Set_Active(true);
+  const ::Settings* settings = Kelvar::Settings.Get();
+  if (!settings) return;
+  auto& tweens = Engine::Tween_Manager::Of(World());
+  tweens.Kill_Tweens_Of(Object());
+  Transform().Set_Local_Scale(settings->Window_Open_Anim_Start_Scale);
+  tweens.Scale(Object(), Engine::Vector3::One(), settings->Window_Open_Anim_Duration).Ease(Engine::e_Ease::Out_Cubic);
+}
+
+void Found_Item_Popup::Hide() {
+  Pickup_Clicked_Callback = {};
+  Object().Set_Active(false);
+}
+
+void Found_Item_Popup::Pickup_Clicked() {
+  Engine::Callback<> pickup = Pickup_Clicked_Callback;
+  if (pickup) pickup();
+  Hide();
+  if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) audio->Play("Button_Click", false, false);
+}
+
+Engine::Layout_Group* Talk_Bubble::Layout_Group_01() {
+  if (!Layout_Group_01_.Get()) Layout_Group_01_ = Object().Get_Component<Engine::Vertical_Layout_Group>();
+  return Layout_Group_01_.Get();
+}
+
+void Talk_Bubble::On_Start() {
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+}
+
+void Talk_Bubble::Show(const std::string& text) {
+  Object().Set_Active(true);
+  Shown_Text_ = text;
+  if (Engine::Text* label = Bubble_Text.Get()) label->Text = Kelvar_Utils::Markup_Richtext(text);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+}
+
+void Talk_Bubble::Hide() {
+  Shown_Text_.clear();
+  Object().Set_Active(false);
+}
+
+void Talk_Bubble::Refresh_Layout() {
+  if (Engine::Layout_Group* layout = Layout_Group_01()) {
+    layout->Set_Enabled(false);
+    layout->Set_Enabled(true);
+  }
+}

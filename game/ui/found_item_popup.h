@@ -1,0 +1,53 @@
+// The found-item popup announces a found item or an unlocked tool with a picture and a
+// text, popping open; and the player's talk bubble shows the line of the talk volume
+// the player stands in.
+#pragma once
+
+#include <string>
+
+#include "engine/core/callback.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+
+namespace Engine {
+class Image;
+class Text;
+class Layout_Group;
+}  // namespace Engine
+
+class Found_Item_Popup : public Engine::Component {
+ public:
+  Engine::Ref<Engine::Image> Item_Image;
+  Engine::Ref<Engine::Text> Item_Text;
+
+  // `pickup_clicked` may be empty.
+  void Show(Engine::Callback<> pickup_clicked, const std::string& item_image, const std::string& item_text);
+  void Hide();
+  // The button: runs the stored callback, closes, clicks.
+  void Pickup_Clicked();
+
+  static void Describe(Engine::Class_Builder<Found_Item_Popup>& c);
+
+ private:
+  Engine::Callback<> Pickup_Clicked_Callback;
+};
+
+class Talk_Bubble : public Engine::Component {
+ public:
+  Engine::Ref<Engine::Text> Bubble_Text;
+
+  void On_Start() override;
+  void Show(const std::string& text);
+  void Hide();
+  // The text last shown, as it was given; empty while hidden.
+  const std::string& Shown_Text() const { return Shown_Text_; }
+
+  static void Describe(Engine::Class_Builder<Talk_Bubble>& c);
+
+ private:
+  Engine::Layout_Group* Layout_Group_01();
+  void Refresh_Layout();
+
+  Engine::Ref<Engine::Layout_Group> Layout_Group_01_;
+  std::string Shown_Text_;
+};

@@ -1,0 +1,99 @@
+#include "game/ui/quest_popup.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "game/player/camera_control.h"
+#include "game/quests/quest.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/main_game_control.h"
+#include "game/ui/quest_info_bar.h"
+
+namespace {
+// Laid out but not yet seen, until the layout has been redone on the next frame.
+constexpr float Opening_Alpha = 0.001f;
+
+void Set_Shown(Engine::Ref<Engine::Scene_Object>& object, bool shown) {
+  if (Engine::Scene_Object* o = object.Get()) o->Set_Active(shown);
+}
+}  // namespace
+
+void Quest_Popup::Describe(Engine::Class_Builder<Quest_Popup>& c) {
+  c.Field("Quest_Text", &Quest_Popup::Quest_Text)
+      .Field("Reqs_Panel", &Quest_Popup::Reqs_Panel)
+      .Field("Start_Button", &Quest_Popup::Start_Button)
+      .Field("Working_Text", &Quest_Popup::Working_Text)
+      .Field("Complete_Button", &Quest_Popup::Complete_Button)
+      .Field("Req_Icon_Prefab", &Quest_Popup::Req_Icon_Prefab)
+      .Field("Layout_Group_01", &Quest_Popup::Layout_Group_01)
+      .Field("Canvas_Group", &Quest_Popup::Canvas_Group)
+      .Operation<&Quest_Popup::Start_Clicked>("Start_Clicked")
+      .Operation<&Quest_Popup::Complete_Clicked>("Complete_Clicked");
+}
+
+void Quest_Popup::Show(Engine::Callback<> start_clicked_callback, Engine::Callback<> complete_clicked_callback,
+                       ::Quest& quest) {
+  Start_Clicked_Callback = std::move(start_clicked_callback);
+  Complete_Clicked_Callback = std::move(complete_clicked_callback);
+  Quest_ = &quest;
+  Object().Set_Active(true);
+  if (Engine::Canvas_Group* group = Canvas_Group.Get()) group->Alpha = Opening_Alpha;
+  Build_Popup();
+  if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Quest();
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    mgc->Call_Delay(Engine::Bind<&Quest_Popup::Finish_Opening>(this), 0);
+}
+
+void Quest_Popup::Build_Popup() {
+  ::Quest* quest = Quest_.Get();
+  if (Engine::Text* text = Quest_Text.Get()) text->Text = ":)";
+  Engine::Scene_Object* panel = Reqs_Panel.Get();
+  if (panel)
+    for (size_t i = 0; i < panel->Child_Count(); ++i) World().Destroy(*panel->Child(i));
+  Set_Shown(Start_Button, false);
+  Set_Shown(Working_Text, false);
+  Set_Shown(Complete_Button, false);
+  if (!quest) return;
+  if (Engine::Text* text = Quest_Text.Get()) text->Text = quest->Get_Quest_Text();
+  if (panel) {
+    panel->Set_Active(!quest->Hide_Icons);
+    if (!quest->Hide_Icons)
+      for (const Quest::Requirement& req : quest->Requirements)
+        Quest_Req_Icon::Make(World(), Req_Icon_Prefab, *panel, *quest, req, false);
+  }
+  bool done = quest->Requirements_Done();
+  switch (quest->State) {
+    case Quest::e_Quest_State::Enabled: Set_Shown(done ? Complete_Button : Start_Button, true); break;
+    case Quest::e_Quest_State::Started:
+    case Quest::e_Quest_State::Paused: Set_Shown(done ? Complete_Button : Working_Text, true); break;
+    default: break;
+  }
+}
+
+void Quest_Popup::Finish_Opening() {
+  if (Engine::Layout_Group* layout = Layout_Group_01.Get()) {
+    layout->Set_Enabled(false);
+    layout->Set_Enabled(true);
+  }
+  if (Engine::Canvas_Group* group = Canvas_Group.Get()) group->Alpha = 1;
+}
+
+void Quest_Popup::Hide(::Quest* quest) {
+  if (quest && Quest_.Get() != quest) return;
+  Start_Clicked_Callback = nullptr;
+  Complete_Clicked_Callback = nullptr;
+  Quest_.Reset();
+  Object().Set_Active(false);
+  if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Default();
+}
+
+void Quest_Popup::Clicked(Engine::Callback<> callback) {
+  // The click sound is every button's, played by the audio control.
+  if (callback) callback();
+  Hide(nullptr);
+}
+
+void Quest_Popup::Start_Clicked() { Clicked(Start_Clicked_Callback); }
+void Quest_Popup::Complete_Clicked() { Clicked(Complete_Clicked_Callback); }

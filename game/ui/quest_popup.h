@@ -1,0 +1,50 @@
+// The quest popup opens when the player walks into a quest giver's volume: the quest's
+// text, its requirement icons and, by the quest's state, a start button, a note that
+// the quest is in progress, or a complete button. While it is open the camera frames
+// the quest.
+#pragma once
+
+#include "engine/core/callback.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+
+namespace Engine {
+class Text;
+class Layout_Group;
+class Canvas_Group;
+}  // namespace Engine
+class Quest;
+
+class Quest_Popup : public Engine::Component {
+ public:
+  Engine::Ref<Engine::Text> Quest_Text;
+  Engine::Ref<Engine::Scene_Object> Reqs_Panel;
+  Engine::Ref<Engine::Scene_Object> Start_Button;
+  Engine::Ref<Engine::Scene_Object> Working_Text;
+  Engine::Ref<Engine::Scene_Object> Complete_Button;
+  Engine::Template_Ref Req_Icon_Prefab;
+  Engine::Ref<Engine::Layout_Group> Layout_Group_01;
+  Engine::Ref<Engine::Canvas_Group> Canvas_Group;
+
+  ::Quest* Shown_Quest() const { return Quest_.Get(); }
+
+  void Show(Engine::Callback<> start_clicked_callback, Engine::Callback<> complete_clicked_callback, ::Quest& quest);
+  // Closes the popup when it shows `quest`, or whatever it shows when `quest` is none.
+  void Hide(::Quest* quest);
+  void Start_Clicked();
+  void Complete_Clicked();
+
+  static void Describe(Engine::Class_Builder<Quest_Popup>& c);
+
+ private:
+  void Build_Popup();
+  void Finish_Opening();
+  // Runs the button's callback, then closes; the callback is taken first, since a
+  // completion closes the popup itself.
+  void Clicked(Engine::Callback<> callback);
+
+  Engine::Callback<> Start_Clicked_Callback;
+  Engine::Callback<> Complete_Clicked_Callback;
+  Engine::Ref<::Quest> Quest_;
+};

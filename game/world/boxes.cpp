@@ -1,0 +1,167 @@
+#include "game/world/boxes.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
+#include "game/player/player_control.h"
+#include "game/services/analytics_control.h"
+#include "game/services/audio_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/main_game_control.h"
+#include "game/shell/screens.h"
+#include "game/ui/box_popups.h"
+
+namespace {
+constexpr float Collect_SFX_Delay = 0.28f;
+constexpr float Hide_Delay = 1.85f;  // the opening animation plays meanwhile
+constexpr float Save_Delay = 3;
+
+::Game_Screen* Screen() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  return ui ? ui->Game_Screen.Get() : nullptr;
+}
+
+bool Is_Player(const Engine::Collider& other) {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  return player && &other.Object() == &player->Object();
+}
+
+void Play(const std::string& sound) {
+  if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) audio->Play(sound, false, false);
+}
+
+void After_Opening(const Engine::Component& box) {
+  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay, true);
+  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
+}
+}  // namespace
+
+// --- Item box ---------------------------------------------------------------------
+
+void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
+  Saveable::Describe(c);
+  c.Field("Items", &Item_Box::Items)
+      .Field("Open_SFX", &Item_Box::Open_SFX)
+      .Field("Collect_SFX", &Item_Box::Collect_SFX)
+      .Field("Open_Burst", &Item_Box::Open_Burst)
+      .Operation<&Item_Box::Collect>("Collect")
+      .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation");
+}
+
+Engine::Animator* Item_Box::Box_Animator() const { return Object().Get_Component_In_Children<Engine::Animator>(true); }
+
+void Item_Box::On_Trigger_Enter(Engine::Collider& other) {
+  if (!Is_Player(other)) return;
+  if (Collected_) {
+    Hide_Box();
+    return;
+  }
+  if (::Game_Screen* screen = Screen())
+    if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Show(this);
+}
+
+void Item_Box::On_Trigger_Exit(Engine::Collider& other) {
+  if (!Is_Player(other)) return;
+  if (::Game_Screen* screen = Screen())
+    if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Hide();
+}
+
+void Item_Box::Collect() {
+  if (Collected_) return;
+  Collected_ = true;
+  Open_Box_Animation();
+  if (::Player_Control* player = Kelvar::Player_Control.Get())
+    for (const Collect_Set& set : Items) player->Earn_Item(set.Collect_Item_Type(), set.Count);
+  After_Opening(*this);
+}
+
+void Item_Box::Open_Box_Animation() {
+  if (Engine::Animator* animator = Box_Animator()) animator->Set_Enabled(true);
+  if (Engine::Particle_System* burst = Open_Burst.Get()) {
+    burst->Clear();
+    burst->Play();
+  }
+  Play(Open_SFX);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) {
+    mgc->Call_Delay(Engine::Bind<&Item_Box::Play_Collect_SFX>(this), Collect_SFX_Delay);
+    mgc->Call_Delay(Engine::Bind<&Item_Box::Hide_Box>(this), Hide_Delay);
+  }
+}
+
+void Item_Box::Play_Collect_SFX() { Play(Collect_SFX); }
+
+void Item_Box::Hide_Box() { Object().Set_Active(false); }
+
+std::string Item_Box::Get_Save_Data() {
+  return Engine::Record_To_Text(Item_Box_Save_Data(Object().Active_Self(), Collected_));
+}
+
+void Item_Box::Set_Save_Data(const std::string& data_str) {
+  Item_Box_Save_Data data;
+  if (!Read_Save_Record(data_str, data)) return;
+  Collected_ = data.Collected;
+  Object().Set_Active(!Collected_ && data.Active);
+}
+
+// --- Power-up box -----------------------------------------------------------------
+
+void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
+  Saveable::Describe(c);
+  c.Field("Powerup_Type", &Powerup_Box::Powerup_Type)
+      .Field("Title_Text", &Powerup_Box::Title_Text)
+      .Field("Desc_Text", &Powerup_Box::Desc_Text)
+      .Field("Powerup_Image", &Powerup_Box::Powerup_Image)
+      .Field("Collect_SFX", &Powerup_Box::Collect_SFX)
+      .Field("Confetti_Particles", &Powerup_Box::Confetti_Particles)
+      .Operation<&Powerup_Box::Collect>("Collect")
+      .Operation<&Powerup_Box::Play_Confetti>("Play_Confetti");
+}
+
+void Powerup_Box::On_Trigger_Enter(Engine::Collider& other) {
+  if (!Is_Player(other)) return;
+  if (Collected_) {
+    Object().Set_Active(false);
+    return;
+  }
+  if (::Game_Screen* screen = Screen())
+    if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Show(this);
+}
+
+void Powerup_Box::On_Trigger_Exit(Engine::Collider& other) {
+  if (!Is_Player(other)) return;
+  if (::Game_Screen* screen = Screen())
+    if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Hide();
+}
+
+void Powerup_Box::Collect() {
+  if (Collected_) return;
+  Object().Set_Active(false);
+  Collected_ = true;
+  if (::Player_Control* player = Kelvar::Player_Control.Get()) player->Activate_Powerup(Powerup_Type);
+  // Saved like the item box's opening: a restart must not offer the box again.
+  After_Opening(*this);
+  Play(Collect_SFX);
+  Play_Confetti();
+}
+
+void Powerup_Box::Play_Confetti() {
+  Engine::Particle_System* confetti = Confetti_Particles.Get();
+  if (!confetti) return;
+  // Out from under the hidden box, where it stays in view.
+  confetti->Object().Set_Parent(Object().Parent(), true);
+  confetti->Clear();
+  confetti->Play();
+}
+
+std::string Powerup_Box::Get_Save_Data() {
+  return Engine::Record_To_Text(Powerup_Box_Save_Data(Object().Active_Self(), Collected_));
+}
+
+void Powerup_Box::Set_Save_Data(const std::string& data_str) {
+  Powerup_Box_Save_Data data;
+  if (!Read_Save_Record(data_str, data)) return;
+  Object().Set_Active(data.Active);
+  Collected_ = data.Collected;
+}

@@ -1,0 +1,90 @@
+// Boxes in the level that give the player something for watching a rewarded
+// advertisement: an item box holds a set of items, a power-up box one power-up. Walking
+// into one opens its popup; the popup collects the box once the advertisement was
+// watched, and the box hands over its contents once and is gone for good.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "game/items/collect_set.h"
+#include "game/player/powerup_config.h"
+#include "game/save/saveable.h"
+
+namespace Engine {
+class Animator;
+class Particle_System;
+}  // namespace Engine
+
+// The record of either box.
+struct Box_Save_Data {
+  bool Active = false;  // the box's own object is active
+  bool Collected = false;
+
+  Box_Save_Data() = default;
+  Box_Save_Data(bool active, bool collected) : Active(active), Collected(collected) {}
+
+  static void Describe(Engine::Record_Builder<Box_Save_Data>& r) {
+    r.Field("Active", &Box_Save_Data::Active).Field("Collected", &Box_Save_Data::Collected);
+  }
+};
+using Item_Box_Save_Data = Box_Save_Data;
+using Powerup_Box_Save_Data = Box_Save_Data;
+
+class Item_Box : public Saveable {
+ public:
+  std::vector<Collect_Set> Items;  // given in order
+  std::string Open_SFX = "Item_Box_Open";
+  std::string Collect_SFX = "Item_Box_Collect";  // 0.28 s after the opening
+  // Thrown out of the lid as it opens; may be unset.
+  Engine::Ref<Engine::Particle_System> Open_Burst;
+
+  bool Collected() const { return Collected_; }
+  // The first controller on the box or below it; authored disabled, enabling it opens the lid.
+  Engine::Animator* Box_Animator() const;
+
+  void On_Trigger_Enter(Engine::Collider& other) override;
+  void On_Trigger_Exit(Engine::Collider& other) override;
+
+  // Hands over the items once, plays the opening and hides the box after it.
+  void Collect();
+  void Open_Box_Animation();
+
+  std::string Get_Save_Data() override;
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Item_Box>& c);
+
+ private:
+  void Play_Collect_SFX();
+  void Hide_Box();
+  bool Collected_ = false;
+};
+
+class Powerup_Box : public Saveable {
+ public:
+  e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;
+  std::string Title_Text = "You found running boots!";
+  std::string Desc_Text = "Run faster!";
+  std::string Powerup_Image;
+  std::string Collect_SFX = "Item_Box_Collect";
+  Engine::Ref<Engine::Particle_System> Confetti_Particles;  // may be unset
+
+  bool Collected() const { return Collected_; }
+
+  void On_Trigger_Enter(Engine::Collider& other) override;
+  void On_Trigger_Exit(Engine::Collider& other) override;
+
+  // Hides the box, gives the power-up once and plays the confetti.
+  void Collect();
+  void Play_Confetti();
+
+  std::string Get_Save_Data() override;
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Powerup_Box>& c);
+
+ private:
+  bool Collected_ = false;
+};
