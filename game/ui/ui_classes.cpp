@@ -2,8 +2,8 @@
 
 #include "engine/core/class_registry.h"
 #include "game/ui/auto_repeat_button.h"
-#include "game/ui/craft_station_popups.h"
 #include "game/ui/box_popups.h"
+#include "game/ui/craft_station_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
 #include "game/ui/quest_info_bar.h"
