@@ -248,7 +248,7 @@ void Quest::Complete_Quest(bool ui_button) {
   for (const Requirement& req : Requirements) collect_only = collect_only && req.Type == e_Action_Perform_Type::Collect;
   if (ui_button || !collect_only) Play_Sounds(Quest_Complete_SFX);
   if (!Silent)
-    if (::Quest_Info_Bar* bar = Info_Bar()) bar->Celebrate(*this);
+    if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Celebrate();
   Hide_Popup();
 }
 
