@@ -14,6 +14,7 @@
 #include "app/window/windowed_game.h"
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
+#include "game/quests/content_check.h"
 
 const char* const Usage_Text = R"(Usage: kelvar [options]
 
@@ -38,6 +39,10 @@ Options:
                         SIGINT always save, then exit with 128 + the signal's number)
   --level N             development: start at level index N, whatever the save says
   --print-store         print the saved store as one JSON object and exit
+  --check-content       load every scene and template of the content folder and print
+                        what an author must mend (refused files, broken references,
+                        the game actions' and quests' authoring lines, identifiers
+                        shared by saveables); exits 1 when an error is found
   --ads MODE            advertisements: demo (the desktop sponsor cards, interstitial
                         ones included), or the outcome of every one: success, fail or
                         unavailable (default: in the window the sponsor cards, with
@@ -111,6 +116,18 @@ int Print_Store(const Command_Line& p) {
   return 0;
 }
 
+// Prints the content check's findings, errors first, and a summary line.
+int Print_Content_Check(const Command_Line& p) {
+  std::filesystem::path content =
+      p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : std::filesystem::path(p.Content_Dir);
+  Content_Check_Report report = Check_Content(content);
+  for (const std::string& line : report.Errors) std::cout << "error: " << line << "\n";
+  for (const std::string& line : report.Warnings) std::cout << "warning: " << line << "\n";
+  std::cout << content.string() << ": " << report.Files_Checked << " files, " << report.Errors.size() << " errors, "
+            << report.Warnings.size() << " warnings\n";
+  return report.Errors.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
@@ -139,6 +156,8 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
       p.Headless = true;
     } else if (a == "--print-store") {
       p.Print_Store = true;
+    } else if (a == "--check-content") {
+      p.Check_Content = true;
     } else if (a == "--save-on-exit") {
       p.Save_On_Exit = true;
     } else if (a == "--fullscreen") {
@@ -152,7 +171,8 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
       p.Seconds = seconds;
     } else if (a == "--level") {
       uint64_t level = 0;
-      if (!value(v) || !Parse_Unsigned(v, level) || level > 1000000) return error("--level takes a level index, e.g. 2");
+      if (!value(v) || !Parse_Unsigned(v, level) || level > 1000000)
+        return error("--level takes a level index, e.g. 2");
       p.Level = static_cast<int>(level);
     } else if (a == "--seed") {
       if (!value(v) || !Parse_Unsigned(v, p.Seed)) return error("--seed takes a whole number");
@@ -177,6 +197,7 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
 
 int Run_Command_Line(const Command_Line& p) {
   if (p.Print_Store) return Print_Store(p);
+  if (p.Check_Content) return Print_Content_Check(p);
 
   std::vector<Input_Event> input;
   if (!p.Input_File.empty()) {

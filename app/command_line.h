@@ -11,7 +11,8 @@
 #include "engine/core/math.h"
 
 struct Command_Line {
-  bool Headless = false, Print_Store = false, Save_On_Exit = false, Fullscreen = false, Stats = false;
+  bool Headless = false, Print_Store = false, Check_Content = false, Save_On_Exit = false, Fullscreen = false,
+       Stats = false;
   std::optional<double> Seconds;  // game time to run; unset: the mode's own default
   std::optional<int> Level;       // development: start at this level index, over the save
   std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
