@@ -219,4 +219,20 @@ TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Fl
   EXPECT_EQ(station.Inlet()->Get_Stacked_Count(), 3) << "restored disabled, it does not produce";
 }
 
+TEST(Craft_Station, Game_Actions_Switch_A_Station_And_Name_A_Missing_One) {
+  Crafting_World w;
+  Craft_Station& station = w.Add_Station("Sawmill", Far_Away);
+  Game_Action action;
+  action.Craft_Station = &station;
+  for (auto [type, enabled] : {std::pair{e_Game_Action_Type::Disable_Craft_Station, false},
+                               std::pair{e_Game_Action_Type::Enable_Craft_Station, true}}) {
+    action.Action_Type = type;
+    action.Handle_Action();
+    EXPECT_EQ(station.Enabled, enabled);
+  }
+  action.Craft_Station = nullptr;
+  action.Check_Fields(w.World->Log(), "Quest_Giver");
+  EXPECT_EQ(w.World->Log().Count("Game_Action (Quest_Giver): Craft_Station is null!"), 1);
+}
+
 }  // namespace
