@@ -144,7 +144,7 @@ std::string Quest::Get_Quest_Text() const { return Kelvar_Utils::Markup_Richtext
 void Quest::Init_Quest() {
   switch (State) {
     case e_Quest_State::Disabled: Disable_Quest(); break;
-    case e_Quest_State::Enabled: Enable_Quest(); break;
+    case e_Quest_State::Enabled: Enable(); break;
     case e_Quest_State::Started: Start_Quest(); break;
     case e_Quest_State::Paused: Pause_Quest(true); break;
     case e_Quest_State::Completed:
@@ -156,6 +156,12 @@ void Quest::Init_Quest() {
 }
 
 void Quest::Enable_Quest() {
+  // Only a disabled quest is enabled: a started one would otherwise fall back without
+  // telling anybody, and its enable actions would run again.
+  if (State == e_Quest_State::Disabled) Enable();
+}
+
+void Quest::Enable() {
   if (Is_Completed()) return;
   Object().Set_Active(true);
   State = e_Quest_State::Enabled;
@@ -248,7 +254,7 @@ void Quest::Complete_Quest(bool ui_button) {
   for (const Requirement& req : Requirements) collect_only = collect_only && req.Type == e_Action_Perform_Type::Collect;
   if (ui_button || !collect_only) Play_Sounds(Quest_Complete_SFX);
   if (!Silent)
-    if (::Quest_Info_Bar* bar = Info_Bar()) bar->Celebrate(*this);
+    if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Celebrate();
   Hide_Popup();
 }
 

@@ -80,6 +80,7 @@ class Quest : public Saveable {
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
+  // Acts only on a Disabled quest.
   void Enable_Quest();
   void Disable_Quest();
   void Start_Quest();
@@ -107,6 +108,8 @@ class Quest : public Saveable {
   static void Describe(Engine::Class_Builder<Quest>& c);
 
  private:
+  // Shows the quest, runs the enable actions, and starts it when it starts by itself.
+  void Enable();
   void Resume_Quest();
   void Check_Requirements();
   void On_Player_Action(Action_Info info);

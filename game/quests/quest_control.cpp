@@ -1,9 +1,31 @@
 #include "game/quests/quest_control.h"
 
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/particle_system.h"
+#include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/shell/game_elements.h"
 #include "game/shell/kelvar.h"
+
+namespace {
+constexpr int Celebration_Count = 40;
+}
+
+void Quest_Control::Describe(Engine::Class_Builder<Quest_Control>& c) {
+  c.Field("Celebration_Particles", &Quest_Control::Celebration_Particles);
+}
+
+void Quest_Control::Celebrate() {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  Engine::Particle_System* particles = Celebration_Particles.Get();
+  if (!player || !particles) return;
+  particles->Object().Transform().Set_Position(player->Object().Transform().Position());
+  particles->Burst(Celebration_Count);
+}
 
 void Quest_Control::On_Create() {
   Kelvar::Quest_Control = this;
@@ -33,8 +55,14 @@ void Quest_Control::Remove_Action_Listener(const Engine::Callback<Quest_Action_I
   Engine::Remove_Listener(Action_Listeners, callback);
 }
 
-void Quest_Control::Quest_Started(::Quest* quest) {
+void Quest_Control::Set_Current(::Quest* quest) {
+  if (Current_Quest.Get() == quest) return;
   Current_Quest = quest;
+  World().Log().Info("Current quest: " + (quest ? quest->Object().Name() : std::string("none")));
+}
+
+void Quest_Control::Quest_Started(::Quest* quest) {
+  Set_Current(quest);
   ++Starting_Depth_;
   for (::Quest* other : All_Quests())
     if (other != quest) other->Pause_Quest(false);
@@ -43,7 +71,7 @@ void Quest_Control::Quest_Started(::Quest* quest) {
 }
 
 void Quest_Control::Clear_Current(::Quest* quest) {
-  if (Current_Quest.Get() == quest) Current_Quest.Reset();
+  if (Current_Quest.Get() == quest) Set_Current(nullptr);
 }
 
 void Quest_Control::Quest_Completed(::Quest* quest) {
@@ -63,7 +91,7 @@ void Quest_Control::Quest_Paused(::Quest* quest) {
 
 void Quest_Control::Quest_Disabled(::Quest* quest) {
   if (Current_Quest.Get() != quest) return;
-  Current_Quest.Reset();
+  Set_Current(nullptr);
   Notify(e_Quest_Action_Type::Disabled, quest);
 }
 

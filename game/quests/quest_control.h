@@ -10,6 +10,9 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+namespace Engine {
+class Particle_System;
+}
 class Quest;
 
 // Disabled is told only for a quest that was current when it was disabled.
@@ -29,6 +32,8 @@ class Quest_Control : public Engine::Component {
   using Quest_Action_Info = ::Quest_Action_Info;
 
   Engine::Ref<::Quest> Current_Quest;
+  // Burst at the player when a quest completes; may be unset.
+  Engine::Ref<Engine::Particle_System> Celebration_Particles;
   Engine::Listener_List<Quest_Action_Info> Action_Listeners;
   std::vector<Engine::Ref<::Quest>> Quests;
 
@@ -47,9 +52,14 @@ class Quest_Control : public Engine::Component {
   // Inside a start's notices: another quest's auto-resume waits for a later event.
   bool Starting_Quest() const { return Starting_Depth_ > 0; }
 
-  static void Describe(Engine::Class_Builder<Quest_Control>&) {}
+  // A brief celebration of a completed quest at the player.
+  void Celebrate();
+
+  static void Describe(Engine::Class_Builder<Quest_Control>& c);
 
  private:
+  // Every change of the current quest is logged.
+  void Set_Current(::Quest* quest);
   void Clear_Current(::Quest* quest);
   void Notify(e_Quest_Action_Type type, ::Quest* quest);
   std::vector<::Quest*> All_Quests() const;

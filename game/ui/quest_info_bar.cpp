@@ -4,7 +4,6 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/render/particle_system.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -25,7 +24,6 @@ constexpr float Pop_In_Duration = 0.05f;
 constexpr Engine::Vector3 Punch{0.5f, 0.5f, 0.5f};
 constexpr float Punch_Duration = 0.35f;
 constexpr int Punch_Vibrato = 9;
-constexpr int Celebration_Count = 40;
 
 // The picture of a requirement's icon; empty hides the icon.
 std::string Requirement_Picture(const Quest::Requirement& req) {
@@ -90,8 +88,7 @@ void Quest_Info_Bar::Describe(Engine::Class_Builder<Quest_Info_Bar>& c) {
       .Field("Layout_Group_02", &Quest_Info_Bar::Layout_Group_02)
       .Field("Quest_Req_Icon_Info_Bar_Prefab", &Quest_Info_Bar::Quest_Req_Icon_Info_Bar_Prefab)
       .Field("Reqs_Panel", &Quest_Info_Bar::Reqs_Panel)
-      .Field("Req_Icon_Anim_Delay", &Quest_Info_Bar::Req_Icon_Anim_Delay)
-      .Field("Celebration_Particles", &Quest_Info_Bar::Celebration_Particles);
+      .Field("Req_Icon_Anim_Delay", &Quest_Info_Bar::Req_Icon_Anim_Delay);
 }
 
 void Quest_Info_Bar::Show(::Quest& quest) {
@@ -164,14 +161,6 @@ void Quest_Info_Bar::Update_Indicators() {
     }
     Play_Sound("Pop");
   }
-}
-
-void Quest_Info_Bar::Celebrate(const ::Quest&) {
-  ::Player_Control* player = Kelvar::Player_Control.Get();
-  Engine::Particle_System* particles = Celebration_Particles.Get();
-  if (!player || !particles) return;
-  particles->Object().Transform().Set_Position(player->Object().Transform().Position());
-  particles->Burst(Celebration_Count);
 }
 
 void Quest_Info_Bar::Refresh_Layout_01() {

@@ -16,7 +16,6 @@ namespace Engine {
 class Image;
 class Text;
 class Layout_Group;
-class Particle_System;
 }  // namespace Engine
 
 class Quest_Req_Icon : public Engine::Component {
@@ -43,8 +42,6 @@ class Quest_Info_Bar : public Engine::Component {
   Engine::Template_Ref Quest_Req_Icon_Info_Bar_Prefab;
   Engine::Ref<Engine::Scene_Object> Reqs_Panel;
   float Req_Icon_Anim_Delay = 0.7f;
-  // Burst at the player when a quest completes; may be unset.
-  Engine::Ref<Engine::Particle_System> Celebration_Particles;
 
   // The quest shown, or none.
   ::Quest* Shown_Quest() const { return Quest_.Get(); }
@@ -57,8 +54,6 @@ class Quest_Info_Bar : public Engine::Component {
   // grant, so the bar follows them each frame while it shows a quest.
   void Update_Indicators();
   void On_Update(float delta_seconds) override;
-  // A brief celebration of a completed quest.
-  void Celebrate(const ::Quest& quest);
 
   static void Describe(Engine::Class_Builder<Quest_Info_Bar>& c);
 

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/quests/quests_world.h"
+#include "support/test_name.h"
+
+using Kelvar_Test::Quests_World;
+
+namespace {
+
+// An action that shows `target`; the test hides it again after each effect, so each run
+// that has an effect is seen.
+struct Show_Case {
+  const char* Name;
+  bool Once;
+  float Delay;
+  std::vector<double> Requests;  // game times of the requests
+  std::vector<double> Effects;   // game times at which the target is found shown
+};
+
+class Game_Action_Runs : public testing::TestWithParam<Show_Case> {};
+
+TEST_P(Game_Action_Runs, Effects_Follow_Once_And_Delay) {
+  const Show_Case& c = GetParam();
+  Quests_World w;
+  auto& target = w.World->Create_Object("Target", w.Elements);
+  target.Set_Active(false);
+  Game_Action action(e_Game_Action_Type::Show_Object);
+  action.Trigger_Once = c.Once;
+  action.Trigger_Delay = c.Delay;
+  action.Show_Object = &target;
+
+  std::vector<double> effects;
+  double start = w.World->Time();
+  size_t next = 0;
+  while (w.World->Time() - start < 3) {
+    double now = w.World->Time() - start;
+    while (next < c.Requests.size() && c.Requests[next] <= now + 1e-6) {
+      action.Handle_Action();
+      ++next;
+    }
+    if (target.Active_Self()) {
+      effects.push_back(now);
+      target.Set_Active(false);
+    }
+    w.World->Step_Frame(Kelvar_Test::Frame);
+  }
+  ASSERT_EQ(effects.size(), c.Effects.size());
+  for (size_t i = 0; i < effects.size(); ++i) EXPECT_NEAR(effects[i], c.Effects[i], 0.05) << i;
+  EXPECT_TRUE(action.Triggered) << "every run sets the flag, once or not";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Game_Action_Runs,
+                         testing::Values(Show_Case{"once_twice_without_delay", true, 0, {0, 0.5}, {0}},
+                                         Show_Case{"once_twice_within_the_delay", true, 1, {0, 0.5}, {1.0}},
+                                         Show_Case{"every_time_without_once", false, 0, {0, 0.5}, {0, 0.5}},
+                                         Show_Case{"every_time_delayed", false, 1, {0, 0.5}, {1.0, 1.5}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Game_Action, A_Delayed_Run_Of_A_Record_That_Is_Gone_Does_Nothing) {
+  Quests_World w;
+  auto& target = w.World->Create_Object("Target", w.Elements);
+  target.Set_Active(false);
+  auto owner = std::make_unique<std::vector<Game_Action>>(1, Game_Action(e_Game_Action_Type::Show_Object));
+  (*owner)[0].Show_Object = &target;
+  (*owner)[0].Trigger_Delay = 0.5f;
+  Run_Actions(*owner);
+  owner.reset();  // the owner is destroyed before the delay ends
+  Kelvar_Test::Run_For(*w.World, 1);
+  EXPECT_FALSE(target.Active_Self());
+}
+
+TEST(Game_Action, Enable_Component_Switches_Scripts_And_Volumes_And_Leaves_Meshes_Alone) {
+  Quests_World w;
+  auto& c = w.World->Classes();
+  auto& o = w.World->Create_Object("Switched", w.Elements);
+  auto& mesh = c.Add_Component<Engine::Mesh_Renderer>(o);
+  auto& box = c.Add_Component<Engine::Box_Collider>(o);
+  Quest& quest = w.Add_Quest("Q");
+  for (Engine::Component* component : std::vector<Engine::Component*>{&mesh, &box, &quest}) {
+    Game_Action off(e_Game_Action_Type::Disable_Component);
+    off.Component = component;
+    off.Handle_Action();
+    EXPECT_EQ(component->Enabled(), component == &mesh) << component->Object().Name();
+    Game_Action on(e_Game_Action_Type::Enable_Component);
+    on.Component = component;
+    on.Handle_Action();
+    EXPECT_TRUE(component->Enabled());
+  }
+}
+
+struct Check_Case {
+  const char* Name;
+  e_Game_Action_Type Type;
+  const char* Line;  // after "Game_Action (Owner"; empty: nothing is logged
+  Engine::e_Log_Level Level;
+};
+
+class Game_Action_Checks : public testing::TestWithParam<Check_Case> {};
+
+TEST_P(Game_Action_Checks, Log_What_The_Kind_Lacks) {
+  const Check_Case& c = GetParam();
+  Engine::Log log;
+  Game_Action(c.Type).Check_Fields(log, "Owner");
+  if (!*c.Line) {
+    EXPECT_TRUE(log.Lines().empty());
+    return;
+  }
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].Text, std::string("Game_Action (Owner") + c.Line);
+  EXPECT_EQ(log.Lines()[0].Level, c.Level);
+}
+
+using Level = Engine::e_Log_Level;
+INSTANTIATE_TEST_SUITE_P(Table, Game_Action_Checks,
+                         testing::Values(Check_Case{"Hide_Object", e_Game_Action_Type::Hide_Object,
+                                                    "): Action Show_Object is null!", Level::Error},
+                                         Check_Case{"Build_Structure", e_Game_Action_Type::Build_Structure,
+                                                    "): Action Structure is null!", Level::Error},
+                                         Check_Case{"Pause_Quest", e_Game_Action_Type::Pause_Quest,
+                                                    "): Action Quest is null!", Level::Error},
+                                         Check_Case{"Unlock_Tool", e_Game_Action_Type::Unlock_Tool,
+                                                    "): Action Unlock_Tool_Text is empty!", Level::Warning},
+                                         Check_Case{"Trigger_Animator", e_Game_Action_Type::Trigger_Animator,
+                                                    "): Trigger animator or trigger name is null!", Level::Warning},
+                                         Check_Case{"Disable_Component", e_Game_Action_Type::Disable_Component,
+                                                    "): Enable_Component is null!", Level::Warning},
+                                         Check_Case{"Enable_Input", e_Game_Action_Type::Enable_Input, "",
+                                                    Level::Warning},
+                                         Check_Case{"Set_Camera", e_Game_Action_Type::Set_Camera, "", Level::Warning}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Game_Action, Flags_Are_Saved_And_Restored_By_Position_Up_To_The_Shorter_List) {
+  std::vector<Game_Action> actions(3, Game_Action(e_Game_Action_Type::Enable_Input));
+  actions[1].Triggered = true;
+  EXPECT_EQ(Engine::Record_To_Text(Quest_Save_Data{0, false, Actions_Save_Data(actions), {}, {}}),
+            R"({"State":0,"Collect_Done":false,"Enable_Action_Data":[{"Triggered":false},{"Triggered":true},)"
+            R"({"Triggered":false}],"Start_Action_Data":[],"Complete_Action_Data":[]})");
+  Restore_Actions(actions, {Game_Action_Save_Data(true), Game_Action_Save_Data(false)});
+  EXPECT_TRUE(actions[0].Triggered);
+  EXPECT_FALSE(actions[1].Triggered);
+  EXPECT_FALSE(actions[2].Triggered);
+  Restore_Actions(actions, {Game_Action_Save_Data(true), Game_Action_Save_Data(true), Game_Action_Save_Data(true),
+                            Game_Action_Save_Data(true)});
+  EXPECT_TRUE(actions[2].Triggered);
+}
+
+}  // namespace
