@@ -3,6 +3,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/rect_transform.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/main_game_control.h"
+#include "game/shell/screens.h"
+#include "game/ui/tutorial_elements.h"
 
 void Auto_Repeat_Button::Describe(Engine::Class_Builder<Auto_Repeat_Button>& c) {
   c.Field("Target_Image", &Auto_Repeat_Button::_Target_Image)
@@ -14,6 +20,21 @@ void Auto_Repeat_Button::Describe(Engine::Class_Builder<Auto_Repeat_Button>& c) 
       .Field("Speedup_After", &Auto_Repeat_Button::Speedup_After)
       .Field("Speedup_Rate", &Auto_Repeat_Button::Speedup_Rate)
       .Field("Click_Action", &Auto_Repeat_Button::Click_Action);
+}
+
+void Auto_Repeat_Button::On_Create() {
+  if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get())
+    entry->Call_Delay(Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this), Hold_Hint_Delay);
+}
+
+void Auto_Repeat_Button::Show_Hold_Hint() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  ::Tutorial_Elements* hints = ui ? ui->Tutorial_Elements.Get() : nullptr;
+  if (!hints) return;
+  const Engine::Rect on_screen =
+      Engine::Ui_Frame::Of(Object(), Engine::Pointer_Dispatch::Of(World()).Screen_Size()).Screen_Rect();
+  const Engine::Vector2 centre = on_screen.Center();
+  hints->Show_Hold_To_Auto_Tap({centre.x, centre.y, 0});
 }
 
 Engine::Image* Auto_Repeat_Button::Target_Image() {

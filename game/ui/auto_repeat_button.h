@@ -1,7 +1,9 @@
 // A button that fires its action once on touch and then again and again while held,
 // faster and faster: after Delay_Before_Repeat it repeats every Repeat_Interval, and each
 // time Speedup_After seconds have passed the interval is divided by Speedup_Rate. A
-// disabled button is drawn grey and translucent and lets touches through.
+// disabled button is drawn grey and translucent and lets touches through. Shortly after a
+// button is made, the tutorial hints are asked to show the hold hint over it (they decide
+// whether it is still due).
 #pragma once
 
 #include "engine/core/callback.h"
@@ -38,12 +40,16 @@ class Auto_Repeat_Button : public Engine::Component,
 
   void On_Pointer_Down(const Engine::Pointer_Event& event) override;
   void On_Pointer_Up(const Engine::Pointer_Event& event) override;
+  void On_Create() override;
   void On_Disable() override;
 
   static void Describe(Engine::Class_Builder<Auto_Repeat_Button>& c);
 
  private:
+  static constexpr float Hold_Hint_Delay = 0.2f;  // seconds after creation
+
   void Recolour();
+  void Show_Hold_Hint();
   void Let_Go();
   Engine::Routine Repeat_Click();
 

@@ -11,6 +11,7 @@ kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
 
 cat > "$work/feed.txt" <<'SCRIPT'
 # north to the bakery's inlet, picking up the flour and berries on the way
@@ -52,6 +53,7 @@ print(json.dumps({"inlet": records["csOvn1Inlet"], "worker": records["csOvn3Work
                   "bread": collector["Counts"][collector["Types"].index("Bread_Item")]}))'
 }
 
+hold_hint_seen "$work/a"  # the taps are timed to the popups, not to the hint's first showings
 "$kelvar" --headless --seconds 9 --data-dir "$work/a" --input "$work/feed.txt" --save-on-exit > "$work/feed.log"
 grep -q 'Scripted\|error' "$work/feed.log" && fail "the feed run logged a problem: $(grep 'Scripted\|error' "$work/feed.log")"
 bakery "$work/a" > "$work/quit.json"

@@ -7,6 +7,7 @@ kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
 store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
   "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
 }
@@ -32,6 +33,7 @@ ls "$work/a" | grep -q 'kelvar.db.broken' || fail "the broken store was not kept
 
 # Drags walk the player: 3 s at full deflection east is about 18 units, facing +x.
 printf '# walk east\n1.0 down 540 960\n1.0 drag 300 0\n4.0 up 840 960\n' > "$work/walk.txt"
+hold_hint_seen "$work/b"  # the walk passes the trader, whose sell buttons would call the hint
 "$kelvar" --headless --seconds 6 --data-dir "$work/b" --input "$work/walk.txt" --save-on-exit > /dev/null
 player='[json.loads(e["Data"]) for e in json.loads(s["Scene_Save_Data"])["Saveables"] if "Running_Boots_Powerup" in e["Data"]][0]'
 x=$(store_value "$work/b" "$player[\"Position\"][\"x\"]")

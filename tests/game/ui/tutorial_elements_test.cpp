@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/class_registry.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/auto_repeat_button.h"
 #include "game/player/joystick_control.h"
 #include "game/shell/level_control.h"
 #include "game/ui/hud_world.h"
@@ -72,6 +74,22 @@ TEST_F(Tutorial_Hints, The_Hold_Hint_Points_At_The_Button_And_Releases_A_Held_Dr
   Engine::Rect focus = w.Hints().Hold_To_Auto_Tap_Focus->Get_Component<Engine::Rect_Transform>()->Screen_Rect();
   EXPECT_NEAR(focus.Center().x, 300, 0.01);
   EXPECT_NEAR(focus.Center().y, 500, 0.01);
+}
+
+TEST_F(Tutorial_Hints, A_New_Auto_Repeat_Button_Calls_The_Hold_Hint_Over_Itself) {
+  Kelvar_Test::Hud_World w;
+  auto& object = w.World->Create_Object("Add_One", &w.Screen().Object());
+  auto& rect = w.World->Classes().Add_Component<Engine::Rect_Transform>(object);
+  rect.Anchor_Min = rect.Anchor_Max = {0.25f, 0.25f};
+  rect.Size_Delta = {200, 100};
+  w.World->Classes().Add_Component<Auto_Repeat_Button>(object);
+  w.Run(0.1);
+  EXPECT_FALSE(Hold(w).Active_Self()) << "not at once";
+  w.Run(0.2);
+  ASSERT_TRUE(Hold(w).Active_Self()) << "0.2 s after the button was made";
+  Engine::Rect focus = w.Hints().Hold_To_Auto_Tap_Focus->Get_Component<Engine::Rect_Transform>()->Screen_Rect();
+  EXPECT_NEAR(focus.Center().x, rect.Screen_Rect().Center().x, 0.01) << "over the button";
+  EXPECT_NEAR(focus.Center().y, rect.Screen_Rect().Center().y, 0.01);
 }
 
 // A hint shown when nobody can see it must not use up one of its showings.
