@@ -185,6 +185,31 @@ bool Create_File(const fs::path& file, std::string& reason) {
   return true;
 }
 
+bool Means_No_Write_Permission(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Why the game cannot write `file` or the folder that holds it (SQLite keeps its log
+// and index beside the store, so the folder must take new files); empty when it can,
+// as far as these checks see.
+std::string Why_Not_Writable(const fs::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (descriptor >= 0) {
+    ::close(descriptor);
+  } else if (Means_No_Write_Permission(errno)) {
+    return "it is read-only (" + Errno_Text() + ")";
+  }
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const fs::path probe = folder / (".kelvar-write-check-" + std::to_string(::getpid()));
+  const int probe_descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, File_Mode);
+  if (probe_descriptor < 0 && Means_No_Write_Permission(errno)) {
+    return "its folder " + folder.string() + " cannot be written (" + Errno_Text() + ")";
+  }
+  if (probe_descriptor >= 0) {
+    ::close(probe_descriptor);
+    ::unlink(probe.c_str());
+  }
+  return {};
+}
+
 // True when `file` is empty but its write-ahead log is not.
 bool Empty_Beside_A_Log(const fs::path& file) {
   std::error_code ignored;
@@ -278,7 +303,8 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
     return store;
   }
   if (!broken) {
-    problem = "cannot open the store " + file.string() + ": " + reason;
+    const std::string not_writable = Why_Not_Writable(file);
+    problem = "cannot open the store " + file.string() + ": " + (not_writable.empty() ? reason : not_writable);
     return nullptr;
   }
   const std::optional<fs::path> aside = Set_Aside(file, problem);

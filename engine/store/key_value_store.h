@@ -15,7 +15,8 @@
 // - The file, its log and its shared-memory index are readable by the user only (0600),
 //   in a directory created 0700.
 // - A file that is not a readable store is never overwritten: Open sets it aside, with
-//   its log, under a new name and starts afresh.
+//   its log, under a new name and starts afresh. A store that is read-only, or whose
+//   folder cannot take its log, is left as it is and Open says which in plain words.
 //
 // Values are 64-bit integers (the API speaks int) or strings; a key holds one or the
 // other. Nothing here throws or logs: run-time failures return false or the fallback and

@@ -1,9 +1,11 @@
 #include "engine/store/key_value_store.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +65,39 @@ int Run_And_Crash(Body body) {
   if (child == 0) {
     ::_exit(body());
   }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `body` in a child process without the privilege to bypass file permissions (a
+// test run as root has it), and hands back its exit code and what it wrote to `report`.
+template <typename Body>
+int Run_Without_Privileges(Body body, std::string& report) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) {
+    return -1;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2]{};
+    if (::syscall(SYS_capset, &header, none) != 0) {
+      ::_exit(100);
+    }
+    std::string text;
+    const int code = body(text);
+    (void)!::write(pipe_ends[1], text.data(), text.size());
+    ::_exit(code);
+  }
+  ::close(pipe_ends[1]);
+  report.clear();
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    report.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_ends[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -455,6 +490,51 @@ TEST_F(Key_Value_Store_Test, A_Path_That_Cannot_Hold_A_Store_Gives_Null_And_Move
   EXPECT_EQ(Read_Bytes(Directory / "plain file"), "keep me");
   EXPECT_TRUE(fs::is_directory(Directory / "kelvar.db"));
   EXPECT_TRUE(Set_Aside_Files().empty());
+}
+
+TEST_F(Key_Value_Store_Test, A_Store_That_Cannot_Be_Written_Is_Reported_Plainly_And_Left_As_It_Is) {
+  const struct {
+    const char* Name;
+    mode_t File_Mode;       // of an existing store
+    mode_t Directory_Mode;  // of its folder
+    bool Store_Exists;
+    const char* Says;
+  } cases[] = {
+      {"a read-only store", 0400, 0700, true, "is read-only"},
+      {"a store in a folder that cannot be written", 0600, 0500, true, "cannot be written"},
+      {"a new store in a folder that cannot be written", 0600, 0500, false, "cannot be written"},
+  };
+  for (const auto& locked : cases) {
+    SCOPED_TRACE(locked.Name);
+    fs::remove_all(Directory);
+    fs::create_directories(Directory);
+    std::string old_bytes;
+    if (locked.Store_Exists) {
+      {
+        std::unique_ptr<Key_Value_Store> store = Open_Clean();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set_Int("level", 4));
+      }
+      old_bytes = Read_Bytes(File);
+      ASSERT_EQ(::chmod(File.c_str(), locked.File_Mode), 0);
+    }
+    ASSERT_EQ(::chmod(Directory.c_str(), locked.Directory_Mode), 0);
+    std::string problem;
+    const int code = Run_Without_Privileges(
+        [&](std::string& report) {
+          std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open(File, report);
+          return store ? 1 : 0;
+        },
+        problem);
+    ::chmod(Directory.c_str(), 0700);
+    EXPECT_EQ(code, 0) << "no store: " << problem;
+    EXPECT_NE(problem.find(File.string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find(locked.Says), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    EXPECT_TRUE(Set_Aside_Files().empty()) << "nothing is set aside: the store is not broken";
+    EXPECT_EQ(locked.Store_Exists ? Read_Bytes(File) : "", old_bytes);
+    EXPECT_EQ(fs::exists(File), locked.Store_Exists);
+  }
 }
 
 }  // namespace
