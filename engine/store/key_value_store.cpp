@@ -225,9 +225,10 @@ void Restrict_Store_Files(const fs::path& file) {
 }
 
 // Makes the file open on `database` a store of ours: creates the table in an empty file,
-// checks any other, then turns on the write-ahead log. False with `reason`, and `broken`
-// set when the file is not a store at all, if it cannot be used.
-bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
+// checks any other, then turns on the write-ahead log and its limits. Only checks when
+// `read_only`. False with `reason`, and `broken` set when the file is not a store at
+// all, if it cannot be used.
+bool Adopt_File(sqlite3* database, bool read_only, std::string& reason, bool& broken) {
   const auto failed = [&](int result) {
     reason = Describe(database, result);
     broken = Means_Not_A_Store(result);
@@ -249,6 +250,9 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
     return failed(result);
   }
   if (objects == 0 && application_id == 0 && version == 0) {
+    if (read_only) {
+      return not_a_store("an empty file");
+    }
     if ((result = sqlite3_exec(database, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       failed(result);
       sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -269,6 +273,9 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
     std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     return not_a_store("integrity check failed: " + verdict);
   }
+  if (read_only) {
+    return true;
+  }
 
   std::string journal;
   if ((result = Query_Text(database, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK ||
@@ -278,6 +285,17 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
   if (journal != "wal") {
     reason = "cannot use a write-ahead log here (journal mode stays " + journal + ")";
     return false;
+  }
+  int64_t page_size = 0;
+  if ((result = Query_Int(database, "PRAGMA page_size", page_size)) != SQLITE_OK) {
+    return failed(result);
+  }
+  const std::string log_limits =
+      "PRAGMA journal_size_limit = " + std::to_string(Key_Value_Store::Log_Size_Limit_Bytes) +
+      "; PRAGMA wal_autocheckpoint = " +
+      std::to_string(Key_Value_Store::Log_Size_Limit_Bytes / std::max<int64_t>(page_size, 512)) + ";";
+  if ((result = sqlite3_exec(database, log_limits.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return failed(result);
   }
   return true;
 }
@@ -318,6 +336,29 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
   return fresh;
 }
 
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_For_Reading(const fs::path& file, std::string& problem) {
+  problem.clear();
+  sqlite3* raw = nullptr;
+  int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
+  std::string reason;
+  bool broken = false;
+  if (result == SQLITE_OK) {
+    sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
+    if (Adopt_File(raw, true, reason, broken) && (result = store->Prepare_Statements()) == SQLITE_OK) {
+      return store;
+    }
+  }
+  if (reason.empty()) {
+    reason = Describe(raw, result);
+  }
+  problem = file.string() +
+            (broken || Means_Not_A_Store(result) ? " is not a readable store (" + reason + ")"
+                                                 : " cannot be read: " + reason) +
+            "; nothing was changed";
+  return nullptr;
+}
+
 std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_In_Memory() {
   sqlite3* raw = nullptr;
   const int result = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -352,7 +393,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
   // the log: a file that is set aside keeps the bytes it had.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
-  if (!Adopt_File(raw, reason, broken)) {
+  if (!Adopt_File(raw, false, reason, broken)) {
     return nullptr;
   }
   if ((result = store->Prepare_Statements()) != SQLITE_OK) {
@@ -487,7 +528,9 @@ bool Key_Value_Store::Run(sqlite3_stmt* statement, std::string_view action) {
 }
 
 bool Key_Value_Store::Fail(std::string_view action, int result) {
-  Error_ = std::string(action) + ": " + Describe(Db_.get(), result);
+  // SQLite's own words ("database or disk is full") do not tell a player what to do.
+  const bool out_of_space = (result & 0xFF) == SQLITE_FULL;
+  Error_ = (out_of_space ? "disk full: " : "") + std::string(action) + ": " + Describe(Db_.get(), result);
   return false;
 }
 

@@ -80,6 +80,22 @@ printf '0.5 down 1 2\n0.6 wiggle 3 4\n' > "$work/bad.txt"
 "$kelvar" --headless --input "$work/bad.txt" --data-dir "$work/c" 2> "$work/bad.err"; code=$?
 [ $code -eq 2 ] || fail "a malformed input file must exit 2"
 grep -q 'line 2' "$work/bad.err" || fail "the malformed line is not named"
+for input in /dev/zero "$work"; do
+  "$kelvar" --headless --input "$input" --data-dir "$work/c" 2> "$work/input.err"; code=$?
+  [ $code -eq 2 ] || fail "--input $input must exit 2, not $code"
+  grep -q 'not an input script' "$work/input.err" || fail "--input $input: $(cat "$work/input.err")"
+done
+
+# Printing the store changes nothing: a broken store is named, and left where it is.
+mkdir -p "$work/p"
+head -c 8192 /dev/urandom > "$work/p/kelvar.db"
+cp "$work/p/kelvar.db" "$work/p.before"
+"$kelvar" --print-store --data-dir "$work/p" > "$work/print.out" 2> "$work/print.err"; code=$?
+[ $code -eq 1 ] || fail "--print-store on a broken store must exit 1, not $code"
+grep -q 'is not a readable store.*nothing was changed' "$work/print.err" || fail "--print-store: $(cat "$work/print.err")"
+[ ! -s "$work/print.out" ] || fail "--print-store printed from a broken store"
+cmp -s "$work/p/kelvar.db" "$work/p.before" || fail "--print-store changed the broken store"
+[ "$(ls "$work/p")" = kelvar.db ] || fail "--print-store made or moved files: $(ls "$work/p")"
 
 # Without a display the window cannot open: one line that points at --headless, at once.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$kelvar" --data-dir "$work/e" > "$work/nodisplay.out" 2>&1; code=$?

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -535,6 +536,153 @@ TEST_F(Key_Value_Store_Test, A_Store_That_Cannot_Be_Written_Is_Reported_Plainly_
     EXPECT_EQ(locked.Store_Exists ? Read_Bytes(File) : "", old_bytes);
     EXPECT_EQ(fs::exists(File), locked.Store_Exists);
   }
+}
+
+// One save of the game's size: a few keys and a record text of `bytes`.
+bool Save_Once(Key_Value_Store& store, int number, std::size_t bytes) {
+  Key_Value_Store::Transaction save = store.Begin_Transaction();
+  return save.Is_Active() && store.Set_Int("level", number) &&
+         store.Set_String("world", std::to_string(number) + std::string(bytes, 'w')) && save.Commit();
+}
+
+// A disk that can be made full: the system's file layer, with every write refused as
+// a full disk refuses it while `Full` is set. Registered as SQLite's default for as long
+// as it lives, so the store under test opens its files through it.
+class Full_Disk {
+ public:
+  Full_Disk() : Real_(sqlite3_vfs_find(nullptr)) {
+    Vfs_ = *Real_;
+    Vfs_.zName = "kelvar-full-disk";
+    Vfs_.szOsFile = static_cast<int>(sizeof(File_Shim)) + Real_->szOsFile;
+    Vfs_.pAppData = this;
+    Vfs_.xOpen = &Open;
+    Methods_ = Make_Methods();
+    Current = this;
+    sqlite3_vfs_register(&Vfs_, 1);
+  }
+  ~Full_Disk() {
+    sqlite3_vfs_unregister(&Vfs_);
+    sqlite3_vfs_register(Real_, 1);
+    Current = nullptr;
+  }
+  Full_Disk(const Full_Disk&) = delete;
+  Full_Disk& operator=(const Full_Disk&) = delete;
+
+  bool Full = false;
+
+ private:
+  struct File_Shim {
+    sqlite3_file Base;
+    sqlite3_file* Real;  // follows the shim in the same allocation
+  };
+  static inline Full_Disk* Current = nullptr;
+  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File_Shim*>(file)->Real; }
+
+  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out_flags) {
+    auto* self = static_cast<Full_Disk*>(vfs->pAppData);
+    auto* shim = reinterpret_cast<File_Shim*>(file);
+    shim->Real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    const int result = self->Real_->xOpen(self->Real_, name, shim->Real, flags, out_flags);
+    shim->Base.pMethods = shim->Real->pMethods ? &self->Methods_ : nullptr;
+    return result;
+  }
+
+  // Each method passes the call on to the real file; writes fail while the disk is full.
+  static sqlite3_io_methods Make_Methods() {
+    sqlite3_io_methods m{};
+    m.iVersion = 3;
+    m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+    m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return Real(f)->pMethods->xRead(Real(f), b, n, o);
+    };
+    m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      return Current->Full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
+    };
+    m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); };
+    m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+    m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); };
+    m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+    m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    m.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
+    m.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+    m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+    m.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+      return Real(f)->pMethods->xShmMap(Real(f), i, s, e, p);
+    };
+    m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); };
+    m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+    m.xShmUnmap = [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+      return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+    };
+    m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
+    return m;
+  }
+
+  sqlite3_vfs* Real_;
+  sqlite3_vfs Vfs_{};
+  sqlite3_io_methods Methods_{};
+};
+
+TEST_F(Key_Value_Store_Test, A_Full_Disk_Is_Named_And_Saving_Resumes_When_Space_Returns) {
+  Full_Disk disk;
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(Save_Once(*store, 1, 4000));
+  disk.Full = true;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Save_Once(*store, 2, 4000));
+    EXPECT_EQ(store->Last_Error().rfind("disk full: ", 0), 0u) << store->Last_Error();
+  }
+  EXPECT_EQ(store->Get_Int("level"), 1) << "the failed saves are gone whole";
+  disk.Full = false;
+  EXPECT_TRUE(Save_Once(*store, 3, 4000)) << store->Last_Error();
+  store.reset();
+  store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("level"), 3);
+}
+
+TEST_F(Key_Value_Store_Test, The_Write_Ahead_Log_Stays_Small_Over_Many_Saves) {
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(Save_Once(*store, i, 4000)) << store->Last_Error();
+    largest = std::max(largest, fs::file_size(File.string() + "-wal"));
+  }
+  EXPECT_LE(largest, Key_Value_Store::Log_Size_Limit_Bytes + 64 * 1024);
+  EXPECT_LE(fs::file_size(File), 256u * 1024) << "the store holds one save, not every save";
+}
+
+TEST_F(Key_Value_Store_Test, Opening_For_Reading_Changes_Nothing) {
+  std::string problem;
+  EXPECT_FALSE(Key_Value_Store::Open_For_Reading(File, problem));
+  EXPECT_NE(problem.find(File.string()), std::string::npos) << problem;
+  EXPECT_FALSE(fs::exists(File)) << "no store is made";
+
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set_Int("level", 6));
+  }
+  const std::string store_bytes = Read_Bytes(File);
+  {
+    std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem);
+    ASSERT_TRUE(reader) << problem;
+    EXPECT_EQ(reader->Get_Int("level"), 6);
+    EXPECT_FALSE(reader->Set_Int("level", 7));
+  }
+  EXPECT_TRUE(Read_Bytes(File) == store_bytes);
+
+  const std::string broken = Random_Bytes(4096, 9);
+  Write_Bytes(File, broken);
+  EXPECT_FALSE(Key_Value_Store::Open_For_Reading(File, problem));
+  EXPECT_NE(problem.find("is not a readable store"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("nothing was changed"), std::string::npos) << problem;
+  EXPECT_TRUE(Read_Bytes(File) == broken) << "not set aside, not overwritten";
+  EXPECT_TRUE(Set_Aside_Files().empty());
 }
 
 }  // namespace
