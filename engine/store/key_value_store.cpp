@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/store/data_directory.h"
+
 namespace Engine {
 namespace {
 
@@ -36,33 +38,12 @@ std::string Create_Schema_Sql() {
 
 constexpr int Busy_Timeout_Milliseconds = 1000;  // waits this long for another process's lock
 constexpr mode_t File_Mode = 0600;
-constexpr mode_t Directory_Mode = 0700;
 
 // The database file itself (no suffix) and the files SQLite keeps beside it, which belong
 // to it: they move, and are protected, together.
 constexpr const char* Store_File_Suffixes[] = {"", "-wal", "-shm", "-journal"};
 
 std::string Errno_Text() { return std::strerror(errno); }
-
-// Creates every missing directory up to `directory`, each readable by the user only.
-bool Create_Directories(const fs::path& directory, std::string& problem) {
-  std::vector<fs::path> missing;
-  std::error_code status_error;
-  for (fs::path level = directory; !level.empty() && !fs::exists(level, status_error); level = level.parent_path()) {
-    missing.push_back(level);
-    if (level == level.parent_path()) {
-      break;
-    }
-  }
-  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-    if (::mkdir(level->c_str(), Directory_Mode) != 0 && errno != EEXIST) {
-      problem = "cannot create directory " + level->string() + ": " + Errno_Text();
-      return false;
-    }
-    ::chmod(level->c_str(), Directory_Mode);  // mkdir's mode passes through the umask
-  }
-  return true;
-}
 
 // "20240131-235959", local time, for naming a set-aside file.
 std::string Timestamp() {
@@ -312,7 +293,7 @@ Key_Value_Store::~Key_Value_Store() = default;
 
 std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std::string& problem) {
   problem.clear();
-  if (!Create_Directories(file.parent_path(), problem)) {
+  if (!Create_Private_Directories(file.parent_path(), problem)) {
     return nullptr;
   }
   std::string reason;
