@@ -14,10 +14,21 @@ using Json = nlohmann::ordered_json;
 
 // nlohmann's messages open with "[json.exception.parse_error.101] "; the reader needs
 // only what follows, which already names the line and column for syntax errors.
+// The message quotes the token it stopped at, which in a hostile text may be megabytes
+// long: it is cut to a length that fits a log line, at a character's start.
 std::string Describe(const Json::exception& failure) {
-  const std::string_view message = failure.what();
+  constexpr std::size_t Longest_Message = 200;
+  std::string_view message = failure.what();
   const std::size_t tag_end = message.find("] ");
-  return std::string(tag_end == std::string_view::npos ? message : message.substr(tag_end + 2));
+  message = tag_end == std::string_view::npos ? message : message.substr(tag_end + 2);
+  if (message.size() <= Longest_Message) {
+    return std::string(message);
+  }
+  std::size_t cut = Longest_Message;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return std::string(message.substr(0, cut)) + "... (cut)";
 }
 
 // Builds the value while it parses, in one pass and in time linear in the text:

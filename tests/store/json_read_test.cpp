@@ -82,6 +82,15 @@ TEST(Json_Read_Test, Rejects_Hostile_Texts) {
     EXPECT_NE(error, "") << hostile.Name;
     EXPECT_EQ(error.find('\n'), std::string::npos) << hostile.Name << ": " << error;
   }
+  // The reason quotes where the parse stopped, cut short: one line for a log, however
+  // long the token.
+  for (const std::string& long_token : {"{\"a\":\"" + std::string(100000, 'x'), "[" + std::string(100000, '1') + "x]",
+                                        "[1e" + std::string(100000, '9') + "]", "[\"" + Repeat("\xC3\xA9", 50000)}) {
+    std::string error;
+    EXPECT_FALSE(Engine::Parse_Json(long_token, error));
+    EXPECT_LE(error.size(), 220u) << error.substr(0, 300);
+    EXPECT_NE(error.find("... (cut)"), std::string::npos) << error.substr(0, 300);
+  }
 }
 
 TEST(Json_Read_Test, Depth_Limit_Is_Exact_And_Named) {

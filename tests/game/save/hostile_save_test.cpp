@@ -95,6 +95,7 @@ Launch_Result Launch_Over(const std::string& envelope) {
   for (const auto& line : world->Log().Lines()) {
     if (line.Level < Engine::e_Log_Level::Warning) continue;
     EXPECT_EQ(line.Text.find('\n'), std::string::npos) << "one line: " << line.Text.substr(0, 300);
+    EXPECT_LE(line.Text.size(), 500u) << "a line to read: " << line.Text.substr(0, 300);
     if (line.Text.starts_with("The stored game was not used whole")) {
       result.Backed_Up = true;
       continue;
@@ -176,6 +177,8 @@ TEST(Hostile_Save, Hostile_Records_And_Entries_Cost_Only_Themselves) {
        1},
       {"a very long string beside the flag",
        Envelope_With_Lamp_Record("{\"Active\":false,\"Note\":\"" + std::string(4 << 20, 'x') + "\"}"), false, 0},
+      {"a very long string left open",
+       Envelope_With_Lamp_Record("{\"Active\":false,\"Note\":\"" + std::string(1 << 20, 'x')), true, 1},
       {"100000 keys beside the flag", Envelope_With_Lamp_Record(many_keys), false, 0},
       {"entry without its record", envelope(R"({"ID":"lamp","Class":"Save_Active_State"})"), true, 1},
       {"entry with a number for its record", envelope(R"({"ID":"lamp","Data":7})"), true, 1},
