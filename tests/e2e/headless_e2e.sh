@@ -30,6 +30,24 @@ rm -f "$work/a/kelvar.db-wal" "$work/a/kelvar.db-shm"
 grep -q 'Game data invalid!' "$work/broken.log" || fail "the broken store was not replaced by a fresh one"
 ls "$work/a" | grep -q 'kelvar.db.broken' || fail "the broken store was not kept aside"
 
+# A saved world of 100 000 keys, written behind the game's back, costs only the world:
+# the game launches, restores the coins beside it, and keeps the text under a backup key.
+"$kelvar" --headless --seconds 1 --data-dir "$work/h" --save-on-exit > /dev/null
+python3 - "$work/h/kelvar.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+envelope = "{" + ",".join('"k%d":%d' % (i, i) for i in range(100000)) + "}"
+db.execute("UPDATE entries SET value = ? WHERE key = 'Scene_Save_Data'", (envelope,))
+db.execute("UPDATE entries SET value = 321 WHERE key = 'Coins'")
+db.commit()
+PY
+"$kelvar" --headless --seconds 1 --data-dir "$work/h" > "$work/hostile.log" 2>&1 || fail "a hostile save stopped the game"
+grep -q 'Scene save data has no "Saveables" list' "$work/hostile.log" || fail "the hostile save is not named"
+grep -q 'Game Data Loaded!' "$work/hostile.log" || fail "the keys beside the hostile save did not load"
+[ "$(store_value "$work/h" 's["Coins"]')" = 321 ] || fail "the coins beside the hostile save were lost"
+store_value "$work/h" '[k for k in s if k.startswith("Scene_Save_Data.unreadable-")][0]' > /dev/null ||
+  fail "the hostile save was not kept under a backup key"
+
 # Drags walk the player: 3 s at full deflection east is about 18 units, facing +x.
 printf '# walk east\n1.0 down 540 960\n1.0 drag 300 0\n4.0 up 840 960\n' > "$work/walk.txt"
 "$kelvar" --headless --seconds 6 --data-dir "$work/b" --input "$work/walk.txt" --save-on-exit > /dev/null
