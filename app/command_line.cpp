@@ -103,10 +103,13 @@ int Print_Store(const Command_Line& p) {
     std::cout << "{}\n";
     return 0;
   }
+  // A command that prints changes nothing: a broken store is reported, not set aside.
   std::string problem;
-  auto store = Engine::Key_Value_Store::Open(file, problem);
-  if (!problem.empty()) std::cerr << "kelvar: " << problem << "\n";
-  if (!store) return 1;
+  auto store = Engine::Key_Value_Store::Open_For_Reading(file, problem);
+  if (!store) {
+    std::cerr << "kelvar: " << problem << "\n";
+    return 1;
+  }
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& entry : store->All_Entries()) {
     if (const auto* n = std::get_if<int64_t>(&entry.Value)) out[entry.Key] = *n;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_dispatch.h"
@@ -73,14 +73,31 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
 }
 
 bool Read_Input_Script(const std::string& file, std::vector<Input_Event>& events, std::string& error) {
+  std::error_code status_error;
+  if (std::filesystem::is_directory(file, status_error)) {
+    error = file + ": is a directory, not an input script";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!Parse_Input_Script(text.str(), events, error)) {
+  // Read in pieces up to the limit: a device such as /dev/zero never ends.
+  std::string text;
+  char buffer[1 << 14];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > Max_Input_Script_Bytes) {
+      error = file + ": larger than " + std::to_string(Max_Input_Script_Bytes >> 20) + " MiB, not an input script";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  if (!Parse_Input_Script(text, events, error)) {
     error = file + ": " + error;
     return false;
   }

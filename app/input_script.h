@@ -7,6 +7,7 @@
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,11 @@ struct Input_Event {
 
 // Parses a whole script; on a malformed line returns false with "line N: reason".
 bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events, std::string& error);
-// Reads and parses a script file.
+// The largest script file read: an hour of play at one event a frame takes about 4 MiB.
+inline constexpr std::size_t Max_Input_Script_Bytes = std::size_t{64} << 20;
+
+// Reads and parses a script file of at most Max_Input_Script_Bytes; a directory or a
+// larger file (a device that never ends) is refused with a reason.
 bool Read_Input_Script(const std::string& file, std::vector<Input_Event>& events, std::string& error);
 
 // Feeds the events of a script to a world as their times come.

@@ -1,4 +1,5 @@
-// Saving and restoring a world of 10,000 Save_Active_State objects: time and bytes.
+// Saving and restoring a world of 10,000 Save_Active_State objects: time and bytes; and
+// reading a hostile record of many keys, whose time grows with the keys, not their square.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -75,5 +76,23 @@ void BM_Load_Game_Data(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(w.World.Store().Get_String("Scene_Save_Data").size());
 }
 BENCHMARK(BM_Load_Game_Data)->Unit(benchmark::kMillisecond);
+
+// A record of `state.range(0)` keys, as a hostile store may hold one.
+void BM_Parse_Record_With_Many_Keys(benchmark::State& state) {
+  std::string text = "{\"Active\":true";
+  for (int64_t i = 0; i < state.range(0); ++i) text += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  for (auto _ : state) {
+    Engine::Json record;
+    std::string error;
+    benchmark::DoNotOptimize(Engine::Parse_Record_Text(text, record, error));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Parse_Record_With_Many_Keys)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

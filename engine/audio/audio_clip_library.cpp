@@ -6,20 +6,9 @@
 #include "engine/audio/synthesiser.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
 
 namespace Engine {
-namespace {
-
-// Sound names are plain file names: a name with a separator or a dot could reach files
-// outside the sounds folder.
-bool Is_Plain_Name(std::string_view name) {
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-}
-
-}  // namespace
-
 Audio_Clip_Library::Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log)
     : Folder_(std::move(sounds_folder)), Log_(log) {}
 
@@ -29,7 +18,8 @@ std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name)
   if (it != Clips_.end()) return it->second;
 
   std::shared_ptr<const Audio_Clip> clip;
-  if (!Is_Plain_Name(name)) {
+  // A name with a separator or a dot could reach files outside the sounds folder.
+  if (!Scene_Loader::Is_Plain_Name(name)) {
     Log_.Error("Sound \"" + std::string(name) + "\": not a plain sound name");
   } else if (Prepared_) {
     Log_.Error("Sound \"" + std::string(name) + "\" cannot be played: no recipe of that name was prepared from " +

@@ -1,9 +1,12 @@
 #include "engine/store/data_directory.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Engine {
@@ -52,5 +55,26 @@ std::filesystem::path Default_Data_Directory() {
 }
 
 std::filesystem::path Store_File(const std::filesystem::path& data_directory) { return data_directory / "kelvar.db"; }
+
+bool Create_Private_Directories(const std::filesystem::path& directory, std::string& problem) {
+  constexpr mode_t Directory_Mode = 0700;
+  std::vector<std::filesystem::path> missing;
+  std::error_code status_error;
+  for (std::filesystem::path level = directory; !level.empty() && !std::filesystem::exists(level, status_error);
+       level = level.parent_path()) {
+    missing.push_back(level);
+    if (level == level.parent_path()) {
+      break;
+    }
+  }
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    if (::mkdir(level->c_str(), Directory_Mode) != 0 && errno != EEXIST) {
+      problem = "cannot create directory " + level->string() + ": " + std::strerror(errno);
+      return false;
+    }
+    ::chmod(level->c_str(), Directory_Mode);  // mkdir's mode passes through the umask
+  }
+  return true;
+}
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace Engine {
 
@@ -13,5 +14,10 @@ std::filesystem::path Default_Data_Directory();
 
 // The key-value store's file inside `data_directory`.
 std::filesystem::path Store_File(const std::filesystem::path& data_directory);
+
+// Creates every missing directory up to `directory`, each readable by the user only
+// (0700, whatever the umask); directories that exist are left as they are. False, with
+// `problem` naming the directory and the reason, when one cannot be made.
+bool Create_Private_Directories(const std::filesystem::path& directory, std::string& problem);
 
 }  // namespace Engine

@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/store/data_directory.h"
+
 namespace Engine {
 namespace {
 
@@ -36,33 +38,12 @@ std::string Create_Schema_Sql() {
 
 constexpr int Busy_Timeout_Milliseconds = 1000;  // waits this long for another process's lock
 constexpr mode_t File_Mode = 0600;
-constexpr mode_t Directory_Mode = 0700;
 
 // The database file itself (no suffix) and the files SQLite keeps beside it, which belong
 // to it: they move, and are protected, together.
 constexpr const char* Store_File_Suffixes[] = {"", "-wal", "-shm", "-journal"};
 
 std::string Errno_Text() { return std::strerror(errno); }
-
-// Creates every missing directory up to `directory`, each readable by the user only.
-bool Create_Directories(const fs::path& directory, std::string& problem) {
-  std::vector<fs::path> missing;
-  std::error_code status_error;
-  for (fs::path level = directory; !level.empty() && !fs::exists(level, status_error); level = level.parent_path()) {
-    missing.push_back(level);
-    if (level == level.parent_path()) {
-      break;
-    }
-  }
-  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-    if (::mkdir(level->c_str(), Directory_Mode) != 0 && errno != EEXIST) {
-      problem = "cannot create directory " + level->string() + ": " + Errno_Text();
-      return false;
-    }
-    ::chmod(level->c_str(), Directory_Mode);  // mkdir's mode passes through the umask
-  }
-  return true;
-}
 
 // "20240131-235959", local time, for naming a set-aside file.
 std::string Timestamp() {
@@ -185,6 +166,31 @@ bool Create_File(const fs::path& file, std::string& reason) {
   return true;
 }
 
+bool Means_No_Write_Permission(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Why the game cannot write `file` or the folder that holds it (SQLite keeps its log
+// and index beside the store, so the folder must take new files); empty when it can,
+// as far as these checks see.
+std::string Why_Not_Writable(const fs::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (descriptor >= 0) {
+    ::close(descriptor);
+  } else if (Means_No_Write_Permission(errno)) {
+    return "it is read-only (" + Errno_Text() + ")";
+  }
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const fs::path probe = folder / (".kelvar-write-check-" + std::to_string(::getpid()));
+  const int probe_descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, File_Mode);
+  if (probe_descriptor < 0 && Means_No_Write_Permission(errno)) {
+    return "its folder " + folder.string() + " cannot be written (" + Errno_Text() + ")";
+  }
+  if (probe_descriptor >= 0) {
+    ::close(probe_descriptor);
+    ::unlink(probe.c_str());
+  }
+  return {};
+}
+
 // True when `file` is empty but its write-ahead log is not.
 bool Empty_Beside_A_Log(const fs::path& file) {
   std::error_code ignored;
@@ -200,9 +206,10 @@ void Restrict_Store_Files(const fs::path& file) {
 }
 
 // Makes the file open on `database` a store of ours: creates the table in an empty file,
-// checks any other, then turns on the write-ahead log. False with `reason`, and `broken`
-// set when the file is not a store at all, if it cannot be used.
-bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
+// checks any other, then turns on the write-ahead log and its limits. Only checks when
+// `read_only`. False with `reason`, and `broken` set when the file is not a store at
+// all, if it cannot be used.
+bool Adopt_File(sqlite3* database, bool read_only, std::string& reason, bool& broken) {
   const auto failed = [&](int result) {
     reason = Describe(database, result);
     broken = Means_Not_A_Store(result);
@@ -224,6 +231,9 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
     return failed(result);
   }
   if (objects == 0 && application_id == 0 && version == 0) {
+    if (read_only) {
+      return not_a_store("an empty file");
+    }
     if ((result = sqlite3_exec(database, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       failed(result);
       sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -244,6 +254,9 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
     std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     return not_a_store("integrity check failed: " + verdict);
   }
+  if (read_only) {
+    return true;
+  }
 
   std::string journal;
   if ((result = Query_Text(database, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK ||
@@ -253,6 +266,17 @@ bool Adopt_File(sqlite3* database, std::string& reason, bool& broken) {
   if (journal != "wal") {
     reason = "cannot use a write-ahead log here (journal mode stays " + journal + ")";
     return false;
+  }
+  int64_t page_size = 0;
+  if ((result = Query_Int(database, "PRAGMA page_size", page_size)) != SQLITE_OK) {
+    return failed(result);
+  }
+  const std::string log_limits =
+      "PRAGMA journal_size_limit = " + std::to_string(Key_Value_Store::Log_Size_Limit_Bytes) +
+      "; PRAGMA wal_autocheckpoint = " +
+      std::to_string(Key_Value_Store::Log_Size_Limit_Bytes / std::max<int64_t>(page_size, 512)) + ";";
+  if ((result = sqlite3_exec(database, log_limits.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return failed(result);
   }
   return true;
 }
@@ -269,7 +293,7 @@ Key_Value_Store::~Key_Value_Store() = default;
 
 std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std::string& problem) {
   problem.clear();
-  if (!Create_Directories(file.parent_path(), problem)) {
+  if (!Create_Private_Directories(file.parent_path(), problem)) {
     return nullptr;
   }
   std::string reason;
@@ -278,7 +302,8 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
     return store;
   }
   if (!broken) {
-    problem = "cannot open the store " + file.string() + ": " + reason;
+    const std::string not_writable = Why_Not_Writable(file);
+    problem = "cannot open the store " + file.string() + ": " + (not_writable.empty() ? reason : not_writable);
     return nullptr;
   }
   const std::optional<fs::path> aside = Set_Aside(file, problem);
@@ -290,6 +315,29 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
   std::unique_ptr<Key_Value_Store> fresh = Try_Open(file, reason, broken);
   problem += fresh ? " and a fresh store was started" : ", and a fresh store cannot be created: " + reason;
   return fresh;
+}
+
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_For_Reading(const fs::path& file, std::string& problem) {
+  problem.clear();
+  sqlite3* raw = nullptr;
+  int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
+  std::string reason;
+  bool broken = false;
+  if (result == SQLITE_OK) {
+    sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
+    if (Adopt_File(raw, true, reason, broken) && (result = store->Prepare_Statements()) == SQLITE_OK) {
+      return store;
+    }
+  }
+  if (reason.empty()) {
+    reason = Describe(raw, result);
+  }
+  problem = file.string() +
+            (broken || Means_Not_A_Store(result) ? " is not a readable store (" + reason + ")"
+                                                 : " cannot be read: " + reason) +
+            "; nothing was changed";
+  return nullptr;
 }
 
 std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_In_Memory() {
@@ -326,7 +374,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
   // the log: a file that is set aside keeps the bytes it had.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
-  if (!Adopt_File(raw, reason, broken)) {
+  if (!Adopt_File(raw, false, reason, broken)) {
     return nullptr;
   }
   if ((result = store->Prepare_Statements()) != SQLITE_OK) {
@@ -461,7 +509,9 @@ bool Key_Value_Store::Run(sqlite3_stmt* statement, std::string_view action) {
 }
 
 bool Key_Value_Store::Fail(std::string_view action, int result) {
-  Error_ = std::string(action) + ": " + Describe(Db_.get(), result);
+  // SQLite's own words ("database or disk is full") do not tell a player what to do.
+  const bool out_of_space = (result & 0xFF) == SQLITE_FULL;
+  Error_ = (out_of_space ? "disk full: " : "") + std::string(action) + ": " + Describe(Db_.get(), result);
   return false;
 }
 

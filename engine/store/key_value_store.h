@@ -1,6 +1,6 @@
 // The persistent key-value store: the game's save and settings, one SQLite file.
 //
-// Sections: opening (Open, Open_In_Memory), reading (Has_Key, Get_Int, Get_String,
+// Sections: opening (Open, Open_For_Reading, Open_In_Memory), reading (Has_Key, Get_Int, Get_String,
 // All_Entries), writing (Set_Int, Set_String, Delete_Key, Delete_All), transactions
 // (Begin_Transaction, Transaction) and failures (Last_Error).
 //
@@ -15,7 +15,8 @@
 // - The file, its log and its shared-memory index are readable by the user only (0600),
 //   in a directory created 0700.
 // - A file that is not a readable store is never overwritten: Open sets it aside, with
-//   its log, under a new name and starts afresh.
+//   its log, under a new name and starts afresh. A store that is read-only, or whose
+//   folder cannot take its log, is left as it is and Open says which in plain words.
 //
 // Values are 64-bit integers (the API speaks int) or strings; a key holds one or the
 // other. Nothing here throws or logs: run-time failures return false or the fallback and
@@ -73,8 +74,15 @@ class Key_Value_Store {
   // null, with `problem` saying why, when no usable store can be had at `file`; a store
   // that is merely busy or unreadable for now is left untouched then.
   static std::unique_ptr<Key_Value_Store> Open(const std::filesystem::path& file, std::string& problem);
+  // Opens an existing store to read it, changing nothing: no file is made, moved or set
+  // aside. Null, with `problem` saying why in one line, when it is not a readable store.
+  static std::unique_ptr<Key_Value_Store> Open_For_Reading(const std::filesystem::path& file, std::string& problem);
   // A store that lives in memory only, for tests and tools.
   static std::unique_ptr<Key_Value_Store> Open_In_Memory();
+
+  // The write-ahead log is checkpointed into the store once it holds about this much,
+  // and cut back to it afterwards, so it never grows with the number of saves.
+  static constexpr int64_t Log_Size_Limit_Bytes = 1 << 20;
 
   Key_Value_Store(const Key_Value_Store&) = delete;
   Key_Value_Store& operator=(const Key_Value_Store&) = delete;

@@ -91,6 +91,11 @@ std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::s
 
 bool Apply_Envelope(const std::string& text, const std::vector<Saveable*>& saveables, Engine::Log& log) {
   if (text.empty()) return true;
+  if (text.size() > Max_Envelope_Bytes) {
+    log.Warning("Scene save data is " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(Max_Envelope_Bytes >> 20) + " MiB a save may hold; nothing of the world is restored.");
+    return false;
+  }
   Engine::Json json;
   std::string error;
   if (!Engine::Parse_Record_Text(text, json, error)) {

@@ -2,6 +2,7 @@
 // object {"Saveables": [{"ID": ..., "Class": ..., "Data": "<the record as a JSON string>"}, ...]}.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ std::vector<Saveable*> Collect_Saveables(const Engine::Scene_Object& root);
 // A record that cannot be written (its Get_Save_Data failed, or it holds a number that
 // JSON cannot carry) keeps its entry of `previous` (the envelope stored so far), if any.
 std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::string& previous, Engine::Log& log);
+
+// The largest envelope text a restore reads: a whole world's records take a small part
+// of it, and a text beyond it (a damaged or hostile store) is refused before parsing.
+inline constexpr std::size_t Max_Envelope_Bytes = std::size_t{16} << 20;
 
 // Gives each record of the envelope text to the first saveable with its identifier, in
 // the envelope's order: at most one record a component, only to a component of the

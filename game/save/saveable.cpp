@@ -41,6 +41,20 @@ std::string Saveable::Generate_New_ID() {
 
 std::string Saveable::Class_Name() const { return Class() ? Class()->Name : std::string(); }
 
+bool Saveable::Has_A_Field(const Engine::Json& json, const std::vector<Engine::Field_Info>& fields,
+                           std::string& error) {
+  if (!json.is_object()) {
+    error = "expected a JSON object";
+    return false;
+  }
+  for (const Engine::Field_Info& field : fields)
+    if (json.contains(field.Name)) return true;
+  error = "none of its fields";
+  for (size_t i = 0; i < fields.size(); ++i) error += (i ? ", \"" : " (\"") + fields[i].Name + "\"";
+  if (!fields.empty()) error += ")";
+  return false;
+}
+
 void Saveable::Refuse_Record(const std::string& why) {
   Record_Refused_ = true;
   World().Log().Warning("Save record of \"" + _ID + "\" (" + Object().Path() + ") " + why);

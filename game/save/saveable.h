@@ -55,12 +55,17 @@ class Saveable : public Engine::Component {
   }
 
  protected:
-  // Reads a save record; on failure logs one line naming this saveable and returns
-  // false, and the caller keeps its current state.
+  // Reads a save record, which must hold at least one field its Describe lists (a
+  // field added later may be missing from older records and keeps the record's
+  // default; an object with none of them is not a record of ours); on failure logs one
+  // line naming this saveable and returns false, and the caller keeps its state.
   template <class R>
   bool Read_Save_Record(const std::string& data_str, R& record) {
+    Engine::Json json;
     std::string error;
-    if (Engine::Record_From_Text(data_str, record, error)) return true;
+    if (Engine::Parse_Record_Text(data_str, json, error) && Has_A_Field(json, Engine::Record_Fields<R>(), error) &&
+        Engine::Record_From_Json(json, record, error))
+      return true;
     Refuse_Record("could not be read: " + error);
     return false;
   }
@@ -84,6 +89,8 @@ class Saveable : public Engine::Component {
     value = std::move(read);
     return true;
   }
+  // Whether `json` is an object with a field of `fields`; else false with `error`.
+  static bool Has_A_Field(const Engine::Json& json, const std::vector<Engine::Field_Info>& fields, std::string& error);
   // Logs that (part of) the record was refused; Restore then reports it.
   void Refuse_Record(const std::string& why);
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/store/data_directory.h"
 
 namespace {
 
@@ -45,8 +46,9 @@ void Desktop_Analytics::Record(const Service_Event& event) {
 bool Desktop_Analytics::Open() {
   if (Descriptor_ >= 0) return true;
   if (Failed_) return false;
-  std::error_code error;
-  std::filesystem::create_directories(File_.parent_path(), error);
+  // The data directory holds the save too: one the analytics make is private as well.
+  std::string ignored;  // a folder that cannot be made fails the open below, which is logged
+  Engine::Create_Private_Directories(File_.parent_path(), ignored);
   Descriptor_ = open(File_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (Descriptor_ < 0) {
     Fail("cannot be opened");

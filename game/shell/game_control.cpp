@@ -27,6 +27,33 @@ constexpr const char* Scene_Data_Key = "Scene_Save_Data";
 // The main scene's root object that every level scene carries.
 constexpr const char* Level_Control_Object = "Level_Control";
 
+// A stored text that is not UTF-8 cannot be a JSON string as it is, so a backup holds it
+// under the key with this suffix, each byte as the character of that number (Latin-1),
+// which gives every byte back.
+constexpr const char* Latin1_Suffix = ".latin1";
+
+bool Is_Utf8(const std::string& text) {
+  try {
+    (void)Engine::Json(text).dump();
+    return true;
+  } catch (const Engine::Json::exception&) {
+    return false;
+  }
+}
+
+std::string Latin1_To_Utf8(std::string_view bytes) {
+  std::string text;
+  for (unsigned char byte : bytes) {
+    if (byte < 0x80) {
+      text += static_cast<char>(byte);
+    } else {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return text;
+}
+
 // A backup key's time stamp and counter, by which backups sort oldest first.
 std::pair<std::string, int> Backup_Order(std::string_view key) {
   std::string_view rest = key.substr(Game_Control::Backup_Key_Prefix.size());
@@ -242,8 +269,10 @@ void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
   Engine::Json backup = {{"Reason", reason},
                          {Version_Key, store.Get_Int(Version_Key, 0)},
                          {Coins_Key, store.Get_Int(Coins_Key, 0)},
-                         {Level_Index_Key, store.Get_Int(Level_Index_Key, 0)},
-                         {Scene_Data_Key, store.Get_String(Scene_Data_Key, "")}};
+                         {Level_Index_Key, store.Get_Int(Level_Index_Key, 0)}};
+  std::string scene_data = store.Get_String(Scene_Data_Key, "");
+  if (Is_Utf8(scene_data)) backup[Scene_Data_Key] = std::move(scene_data);
+  else backup[std::string(Scene_Data_Key) + Latin1_Suffix] = Latin1_To_Utf8(scene_data);
   std::vector<std::string> backups;
   for (const auto& entry : store.All_Entries())
     if (entry.Key.starts_with(Backup_Key_Prefix)) backups.push_back(entry.Key);

@@ -31,6 +31,24 @@ rm -f "$work/a/kelvar.db-wal" "$work/a/kelvar.db-shm"
 grep -q 'Game data invalid!' "$work/broken.log" || fail "the broken store was not replaced by a fresh one"
 ls "$work/a" | grep -q 'kelvar.db.broken' || fail "the broken store was not kept aside"
 
+# A saved world of 100 000 keys, written behind the game's back, costs only the world:
+# the game launches, restores the coins beside it, and keeps the text under a backup key.
+"$kelvar" --headless --seconds 1 --data-dir "$work/h" --save-on-exit > /dev/null
+python3 - "$work/h/kelvar.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+envelope = "{" + ",".join('"k%d":%d' % (i, i) for i in range(100000)) + "}"
+db.execute("UPDATE entries SET value = ? WHERE key = 'Scene_Save_Data'", (envelope,))
+db.execute("UPDATE entries SET value = 321 WHERE key = 'Coins'")
+db.commit()
+PY
+"$kelvar" --headless --seconds 1 --data-dir "$work/h" > "$work/hostile.log" 2>&1 || fail "a hostile save stopped the game"
+grep -q 'Scene save data has no "Saveables" list' "$work/hostile.log" || fail "the hostile save is not named"
+grep -q 'Game Data Loaded!' "$work/hostile.log" || fail "the keys beside the hostile save did not load"
+[ "$(store_value "$work/h" 's["Coins"]')" = 321 ] || fail "the coins beside the hostile save were lost"
+store_value "$work/h" '[k for k in s if k.startswith("Scene_Save_Data.unreadable-")][0]' > /dev/null ||
+  fail "the hostile save was not kept under a backup key"
+
 # Drags walk the player: 3 s at full deflection east is about 18 units, facing +x.
 printf '# walk east\n1.0 down 540 960\n1.0 drag 300 0\n4.0 up 840 960\n' > "$work/walk.txt"
 hold_hint_seen "$work/b"  # the walk passes the trader, whose sell buttons would call the hint
@@ -86,6 +104,22 @@ printf '0.5 down 1 2\n0.6 wiggle 3 4\n' > "$work/bad.txt"
 "$kelvar" --headless --input "$work/bad.txt" --data-dir "$work/c" 2> "$work/bad.err"; code=$?
 [ $code -eq 2 ] || fail "a malformed input file must exit 2"
 grep -q 'line 2' "$work/bad.err" || fail "the malformed line is not named"
+for input in /dev/zero "$work"; do
+  "$kelvar" --headless --input "$input" --data-dir "$work/c" 2> "$work/input.err"; code=$?
+  [ $code -eq 2 ] || fail "--input $input must exit 2, not $code"
+  grep -q 'not an input script' "$work/input.err" || fail "--input $input: $(cat "$work/input.err")"
+done
+
+# Printing the store changes nothing: a broken store is named, and left where it is.
+mkdir -p "$work/p"
+head -c 8192 /dev/urandom > "$work/p/kelvar.db"
+cp "$work/p/kelvar.db" "$work/p.before"
+"$kelvar" --print-store --data-dir "$work/p" > "$work/print.out" 2> "$work/print.err"; code=$?
+[ $code -eq 1 ] || fail "--print-store on a broken store must exit 1, not $code"
+grep -q 'is not a readable store.*nothing was changed' "$work/print.err" || fail "--print-store: $(cat "$work/print.err")"
+[ ! -s "$work/print.out" ] || fail "--print-store printed from a broken store"
+cmp -s "$work/p/kelvar.db" "$work/p.before" || fail "--print-store changed the broken store"
+[ "$(ls "$work/p")" = kelvar.db ] || fail "--print-store made or moved files: $(ls "$work/p")"
 
 # Without a display the window cannot open: one line that points at --headless, at once.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$kelvar" --data-dir "$work/e" > "$work/nodisplay.out" 2>&1; code=$?

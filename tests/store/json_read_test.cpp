@@ -82,6 +82,15 @@ TEST(Json_Read_Test, Rejects_Hostile_Texts) {
     EXPECT_NE(error, "") << hostile.Name;
     EXPECT_EQ(error.find('\n'), std::string::npos) << hostile.Name << ": " << error;
   }
+  // The reason quotes where the parse stopped, cut short: one line for a log, however
+  // long the token.
+  for (const std::string& long_token : {"{\"a\":\"" + std::string(100000, 'x'), "[" + std::string(100000, '1') + "x]",
+                                        "[1e" + std::string(100000, '9') + "]", "[\"" + Repeat("\xC3\xA9", 50000)}) {
+    std::string error;
+    EXPECT_FALSE(Engine::Parse_Json(long_token, error));
+    EXPECT_LE(error.size(), 220u) << error.substr(0, 300);
+    EXPECT_NE(error.find("... (cut)"), std::string::npos) << error.substr(0, 300);
+  }
 }
 
 TEST(Json_Read_Test, Depth_Limit_Is_Exact_And_Named) {
@@ -113,6 +122,29 @@ TEST(Json_Read_Test, Keeps_Values_And_Key_Order) {
   EXPECT_EQ(value->dump(), "{\"z\":[1,2.5,\"t\xC3\xA9\"],\"a\":{\"n\":null,\"b\":true}}");
 }
 
+TEST(Json_Read_Test, Repeated_Keys_Keep_The_First_Place_And_The_Last_Value) {
+  std::string error;
+  const std::optional<nlohmann::ordered_json> value =
+      Engine::Parse_Json(R"({"a": 1, "b": {"c": [1]}, "a": {"x": 2}, "b": 3, "d": 4})", error);
+  ASSERT_TRUE(value) << error;
+  EXPECT_EQ(value->dump(), R"({"a":{"x":2},"b":3,"d":4})");
+}
+
+TEST(Json_Read_Test, An_Object_With_100000_Keys_Is_Read_Whole_In_Order) {
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) {
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  }
+  text += "}";
+  std::string error;
+  const std::optional<nlohmann::ordered_json> value = Engine::Parse_Json(text, error);
+  ASSERT_TRUE(value) << error;
+  ASSERT_EQ(value->size(), 100000u);
+  EXPECT_EQ(value->begin().key(), "k0");
+  EXPECT_EQ((*value)["k99999"], 99999);
+  EXPECT_EQ(value->dump().size(), text.size());
+}
+
 TEST(Json_Read_Test, File_Errors_Name_The_File) {
   const Kelvar_Test::Temp_Content content;
   const fs::path missing = content.Root() / "missing.json";
@@ -122,6 +154,10 @@ TEST(Json_Read_Test, File_Errors_Name_The_File) {
     EXPECT_FALSE(Engine::Read_Json_File(file, error)) << file;
     EXPECT_EQ(error.rfind(file.string() + ": cannot", 0), 0u) << error;
   }
+  // A device that never ends is read up to the limit, not until the memory runs out.
+  std::string error;
+  EXPECT_FALSE(Engine::Read_Json_File("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: larger than 64 MiB");
 }
 
 }  // namespace

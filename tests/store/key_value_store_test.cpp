@@ -1,9 +1,11 @@
 #include "engine/store/key_value_store.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <random>
 
+#include "support/full_disk.h"
 #include "support/temp_content.h"
 
 namespace {
@@ -63,6 +66,39 @@ int Run_And_Crash(Body body) {
   if (child == 0) {
     ::_exit(body());
   }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `body` in a child process without the privilege to bypass file permissions (a
+// test run as root has it), and hands back its exit code and what it wrote to `report`.
+template <typename Body>
+int Run_Without_Privileges(Body body, std::string& report) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) {
+    return -1;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2]{};
+    if (::syscall(SYS_capset, &header, none) != 0) {
+      ::_exit(100);
+    }
+    std::string text;
+    const int code = body(text);
+    (void)!::write(pipe_ends[1], text.data(), text.size());
+    ::_exit(code);
+  }
+  ::close(pipe_ends[1]);
+  report.clear();
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    report.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_ends[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -454,6 +490,118 @@ TEST_F(Key_Value_Store_Test, A_Path_That_Cannot_Hold_A_Store_Gives_Null_And_Move
   }
   EXPECT_EQ(Read_Bytes(Directory / "plain file"), "keep me");
   EXPECT_TRUE(fs::is_directory(Directory / "kelvar.db"));
+  EXPECT_TRUE(Set_Aside_Files().empty());
+}
+
+TEST_F(Key_Value_Store_Test, A_Store_That_Cannot_Be_Written_Is_Reported_Plainly_And_Left_As_It_Is) {
+  const struct {
+    const char* Name;
+    mode_t File_Mode;       // of an existing store
+    mode_t Directory_Mode;  // of its folder
+    bool Store_Exists;
+    const char* Says;
+  } cases[] = {
+      {"a read-only store", 0400, 0700, true, "is read-only"},
+      {"a store in a folder that cannot be written", 0600, 0500, true, "cannot be written"},
+      {"a new store in a folder that cannot be written", 0600, 0500, false, "cannot be written"},
+  };
+  for (const auto& locked : cases) {
+    SCOPED_TRACE(locked.Name);
+    fs::remove_all(Directory);
+    fs::create_directories(Directory);
+    std::string old_bytes;
+    if (locked.Store_Exists) {
+      {
+        std::unique_ptr<Key_Value_Store> store = Open_Clean();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set_Int("level", 4));
+      }
+      old_bytes = Read_Bytes(File);
+      ASSERT_EQ(::chmod(File.c_str(), locked.File_Mode), 0);
+    }
+    ASSERT_EQ(::chmod(Directory.c_str(), locked.Directory_Mode), 0);
+    std::string problem;
+    const int code = Run_Without_Privileges(
+        [&](std::string& report) {
+          std::unique_ptr<Key_Value_Store> store = Key_Value_Store::Open(File, report);
+          return store ? 1 : 0;
+        },
+        problem);
+    ::chmod(Directory.c_str(), 0700);
+    EXPECT_EQ(code, 0) << "no store: " << problem;
+    EXPECT_NE(problem.find(File.string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find(locked.Says), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    EXPECT_TRUE(Set_Aside_Files().empty()) << "nothing is set aside: the store is not broken";
+    EXPECT_EQ(locked.Store_Exists ? Read_Bytes(File) : "", old_bytes);
+    EXPECT_EQ(fs::exists(File), locked.Store_Exists);
+  }
+}
+
+// One save of the game's size: a few keys and a record text of `bytes`.
+bool Save_Once(Key_Value_Store& store, int number, std::size_t bytes) {
+  Key_Value_Store::Transaction save = store.Begin_Transaction();
+  return save.Is_Active() && store.Set_Int("level", number) &&
+         store.Set_String("world", std::to_string(number) + std::string(bytes, 'w')) && save.Commit();
+}
+
+TEST_F(Key_Value_Store_Test, A_Full_Disk_Is_Named_And_Saving_Resumes_When_Space_Returns) {
+  Kelvar_Test::Full_Disk disk;
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(Save_Once(*store, 1, 4000));
+  disk.Full = true;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Save_Once(*store, 2, 4000));
+    EXPECT_EQ(store->Last_Error().rfind("disk full: ", 0), 0u) << store->Last_Error();
+  }
+  EXPECT_EQ(store->Get_Int("level"), 1) << "the failed saves are gone whole";
+  disk.Full = false;
+  EXPECT_TRUE(Save_Once(*store, 3, 4000)) << store->Last_Error();
+  store.reset();
+  store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("level"), 3);
+}
+
+TEST_F(Key_Value_Store_Test, The_Write_Ahead_Log_Stays_Small_Over_Many_Saves) {
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(Save_Once(*store, i, 4000)) << store->Last_Error();
+    largest = std::max(largest, fs::file_size(File.string() + "-wal"));
+  }
+  EXPECT_LE(largest, Key_Value_Store::Log_Size_Limit_Bytes + 64 * 1024);
+  EXPECT_LE(fs::file_size(File), 256u * 1024) << "the store holds one save, not every save";
+}
+
+TEST_F(Key_Value_Store_Test, Opening_For_Reading_Changes_Nothing) {
+  std::string problem;
+  EXPECT_FALSE(Key_Value_Store::Open_For_Reading(File, problem));
+  EXPECT_NE(problem.find(File.string()), std::string::npos) << problem;
+  EXPECT_FALSE(fs::exists(File)) << "no store is made";
+
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set_Int("level", 6));
+  }
+  const std::string store_bytes = Read_Bytes(File);
+  {
+    std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem);
+    ASSERT_TRUE(reader) << problem;
+    EXPECT_EQ(reader->Get_Int("level"), 6);
+    EXPECT_FALSE(reader->Set_Int("level", 7));
+  }
+  EXPECT_TRUE(Read_Bytes(File) == store_bytes);
+
+  const std::string broken = Random_Bytes(4096, 9);
+  Write_Bytes(File, broken);
+  EXPECT_FALSE(Key_Value_Store::Open_For_Reading(File, problem));
+  EXPECT_NE(problem.find("is not a readable store"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("nothing was changed"), std::string::npos) << problem;
+  EXPECT_TRUE(Read_Bytes(File) == broken) << "not set aside, not overwritten";
   EXPECT_TRUE(Set_Aside_Files().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "game/services/scripted_ad_service.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "support/full_disk.h"
 #include "support/game_world.h"
 #include "support/temp_content.h"
 
@@ -122,6 +123,21 @@ TEST_F(Save_Cycle, A_Dropped_Request_Leaves_The_Pending_Save_s_Interstitial) {
   Kelvar::Game_Control->Delay_Save_Game(3, false);
   Kelvar_Test::Run(*world, 2.5);
   EXPECT_EQ(ads->Count("show_interstitial"), asked + 1);
+}
+
+TEST_F(Save_Cycle, Autosaves_Fail_Plainly_While_The_Disk_Is_Full_And_Land_Once_Space_Returns) {
+  Kelvar_Test::Full_Disk disk;  // outlives the world and its store
+  auto world = Launch();
+  world->Step_Frame(Kelvar_Test::Frame);
+  Kelvar::Game_Control->Coins = 42;
+  disk.Full = true;
+  Kelvar_Test::Run(*world, 23.1);  // the first autosave: 20 s, then its 3 s delay
+  EXPECT_EQ(world->Log().Count("Game Data Saved!"), 0);
+  EXPECT_TRUE(world->Log().Contains("Game data could not be saved: disk full: ")) << "said in plain words";
+  disk.Full = false;
+  Kelvar_Test::Run(*world, 20);
+  EXPECT_EQ(world->Log().Count("Game Data Saved!"), 1);
+  EXPECT_EQ(world->Store().Get_Int("Coins"), 42);
 }
 
 struct Broken_Save {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,40 @@ TEST(Desktop_Analytics_File, Appends_One_Private_Json_Object_A_Line) {
   EXPECT_EQ(lines[2]["fields"]["placement"], "Axe");
   for (const auto& line : lines) EXPECT_TRUE(line["time"].is_string());
   EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Desktop_Analytics_File, Holds_The_Event_And_Nothing_About_The_Player_s_Machine_In_Private_Files) {
+  Kelvar_Test::Temp_Content data;
+  const fs::path folder = data.Root() / "new" / "kelvar";
+  Engine::Log log;
+  const mode_t old_mask = umask(0);  // so that only the modes the game asks for count
+  {
+    Desktop_Analytics analytics(folder, log);
+    analytics.Progression_Event(e_Progression_Status::Complete, "Q_001", "Build a raft");
+  }
+  umask(old_mask);
+  for (const fs::path& made : {data.Root() / "new", folder}) {
+    struct stat info {};
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
+  std::ifstream in(folder / Desktop_Analytics::File_Name);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string error;
+  auto line = Engine::Parse_Json(text, error);
+  ASSERT_TRUE(line) << error;
+  std::vector<std::string> keys;
+  for (auto it = line->begin(); it != line->end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"time", "kind", "fields"}));
+  EXPECT_EQ((*line)["fields"].dump(), R"({"status":"complete","first":"Q_001","second":"Build a raft"})");
+  // No path, user or host name rides along.
+  for (const char* variable : {"HOME", "USER", "HOSTNAME"}) {
+    const char* value = std::getenv(variable);
+    if (value && std::strlen(value) >= 3) {
+      EXPECT_EQ(text.find(value), std::string::npos) << variable;
+    }
+  }
+  EXPECT_EQ(text.find(data.Root().string()), std::string::npos);
 }
 
 TEST(Desktop_Analytics_File, An_Unwritable_Folder_Is_Logged_Once) {

@@ -1,0 +1,92 @@
+// A test seam for a full disk: SQLite's file layer of the system, with every write
+// refused as a full disk refuses it (SQLITE_FULL) while `Full` is set. It is SQLite's
+// default for as long as it lives, so a store opened meanwhile writes through it.
+//
+//   Kelvar_Test::Full_Disk disk;
+//   auto store = Engine::Key_Value_Store::Open(file, problem);
+//   disk.Full = true;   // saves fail now ...
+//   disk.Full = false;  // ... and land again
+#pragma once
+
+#include <sqlite3.h>
+
+namespace Kelvar_Test {
+
+class Full_Disk {
+ public:
+  Full_Disk() : Real_(sqlite3_vfs_find(nullptr)) {
+    Vfs_ = *Real_;
+    Vfs_.zName = "kelvar-full-disk";
+    Vfs_.szOsFile = static_cast<int>(sizeof(File_Shim)) + Real_->szOsFile;
+    Vfs_.pAppData = this;
+    Vfs_.xOpen = &Open;
+    Methods_ = Make_Methods();
+    Current = this;
+    sqlite3_vfs_register(&Vfs_, 1);
+  }
+  ~Full_Disk() {
+    sqlite3_vfs_unregister(&Vfs_);
+    sqlite3_vfs_register(Real_, 1);
+    Current = nullptr;
+  }
+  Full_Disk(const Full_Disk&) = delete;
+  Full_Disk& operator=(const Full_Disk&) = delete;
+
+  bool Full = false;
+
+ private:
+  struct File_Shim {
+    sqlite3_file Base;
+    sqlite3_file* Real;  // follows the shim in the same allocation
+  };
+  static inline Full_Disk* Current = nullptr;
+  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File_Shim*>(file)->Real; }
+
+  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out_flags) {
+    auto* self = static_cast<Full_Disk*>(vfs->pAppData);
+    auto* shim = reinterpret_cast<File_Shim*>(file);
+    shim->Real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    const int result = self->Real_->xOpen(self->Real_, name, shim->Real, flags, out_flags);
+    shim->Base.pMethods = shim->Real->pMethods ? &self->Methods_ : nullptr;
+    return result;
+  }
+
+  // Each method passes the call on to the real file; writes fail while the disk is full.
+  static sqlite3_io_methods Make_Methods() {
+    sqlite3_io_methods m{};
+    m.iVersion = 3;
+    m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+    m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return Real(f)->pMethods->xRead(Real(f), b, n, o);
+    };
+    m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      return Current->Full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
+    };
+    m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); };
+    m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+    m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); };
+    m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+    m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    m.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
+    m.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+    m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+    m.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+      return Real(f)->pMethods->xShmMap(Real(f), i, s, e, p);
+    };
+    m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); };
+    m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+    m.xShmUnmap = [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+      return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+    };
+    m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
+    return m;
+  }
+
+  sqlite3_vfs* Real_;
+  sqlite3_vfs Vfs_{};
+  sqlite3_io_methods Methods_{};
+};
+
+}  // namespace Kelvar_Test
