@@ -21,6 +21,9 @@ void Craft_Station::Describe(Engine::Class_Builder<Craft_Station>& c) {
       .Field("Worker_Spend_Amount", &Craft_Station::Worker_Spend_Amount)
       .Field("Enabled", &Craft_Station::Enabled)
       .Field("Process_Interval", &Craft_Station::Process_Interval)
+      .Field("Enable_Actions", &Craft_Station::Enable_Actions)
+      .Field("Start_Actions", &Craft_Station::Start_Actions)
+      .Field("Stop_Actions", &Craft_Station::Stop_Actions)
       .Operation<&Craft_Station::Enable_Station>("Enable_Station")
       .Operation<&Craft_Station::Disable_Station>("Disable_Station");
 }
@@ -40,6 +43,8 @@ void Craft_Station::On_Create() {
   if (Craft_Station_Outlet* outlet = Outlet()) outlet->Add_Action_Listener(check);
   if (Craft_Station_Worker* worker = Worker()) worker->Add_Action_Listener(check);
   if (!Inlet() || !Outlet()) World().Log().Error("Craft station " + Object().Path() + " needs an inlet and an outlet");
+  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Stop_Actions})
+    Check_Actions(*actions, World().Log(), Object().Name());
   Set_Enabled(Enabled);
 }
 
@@ -70,6 +75,7 @@ void Craft_Station::Set_Enabled(bool enabled) {
   if (Craft_Station_Inlet* inlet = Inlet()) inlet->Set_Enabled(enabled);
   if (Craft_Station_Outlet* outlet = Outlet()) outlet->Set_Enabled(enabled);
   if (Craft_Station_Worker* worker = Worker()) worker->Set_Enabled(enabled);
+  if (enabled) Run_Actions(Enable_Actions);
   Check_Start_Process();
 }
 
@@ -98,16 +104,20 @@ bool Craft_Station::All_Units_OK() {
   if (!inlet || !outlet) return false;
   bool inlet_ok = inlet->Can_Spend_Items();
   bool outlet_ok = outlet->Can_Produce_Items();
-  bool worker_ok = !Worker() || Worker()->Requirements_OK;
+  bool worker_ok = !Worker() || Worker()->Requirements_OK();
   return inlet_ok && outlet_ok && worker_ok;
 }
 
 void Craft_Station::Start_Process() {
   Running = true;
   Start_Routine(Process_Loop());
+  Run_Actions(Start_Actions);
 }
 
-void Craft_Station::Stop_Process() { Running = false; }
+void Craft_Station::Stop_Process() {
+  Running = false;
+  Run_Actions(Stop_Actions);
+}
 
 Engine::Routine Craft_Station::Process_Loop() {
   for (;;) {
@@ -129,17 +139,16 @@ void Craft_Station::Handle_Process() {
 void Craft_Station::Update_Worker_State() {
   Craft_Station_Worker* worker = Worker();
   if (!worker) return;
-  if (!worker->Requirements_OK)
-    worker->Set_State(e_Worker_State::Cant_Work);
-  else if (!Inlet() || !Inlet()->Can_Spend_Items())
-    worker->Set_State(e_Worker_State::Inlet_Empty);
-  else if (!Outlet() || !Outlet()->Can_Produce_Items())
-    worker->Set_State(e_Worker_State::Outlet_Full);
-  else if (Running)
-    worker->Set_State(e_Worker_State::Working);
+  if (!worker->Requirements_OK()) worker->Set_State(e_Worker_State::Cant_Work);
+  else if (!Inlet() || !Inlet()->Can_Spend_Items()) worker->Set_State(e_Worker_State::Inlet_Empty);
+  else if (!Outlet() || !Outlet()->Can_Produce_Items()) worker->Set_State(e_Worker_State::Outlet_Full);
+  else if (Running) worker->Set_State(e_Worker_State::Working);
 }
 
-std::string Craft_Station::Get_Save_Data() { return Engine::Record_To_Text(Craft_Station_Save_Data{Enabled}); }
+std::string Craft_Station::Get_Save_Data() {
+  return Engine::Record_To_Text(
+      Craft_Station_Save_Data{Enabled, Actions_Save_Data(Start_Actions), Actions_Save_Data(Stop_Actions)});
+}
 
 void Craft_Station::Set_Save_Data(const std::string& data_str) {
   Craft_Station_Save_Data data;
@@ -147,4 +156,6 @@ void Craft_Station::Set_Save_Data(const std::string& data_str) {
   // The restore can come before the creation hook of a station authored inactive.
   if (!Inlet_.Get()) Find_Units();
   Set_Enabled(data.Enabled);
+  Restore_Actions(Start_Actions, data.Start_Action_Data);
+  Restore_Actions(Stop_Actions, data.Stop_Action_Data);
 }

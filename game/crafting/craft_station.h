@@ -6,12 +6,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/items/item_type.h"
+#include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
 class Craft_Station_Inlet;
@@ -35,9 +37,13 @@ class Craft_Station_Control : public Engine::Component {
 
 struct Craft_Station_Save_Data {
   bool Enabled = true;
+  std::vector<Game_Action_Save_Data> Start_Action_Data;  // one per start action, in order
+  std::vector<Game_Action_Save_Data> Stop_Action_Data;   // one per stop action, in order
 
   static void Describe(Engine::Record_Builder<Craft_Station_Save_Data>& r) {
-    r.Field("Enabled", &Craft_Station_Save_Data::Enabled);
+    r.Field("Enabled", &Craft_Station_Save_Data::Enabled)
+        .Field("Start_Action_Data", &Craft_Station_Save_Data::Start_Action_Data)
+        .Field("Stop_Action_Data", &Craft_Station_Save_Data::Stop_Action_Data);
   }
 };
 
@@ -52,6 +58,11 @@ class Craft_Station : public Saveable {
   bool Enabled = true;
   bool Running = false;  // production is under way
   float Process_Interval = 2;
+  // Run on every enabling, at every start of production and at every stop; the start and
+  // stop actions' once-only flags are saved.
+  std::vector<Game_Action> Enable_Actions;
+  std::vector<Game_Action> Start_Actions;
+  std::vector<Game_Action> Stop_Actions;
 
   Craft_Station_Inlet* Inlet() const { return Inlet_.Get(); }
   Craft_Station_Outlet* Outlet() const { return Outlet_.Get(); }

@@ -49,7 +49,6 @@ void Craft_Station_Worker::Add_Items(int count) {
   Kelvar::Player_Control->Spend_Item(Get_Accepted_Item_Type(), count);
   Inventory.Add_Items(Get_Accepted_Item_Type(), count);
   Ran_Dry = false;
-  Update_Requirements();
   Notify();
   if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) audio->Play(Add_SFX, Add_Pitch_Randomness, false, false);
   Show_Flight();
@@ -66,8 +65,8 @@ void Craft_Station_Worker::Show_Flight() {
       .Insert(0, tweens.Local_Move(*copy, {0, 1, 0}, Flight_Time).Ease(Engine::e_Ease::Linear))
       .Insert(0, tweens.Local_Rotate(*copy, {}, Flight_Time).Ease(Engine::e_Ease::Linear))
       .Insert_Callback(Flight_Time, Engine::Callback<>::From_Function([flying] {
-        if (Engine::Scene_Object* o = flying.Get()) o->World().Destroy(*o);
-      }));
+                         if (Engine::Scene_Object* o = flying.Get()) o->World().Destroy(*o);
+                       }));
 }
 
 // The restore sets the count; the authored starting count is what a new game begins with.
@@ -80,14 +79,14 @@ void Craft_Station_Worker::Add_Items_On_Set_Save_Data(int count) {
     slots.front().Count = std::clamp(count, 0, capacity);
   }
   Ran_Dry = false;
-  Update_Requirements();
 }
 
-bool Craft_Station_Worker::Can_Spend_Items(int count) { return Inventory.Can_Spend_Items(Get_Accepted_Item_Type(), count); }
+bool Craft_Station_Worker::Can_Spend_Items(int count) {
+  return Inventory.Can_Spend_Items(Get_Accepted_Item_Type(), count);
+}
 
 void Craft_Station_Worker::Spend_Item(int count) {
   Inventory.Spend_Items(Get_Accepted_Item_Type(), count);
-  Update_Requirements();
   Notify();
 }
 
@@ -102,7 +101,6 @@ void Craft_Station_Worker::Spend_Item(float amount) {
     // Taking nothing while dropping the fraction would let a starved worker feed the
     // station for ever; it stops the station instead until it is fed.
     Ran_Dry = true;
-    Update_Requirements();
     Notify();
     return;
   }
@@ -125,11 +123,16 @@ void Craft_Station_Worker::Apply_State_Display() {
   if (Engine::Scene_Object* icon = Warning_Icon.Get()) icon->Set_Active(sad);
   // The worker's controller keeps its moods as lasting conditions: both are set on
   // every redraw, so no earlier mood lingers.
-  if (Engine::Animator* animator = Worker_Animator.Get()) {
+  Engine::Animator* animator = Worker_Animator.Get();
+  // The station's creation hook can come before the animator has read its controller;
+  // the first frame draws the state again.
+  if (animator && animator->Controller()) {
     animator->Set_Bool("Sad", sad);
     animator->Set_Bool("Working", shown == e_Worker_State::Working);
   }
 }
+
+void Craft_Station_Worker::On_Start() { Apply_State_Display(); }
 
 void Craft_Station_Worker::Set_Enabled(bool enabled) {
   Enabled = enabled;

@@ -38,7 +38,6 @@ class Craft_Station_Worker : public Saveable {
  public:
   std::string Req_OK_Text;      // popup text while it holds an item
   std::string Req_Needed_Text;  // popup text otherwise
-  bool Requirements_OK = false;  // holds at least one item
   Engine::Ref<Engine::Scene_Object> Warning_Icon;
   Engine::Ref<Engine::Animator> Worker_Animator;
   std::string Add_SFX = "Add_Item";
@@ -46,7 +45,10 @@ class Craft_Station_Worker : public Saveable {
   Item_Kind Get_Accepted_Item_Type();
   int Get_Item_Count();
   int Get_Item_Capacity();
-  const std::string& Worker_Text() const { return Requirements_OK ? Req_OK_Text : Req_Needed_Text; }
+  // Holds at least one item and has not run dry since it was last fed. Derived from the
+  // count, so an authored starting count counts from the start.
+  bool Requirements_OK() { return Get_Item_Count() > 0 && !Ran_Dry; }
+  const std::string& Worker_Text() { return Requirements_OK() ? Req_OK_Text : Req_Needed_Text; }
   e_Worker_State Get_State() const { return State; }
   float Get_Float_Spend_Amount() const { return Float_Spend_Amount; }
 
@@ -68,6 +70,7 @@ class Craft_Station_Worker : public Saveable {
   void Spend_Item(float amount);
   void Set_State(e_Worker_State state);
 
+  void On_Start() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
@@ -77,7 +80,6 @@ class Craft_Station_Worker : public Saveable {
   static void Describe(Engine::Class_Builder<Craft_Station_Worker>& c);
 
  private:
-  void Update_Requirements() { Requirements_OK = Get_Item_Count() > 0 && !Ran_Dry; }
   void Apply_State_Display();
   void Show_Flight();
   void Notify() { Engine::Invoke_Listeners(Action_Listeners); }

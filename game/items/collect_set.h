@@ -25,10 +25,8 @@ inline std::vector<Collect_Set> Totalled_Per_Kind(const std::vector<Collect_Set>
   for (const Collect_Set& set : sets) {
     auto same = std::find_if(totals.begin(), totals.end(),
                              [&](const Collect_Set& t) { return t.Collect_Item == set.Collect_Item; });
-    if (same == totals.end())
-      totals.push_back(set);
-    else
-      same->Count += set.Count;
+    if (same == totals.end()) totals.push_back(set);
+    else same->Count += set.Count;
   }
   return totals;
 }

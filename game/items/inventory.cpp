@@ -17,10 +17,8 @@ Inventory::Item_Slot* Inventory::Find_Slot(Item_Kind kind) {
 void Inventory::Add_Item(const Item& item) {
   Item_Kind kind = item.Kind();
   if (Item::Has_Item_Type_Enum(kind)) {
-    if (Item_Slot* slot = Find_Slot(kind))
-      ++slot->Count;
-    else
-      Item_Slots.emplace_back(kind, 1, -1);
+    if (Item_Slot* slot = Find_Slot(kind)) ++slot->Count;
+    else Item_Slots.emplace_back(kind, 1, -1);
   }
   Notify();
 }
@@ -32,10 +30,8 @@ bool Inventory::Can_Add_Items(Item_Kind kind, int count) {
 
 void Inventory::Add_Items(Item_Kind kind, int count) {
   if (!Can_Add_Items(kind, count)) return;
-  if (Item_Slot* slot = Find_Slot(kind))
-    slot->Count += count;
-  else
-    Item_Slots.emplace_back(kind, count, -1);
+  if (Item_Slot* slot = Find_Slot(kind)) slot->Count += count;
+  else Item_Slots.emplace_back(kind, count, -1);
 }
 
 bool Inventory::Spend_Items(Item_Kind kind, int count) {

@@ -26,7 +26,9 @@ class Inventory {
     Item_Kind Item_Type();
 
     static void Describe(Engine::Record_Builder<Item_Slot>& r) {
-      r.Field("Type_Enum", &Item_Slot::Type_Enum).Field("Count", &Item_Slot::Count).Field("Capacity", &Item_Slot::Capacity);
+      r.Field("Type_Enum", &Item_Slot::Type_Enum)
+          .Field("Count", &Item_Slot::Count)
+          .Field("Capacity", &Item_Slot::Capacity);
     }
 
    private:
@@ -36,7 +38,9 @@ class Inventory {
   static constexpr int Unlimited = INT_MAX;
 
   void Add_Action_Listener(const Engine::Callback<>& callback) { Engine::Add_Listener(Action_Listeners, callback); }
-  void Remove_Action_Listener(const Engine::Callback<>& callback) { Engine::Remove_Listener(Action_Listeners, callback); }
+  void Remove_Action_Listener(const Engine::Callback<>& callback) {
+    Engine::Remove_Listener(Action_Listeners, callback);
+  }
 
   // One world item, whatever the capacity; notifies. A kind outside the counted ones (a
   // trigger item) changes no slot but still notifies.

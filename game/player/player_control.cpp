@@ -134,7 +134,8 @@ void Player_Control::Activate_Golden_Axe_Powerup() {
   if (!tools) return;
   Attack_Tool_Kind axe = Attack_Tool::Get_Attack_Tool_Type(e_Attack_Tool_Type::Axe_Tool);
   for (const Engine::Ref<Attack_Tool>& ref : tools->Attack_Tools)
-    if (Attack_Tool* tool = ref.Get(); tool && tool->Tool_Kind() == axe) tool->Activate_RV_Upgrade(tool->RV_Upgrade_Timeout);
+    if (Attack_Tool* tool = ref.Get(); tool && tool->Tool_Kind() == axe)
+      tool->Activate_RV_Upgrade(tool->RV_Upgrade_Timeout);
 }
 
 void Player_Control::Activate_Running_Boots_Powerup(bool keep_countdown) {

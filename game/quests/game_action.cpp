@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/crafting/craft_station.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/player/player_control.h"
@@ -17,6 +18,8 @@
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/found_item_popup.h"
+#include "game/world/action_triggers.h"
+#include "game/world/merchant.h"
 #include "game/world/structure.h"
 
 Game_Action::Game_Action(const Game_Action& other) : Game_Action() { *this = other; }
@@ -66,6 +69,9 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
       .Field("Camera", &Game_Action::Camera)
       .Field("Camera_Transition", &Game_Action::Camera_Transition);
   // Craft_Station, Merchant and Cinematic are described with their kinds' cases below.
+  r.Field("Craft_Station", &Game_Action::Craft_Station);
+  // Interactables.
+  r.Field("Merchant", &Game_Action::Merchant).Field("Cinematic", &Game_Action::Cinematic);
 }
 
 void Game_Action::Handle_Action() {
@@ -176,8 +182,25 @@ void Game_Action::Perform() {
     case e_Game_Action_Type::Build_Structure:
       if (::Structure* structure = Structure.Get()) structure->Build();
       break;
-    // Interactables: Found_Item_Popup, Enable_Merchant, Disable_Merchant, Play_Cinematic.
-    // Crafting: Enable_Craft_Station, Disable_Craft_Station.
+    // Interactables.
+    case e_Game_Action_Type::Found_Item_Popup:
+      if (::Found_Item_Popup* popup = Found_Item_Popup_Of_Game_Screen())
+        popup->Show(nullptr, Item_Image, Found_Item_Text);
+      break;
+    case e_Game_Action_Type::Enable_Merchant:
+    case e_Game_Action_Type::Disable_Merchant:
+      if (::Merchant* merchant = Merchant.Get())
+        merchant->Set_Enabled(Action_Type == e_Game_Action_Type::Enable_Merchant);
+      break;
+    case e_Game_Action_Type::Play_Cinematic:
+      if (::Cinematic* cinematic = Cinematic.Get()) cinematic->Play_Cinematic();
+      break;
+    // Crafting.
+    case e_Game_Action_Type::Enable_Craft_Station:
+    case e_Game_Action_Type::Disable_Craft_Station:
+      if (::Craft_Station* station = Craft_Station.Get())
+        station->Set_Enabled(Action_Type == e_Game_Action_Type::Enable_Craft_Station);
+      break;
     default: break;
   }
 }
@@ -211,9 +234,19 @@ void Game_Action::Check_Fields(Engine::Log& log, const std::string& parent_name)
     case e_Game_Action_Type::Disable_Component:
       if (!Component) log.Warning(head + "): Enable_Component is null!");
       break;
-    // Crafting: Enable_Craft_Station, Disable_Craft_Station ("): Craft_Station is null!").
-    // Interactables: Enable_Merchant, Disable_Merchant ("): Merchant is null!"),
-    // Play_Cinematic ("): Cinematic is null!").
+    // Crafting.
+    case e_Game_Action_Type::Enable_Craft_Station:
+    case e_Game_Action_Type::Disable_Craft_Station:
+      if (!Craft_Station) log.Error(head + "): Craft_Station is null!");
+      break;
+    // Interactables.
+    case e_Game_Action_Type::Enable_Merchant:
+    case e_Game_Action_Type::Disable_Merchant:
+      if (!Merchant) log.Warning(head + "): Merchant is null!");
+      break;
+    case e_Game_Action_Type::Play_Cinematic:
+      if (!Cinematic) log.Warning(head + "): Cinematic is null!");
+      break;
     default: break;
   }
 }

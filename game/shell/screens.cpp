@@ -76,6 +76,8 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
   c.Field("Coins_Indicator", &Game_Screen::Coins_Indicator)
       .Field("Next_Button", &Game_Screen::Next_Button)
       .Field("Tap_To_Start_Button", &Game_Screen::Tap_To_Start_Button)
+      .Field("Craft_Station_Inlet_Popup", &Game_Screen::Craft_Station_Inlet_Popup)
+      .Field("Craft_Station_Worker_Popup", &Game_Screen::Craft_Station_Worker_Popup)
       .Field("Quest_Info_Bar", &Game_Screen::Quest_Info_Bar)
       .Field("Quest_Popup", &Game_Screen::Quest_Popup)
       // The world interactables' popups.
@@ -84,8 +86,6 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
       .Field("Merchant_Popup", &Game_Screen::Merchant_Popup)
       .Field("Item_Box_Popup", &Game_Screen::Item_Box_Popup)
       .Field("Powerup_Box_Popup", &Game_Screen::Powerup_Box_Popup)
-      .Field("Craft_Station_Inlet_Popup", &Game_Screen::Craft_Station_Inlet_Popup)
-      .Field("Craft_Station_Worker_Popup", &Game_Screen::Craft_Station_Worker_Popup)
       .Operation<&Game_Screen::Next_Button_Clicked>("Next_Button_Clicked")
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }

@@ -10,6 +10,8 @@ class Image;
 class Text;
 }  // namespace Engine
 class Screen_Touch;
+class Craft_Station_Inlet_Popup;
+class Craft_Station_Worker_Popup;
 class Quest_Info_Bar;
 class Quest_Popup;
 // The world interactables' popups.
@@ -18,8 +20,6 @@ class Item_Box_Popup;
 class Powerup_Box_Popup;
 class Found_Item_Popup;
 class Talk_Bubble;
-class Craft_Station_Inlet_Popup;
-class Craft_Station_Worker_Popup;
 
 // A screen whose show takes no callback.
 class Screen_0_Callback {

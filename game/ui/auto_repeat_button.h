@@ -15,7 +15,9 @@ namespace Engine {
 class Image;
 }
 
-class Auto_Repeat_Button : public Engine::Component, public Engine::Pointer_Down_Handler, public Engine::Pointer_Up_Handler {
+class Auto_Repeat_Button : public Engine::Component,
+                           public Engine::Pointer_Down_Handler,
+                           public Engine::Pointer_Up_Handler {
  public:
   Engine::Ref<Engine::Image> _Target_Image;  // falls back to the image on the button's object
   Engine::Color Enabled_Color{1, 1, 1, 1};

@@ -99,6 +99,4 @@ void Powerup_Box_Popup::Show(::Powerup_Box* powerup_box) {
 
 void Powerup_Box_Popup::Collect_Clicked() { Request_Collect(Powerup_Box_.Get()); }
 
-bool Powerup_Box_Popup::Shows(const Engine::Component* box) const {
-  return Powerup_Box_.Get() == box;
-}
+bool Powerup_Box_Popup::Shows(const Engine::Component* box) const { return Powerup_Box_.Get() == box; }

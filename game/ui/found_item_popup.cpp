@@ -51,14 +51,16 @@ Engine::Layout_Group* Talk_Bubble::Layout_Group_01() {
 }
 
 void Talk_Bubble::On_Start() {
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
 }
 
 void Talk_Bubble::Show(const std::string& text) {
   Object().Set_Active(true);
   Shown_Text_ = text;
   if (Engine::Text* label = Bubble_Text.Get()) label->Text = Kelvar_Utils::Markup_Richtext(text);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
 }
 
 void Talk_Bubble::Hide() {

@@ -4,7 +4,6 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
@@ -12,10 +11,10 @@
 #include "game/player/camera_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
+#include "game/ui/auto_repeat_button.h"
 #include "game/world/merchant.h"
 
 namespace {
-constexpr float Disabled_Alpha = 0.5f;
 constexpr float Punch = 0.1f;
 constexpr float Punch_Seconds = 0.1f;
 }  // namespace
@@ -48,10 +47,7 @@ void Merchant_List_Item::Refresh_Layout() {
 }
 
 void Merchant_List_Item::Set_Button_Enabled(bool enabled) {
-  Engine::Button* button = Sell_Button.Get();
-  if (!button) return;
-  button->Interactable = enabled;
-  if (auto* image = button->Object().Get_Component<Engine::Image>()) image->Color.a = enabled ? 1 : Disabled_Alpha;
+  if (Auto_Repeat_Button* button = Sell_Button.Get()) button->Set_Enabled(enabled);
 }
 
 void Merchant_List_Item::Sell_Clicked() {
@@ -96,7 +92,8 @@ void Merchant_Popup::Build_Popup() {
     auto* row = made ? made->Get_Component<Merchant_List_Item>() : nullptr;
     if (!row) continue;
     // Each row is named after its kind, so a scripted tap can pick one.
-    made->Set_Name(std::string("Sell_") + std::string(Engine::Enum_Names<e_Item_Type>::Names[static_cast<int>(price.Item_Type)]));
+    made->Set_Name(std::string("Sell_") +
+                   std::string(Engine::Enum_Names<e_Item_Type>::Names[static_cast<int>(price.Item_Type)]));
     row->Init(price.Type(), price.Price, Engine::Bind<&Merchant_Popup::Sell_Item_Clicked>(this));
     List_Items.push_back(row);
   }
@@ -106,5 +103,6 @@ void Merchant_Popup::Build_Popup() {
 void Merchant_Popup::Update_Popup() {
   ::Merchant* merchant = Merchant_.Get();
   for (const Engine::Ref<Merchant_List_Item>& ref : List_Items)
-    if (Merchant_List_Item* row = ref.Get()) row->Set_Button_Enabled(merchant && merchant->Can_Sell_Item(row->Item_Type, 1));
+    if (Merchant_List_Item* row = ref.Get())
+      row->Set_Button_Enabled(merchant && merchant->Can_Sell_Item(row->Item_Type, 1));
 }

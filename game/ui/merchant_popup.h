@@ -10,25 +10,24 @@
 #include "game/items/item_type.h"
 
 namespace Engine {
-class Button;
 class Image;
 class Text;
 class Layout_Group;
 }  // namespace Engine
 class Merchant;
+class Auto_Repeat_Button;
 
 class Merchant_List_Item : public Engine::Component {
  public:
   Engine::Ref<Engine::Image> Item_Icon;
   Engine::Ref<Engine::Text> Item_Price;
-  Engine::Ref<Engine::Button> Sell_Button;  // its click is bound to Sell_Clicked in the row template
+  Engine::Ref<Auto_Repeat_Button> Sell_Button;  // its action is bound to Sell_Clicked in the row template
   Item_Kind Item_Type = nullptr;
 
   // Fills the row and lays it out again on a later frame, once it is in place.
   void Init(Item_Kind kind, int price, Engine::Callback<Item_Kind> callback);
-  // A disabled button is drawn translucent.
   void Set_Button_Enabled(bool enabled);
-  // Sells one of the row's kind and punches the icon.
+  // Sells one of the row's kind and punches the icon; held, the button sells on and on.
   void Sell_Clicked();
 
   static void Describe(Engine::Class_Builder<Merchant_List_Item>& c);

@@ -1,19 +1,23 @@
 #include "game/ui/ui_classes.h"
 
 #include "engine/core/class_registry.h"
+#include "game/ui/auto_repeat_button.h"
 #include "game/ui/box_popups.h"
+#include "game/ui/craft_station_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
 #include "game/ui/target_arrow.h"
-#include "game/ui/auto_repeat_button.h"
-#include "game/ui/craft_station_popups.h"
 #include "game/ui/tool_buttons_popup.h"
 
 void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Tool_Buttons_Popup>("Tool_Buttons_Popup");
   r.Add<Tool_Button>("Tool_Button");
+  // Crafting
+  r.Add<Auto_Repeat_Button>("Auto_Repeat_Button");
+  r.Add<Craft_Station_Inlet_Popup>("Craft_Station_Inlet_Popup");
+  r.Add<Craft_Station_Worker_Popup>("Craft_Station_Worker_Popup");
   // The quests' bar, popup and arrow.
   r.Add<Quest_Info_Bar>("Quest_Info_Bar");
   r.Add<Quest_Req_Icon>("Quest_Req_Icon");
@@ -26,8 +30,4 @@ void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Powerup_Box_Popup>("Powerup_Box_Popup");
   r.Add<Found_Item_Popup>("Found_Item_Popup");
   r.Add<Talk_Bubble>("Talk_Bubble");
-  // Crafting
-  r.Add<Auto_Repeat_Button>("Auto_Repeat_Button");
-  r.Add<Craft_Station_Inlet_Popup>("Craft_Station_Inlet_Popup");
-  r.Add<Craft_Station_Worker_Popup>("Craft_Station_Worker_Popup");
 }

@@ -34,8 +34,7 @@ void Play(const std::string& sound) {
 
 void After_Opening(const Engine::Component& box) {
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay, true);
-  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
-    analytics->Send_Rewarded_Ad_Watched(box.Name());
+  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
 }
 }  // namespace
 

@@ -97,10 +97,10 @@ void Structure::Play_Build_Animation() {
     Engine::Ref<Engine::Particle_System> dust = Build_Dust;
     Engine::Ref<Engine::Scene_Object> at_part(&part);
     rise.Insert_Callback(at, Engine::Callback<>::From_Function([dust, at_part] {
-      Engine::Particle_System* puff = dust.Get();
-      Engine::Scene_Object* o = at_part.Get();
-      if (puff && o) puff->Emit_At(o->Transform().Position());
-    }));
+                           Engine::Particle_System* puff = dust.Get();
+                           Engine::Scene_Object* o = at_part.Get();
+                           if (puff && o) puff->Emit_At(o->Transform().Position());
+                         }));
   }
 }
 

@@ -8,8 +8,16 @@
 #include <vector>
 
 #include "engine/physics/colliders.h"
-#include "game/world/structure.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/shell/screens.h"
 #include "game/tools/tools_world.h"
+#include "game/ui/box_popups.h"
+#include "game/ui/found_item_popup.h"
+#include "game/ui/merchant_popup.h"
+#include "game/world/boxes.h"
+#include "game/world/merchant.h"
+#include "game/world/structure.h"
 
 namespace Kelvar_Test {
 
@@ -19,6 +27,8 @@ class Interactables_World : public Tools_World {
  public:
   Interactables_World() {
     auto& c = World->Classes();
+    // The body's own capsule, as the main scene has it: what volumes see of the player.
+    c.Add_Component<Engine::Capsule_Collider>(*Player);
     auto& builder_object = World->Create_Object("Build_Tool", Player);
     builder_object.Set_Active(false);  // as authored: the character switches it on
     builder_object.Set_Layer(Layer("Player"));
@@ -27,6 +37,63 @@ class Interactables_World : public Tools_World {
     sphere.Set_Radius(0.8f);
     Builder = &c.Add_Component<Build_Tool>(builder_object);
     Character->Build_Tool = Builder;
+    Add_Game_Screen();
+  }
+
+  // The game screen with the interactables' popups, each hidden, as the main scene has them.
+  void Add_Game_Screen() {
+    auto& c = World->Classes();
+    auto& ui_object = World->Create_Object("UI");
+    auto& ui = c.Add_Component<UI_Control>(ui_object);
+    Kelvar::UI_Control = &ui;
+    auto& screen_object = World->Create_Object("Game_Screen", &ui_object);
+    Screen = &c.Add_Component<Game_Screen>(screen_object);
+    ui.Game_Screen = Screen;
+    auto hidden = [&](const char* name) -> Engine::Scene_Object& {
+      auto& o = World->Create_Object(name, &screen_object);
+      o.Set_Active(false);
+      return o;
+    };
+    Merchant_Popup = &c.Add_Component<::Merchant_Popup>(hidden("Merchant_Popup"));
+    Merchant_Popup->Merchant_List_Item_Prefab.Name = "Merchant_Row";
+    Screen->Merchant_Popup = Merchant_Popup;
+    Engine::Scene_Object& box_popup = hidden("Item_Box_Popup");
+    Item_Box_Popup = &c.Add_Component<::Item_Box_Popup>(box_popup);
+    Item_Box_Popup->Content_Group = &World->Create_Object("Content", &box_popup);
+    Item_Box_Popup->Item_Icon_Prefab.Name = "Box_Item_Icon";
+    Item_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &box_popup));
+    Engine::Add_Listener(Item_Box_Popup->Button->Click_Listeners,
+                         Engine::Bind<&Item_Box_Popup::Collect_Clicked>(Item_Box_Popup));
+    Screen->Item_Box_Popup = Item_Box_Popup;
+    Engine::Scene_Object& powerup_popup = hidden("Powerup_Box_Popup");
+    Powerup_Box_Popup = &c.Add_Component<::Powerup_Box_Popup>(powerup_popup);
+    Powerup_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &powerup_popup));
+    Engine::Add_Listener(Powerup_Box_Popup->Button->Click_Listeners,
+                         Engine::Bind<&Powerup_Box_Popup::Collect_Clicked>(Powerup_Box_Popup));
+    Screen->Powerup_Box_Popup = Powerup_Box_Popup;
+    Engine::Scene_Object& bubble = hidden("Talk_Bubble");
+    Talk_Bubble = &c.Add_Component<::Talk_Bubble>(bubble);
+    Talk_Bubble->Bubble_Text = &c.Add_Component<Engine::Text>(World->Create_Object("Text", &bubble));
+    Screen->Player_Talk_Bubble = Talk_Bubble;
+    Engine::Scene_Object& found = hidden("Found_Item_Popup");
+    Found_Item_Popup = &c.Add_Component<::Found_Item_Popup>(found);
+    Found_Item_Popup->Item_Text = &c.Add_Component<Engine::Text>(World->Create_Object("Text", &found));
+    Screen->Found_Item_Popup = Found_Item_Popup;
+  }
+
+  // A component of class T on a new object at `position` with a box volume of `size`.
+  template <class T>
+  T& Add_Volume(const std::string& name, Engine::Vector3 position, Engine::Vector3 size = {1, 2, 1}) {
+    auto& c = World->Classes();
+    auto& o = World->Create_Object(name, Elements);
+    o.Set_Active(false);
+    o.Transform().Set_Position(position);
+    auto& box = c.Add_Component<Engine::Box_Collider>(o);
+    box.Set_Is_Trigger(true);
+    box.Set_Size(size);
+    T& t = c.Add_Component<T>(o);
+    o.Set_Active(true);
+    return t;
   }
 
   // A structure at `position` with the three named groups and `parts` parts in its built
@@ -60,6 +127,12 @@ class Interactables_World : public Tools_World {
   }
 
   Build_Tool* Builder = nullptr;
+  Game_Screen* Screen = nullptr;
+  ::Merchant_Popup* Merchant_Popup = nullptr;
+  ::Item_Box_Popup* Item_Box_Popup = nullptr;
+  ::Powerup_Box_Popup* Powerup_Box_Popup = nullptr;
+  ::Talk_Bubble* Talk_Bubble = nullptr;
+  ::Found_Item_Popup* Found_Item_Popup = nullptr;
 };
 
 }  // namespace Kelvar_Test

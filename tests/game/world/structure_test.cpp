@@ -30,7 +30,8 @@ struct Touch_World : Interactables_World {
 
 TEST(Structure, A_Kind_Listed_Twice_Needs_Both_Counts) {
   Touch_World w;
-  Structure& house = w.Site_Structure({{e_Item_Type::Wood_Item, 5}, {e_Item_Type::Stone_Item, 1}, {e_Item_Type::Wood_Item, 5}});
+  Structure& house =
+      w.Site_Structure({{e_Item_Type::Wood_Item, 5}, {e_Item_Type::Stone_Item, 1}, {e_Item_Type::Wood_Item, 5}});
   w.Give(e_Item_Type::Wood_Item, 5);
   w.Give(e_Item_Type::Stone_Item, 1);
   w.Touch();

@@ -1,0 +1,156 @@
+// Authored game-action lists run on events other than quests: when a scene binding
+// calls them (Game_Action_Trigger), when the level starts to play
+// (Event_Action_Trigger), when the player walks into or out of a volume
+// (Physics_Action_Trigger), and around a cinematic (Cinematic takes the game screen and
+// touch input away; Cinematic_End_Trigger, called by the scene at the cinematic's end,
+// gives them back). The three action triggers keep their once-flags across restarts.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "game/quests/game_action.h"
+#include "game/save/saveable.h"
+
+struct Game_Action_Trigger_Save_Data {
+  bool Active = false;
+  bool Enter_Triggered = false;  // the trigger's Triggered
+
+  Game_Action_Trigger_Save_Data() = default;
+  Game_Action_Trigger_Save_Data(bool active, bool entered) : Active(active), Enter_Triggered(entered) {}
+
+  static void Describe(Engine::Record_Builder<Game_Action_Trigger_Save_Data>& r) {
+    r.Field("Active", &Game_Action_Trigger_Save_Data::Active)
+        .Field("Enter_Triggered", &Game_Action_Trigger_Save_Data::Enter_Triggered);
+  }
+};
+
+struct Event_Action_Trigger_Save_Data {
+  bool Active = false;
+  bool Triggered = false;
+
+  Event_Action_Trigger_Save_Data() = default;
+  Event_Action_Trigger_Save_Data(bool active, bool triggered) : Active(active), Triggered(triggered) {}
+
+  static void Describe(Engine::Record_Builder<Event_Action_Trigger_Save_Data>& r) {
+    r.Field("Active", &Event_Action_Trigger_Save_Data::Active)
+        .Field("Triggered", &Event_Action_Trigger_Save_Data::Triggered);
+  }
+};
+
+struct Physics_Action_Trigger_Save_Data {
+  bool Active = false;
+  bool Enter_Triggered = false;
+  bool Exit_Triggered = false;
+
+  Physics_Action_Trigger_Save_Data() = default;
+  Physics_Action_Trigger_Save_Data(bool active, bool entered, bool exited)
+      : Active(active), Enter_Triggered(entered), Exit_Triggered(exited) {}
+
+  static void Describe(Engine::Record_Builder<Physics_Action_Trigger_Save_Data>& r) {
+    r.Field("Active", &Physics_Action_Trigger_Save_Data::Active)
+        .Field("Enter_Triggered", &Physics_Action_Trigger_Save_Data::Enter_Triggered)
+        .Field("Exit_Triggered", &Physics_Action_Trigger_Save_Data::Exit_Triggered);
+  }
+};
+
+class Game_Action_Trigger : public Saveable {
+ public:
+  bool Trigger_Once = false;
+  std::vector<Game_Action> Actions;
+
+  bool Triggered() const { return Triggered_; }
+
+  void On_Create() override;
+  // For scene bindings: runs the actions, once only with Trigger_Once.
+  void Trigger();
+
+  std::string Get_Save_Data() override;
+  // Restores the once-flag too, so a once-only trigger never replays after a restart.
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Game_Action_Trigger>& c);
+
+ private:
+  bool Triggered_ = false;
+};
+
+class Event_Action_Trigger : public Saveable {
+ public:
+  enum class e_Event_Type { Level_Play = 0 };
+
+  e_Event_Type Trigger_On = e_Event_Type::Level_Play;
+  bool Trigger_Once = false;
+  std::vector<Game_Action> Actions;
+
+  bool Triggered() const { return Triggered_; }
+
+  void On_Create() override;
+  void On_Destroy() override;
+  // Each time the level starts to play.
+  void Run();
+
+  std::string Get_Save_Data() override;
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Event_Action_Trigger>& c);
+
+ private:
+  bool Triggered_ = false;
+};
+
+template <>
+struct Engine::Enum_Names<Event_Action_Trigger::e_Event_Type> {
+  static constexpr std::string_view Names[] = {"Level_Play"};
+};
+
+class Physics_Action_Trigger : public Saveable {
+ public:
+  bool Trigger_Once = false;
+  std::vector<Game_Action> Enter_Actions;
+  std::vector<Game_Action> Exit_Actions;
+
+  void On_Create() override;
+  // Only the player counts; with Trigger_Once the first entry and the first exit each
+  // run once, independently.
+  void On_Trigger_Enter(Engine::Collider& other) override;
+  void On_Trigger_Exit(Engine::Collider& other) override;
+
+  std::string Get_Save_Data() override;
+  void Set_Save_Data(const std::string& data_str) override;
+
+  static void Describe(Engine::Class_Builder<Physics_Action_Trigger>& c);
+
+ private:
+  bool Enter_Triggered_ = false;
+  bool Exit_Triggered_ = false;
+};
+
+class Cinematic : public Engine::Component {
+ public:
+  std::vector<Game_Action> Start_Actions;
+  std::vector<Game_Action> End_Actions;
+
+  void On_Create() override;
+  // Hides the game screen, takes touch input away, runs the start actions.
+  void Play_Cinematic();
+  // Gives the game screen and touch input back, then runs the end actions.
+  void End_Cinematic();
+
+  static void Describe(Engine::Class_Builder<Cinematic>& c);
+};
+
+class Cinematic_End_Trigger : public Engine::Component {
+ public:
+  // The cinematic it ends: the one set, else the nearest on this object or above.
+  ::Cinematic* Cinematic();
+  // For scene bindings at the cinematic's end.
+  void End_Cinematic();
+
+  static void Describe(Engine::Class_Builder<Cinematic_End_Trigger>& c) {
+    c.Operation<&Cinematic_End_Trigger::End_Cinematic>("End_Cinematic");
+  }
+
+ private:
+  Engine::Ref<::Cinematic> Cinematic_;
+};

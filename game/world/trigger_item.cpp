@@ -1,0 +1,20 @@
+#include "game/world/trigger_item.h"
+
+#include "engine/core/scene_object.h"
+
+namespace {
+constexpr Item_Kind_Info Trigger_Item_Kind{"Trigger_Item"};
+}  // namespace
+
+Item_Kind Trigger_Item::Kind() const { return &Trigger_Item_Kind; }
+
+void Trigger_Item::On_Create() {
+  Check_Actions(Collected_Actions, World().Log(), Object().Name());
+  Item::On_Create();
+  Dont_Pull = true;
+}
+
+void Trigger_Item::Collected() {
+  Run_Actions(Collected_Actions);
+  Item::Collected();
+}

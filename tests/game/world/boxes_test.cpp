@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/particle_system.h"
+#include "game/services/analytics_control.h"
+#include "game/services/analytics_service.h"
+#include "game/services/scripted_analytics.h"
+#include "game/tools/melee_tools.h"
+#include "game/world/interactables_world.h"
+
+using Kelvar_Test::Interactables_World;
+using Kelvar_Test::Run_For;
+
+namespace {
+
+constexpr Engine::Vector3 Away{20, 0, 0};
+constexpr Engine::Vector3 Box_Site{5, 0, 0};
+constexpr Engine::Vector3 Other_Site{5, 0, 6};
+
+struct Box_World : Interactables_World {
+  Box_World() {
+    auto& analytics_object = World->Create_Object("Analytics_Control");
+    Kelvar::Analytics_Control = &World->Classes().Add_Component<Analytics_Control>(analytics_object);
+    Kelvar::Settings->Item_Icons = {"Wood_Item", "Stone_Item"};
+    Player->Transform().Set_Position(Away);
+  }
+  Item_Box& Add_Item_Box(const std::string& name, Engine::Vector3 at, std::vector<Collect_Set> items) {
+    Item_Box& box = Add_Volume<Item_Box>(name, at);
+    box.Items = std::move(items);
+    return box;
+  }
+  Powerup_Box& Add_Powerup_Box(const std::string& name, Engine::Vector3 at, e_Powerup_Type type) {
+    Powerup_Box& box = Add_Volume<Powerup_Box>(name, at);
+    box.Powerup_Type = type;
+    return box;
+  }
+  bool Rewarded_Sent_For(const std::string& reward) {
+    auto* analytics = dynamic_cast<Scripted_Analytics*>(World->Service<Analytics_Service>());
+    for (const Service_Event& e : analytics->Events())
+      if (e.Fields.dump().find(reward) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST(Item_Box, Collecting_Gives_Its_Items_Once_Asks_For_A_Save_And_Hides_After_The_Opening) {
+  Box_World w;
+  Item_Box& box = w.Add_Item_Box("Crate", Box_Site, {{e_Item_Type::Wood_Item, 5}, {e_Item_Type::Stone_Item, 2}});
+  box.Collect();
+  box.Collect();
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 5);
+  EXPECT_EQ(w.Held(e_Item_Type::Stone_Item), 2);
+  EXPECT_TRUE(w.Game->Delay_Saving);
+  EXPECT_TRUE(w.Rewarded_Sent_For("Crate"));
+  Run_For(*w.World, 1.7);
+  EXPECT_TRUE(box.Object().Active_Self()) << "still opening";
+  Run_For(*w.World, 0.3);
+  EXPECT_FALSE(box.Object().Active_Self());
+  EXPECT_EQ(box.Get_Save_Data(), R"({"Active":false,"Collected":true})");
+}
+
+TEST(Item_Box, Walking_Into_A_Collected_Box_Still_Opening_Hides_It_Without_A_Popup) {
+  Box_World w;
+  w.Play();
+  Item_Box& box = w.Add_Item_Box("Crate", Box_Site, {{e_Item_Type::Wood_Item, 1}});
+  box.Collect();
+  w.Walk_To(Box_Site);
+  EXPECT_FALSE(box.Object().Active_Self());
+  EXPECT_FALSE(w.Item_Box_Popup->Object().Active_Self());
+}
+
+TEST(Item_Box, A_Saved_Collected_Box_Stays_Hidden_Whatever_Its_Active_Flag) {
+  Box_World w;
+  Item_Box& box = w.Add_Item_Box("Crate", Box_Site, {{e_Item_Type::Wood_Item, 1}});
+  box.Set_Save_Data(R"({"Active":true,"Collected":true})");
+  EXPECT_FALSE(box.Object().Active_Self());
+  box.Collect();
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 0) << "a restored box never pays again";
+}
+
+TEST(Item_Box_Popup, A_Watched_Advertisement_Opens_The_Box_It_Was_Asked_For) {
+  Box_World w;
+  w.Play();
+  Item_Box& first = w.Add_Item_Box("Crate_1", Box_Site, {{e_Item_Type::Wood_Item, 3}});
+  Item_Box& second = w.Add_Item_Box("Crate_2", Other_Site, {{e_Item_Type::Stone_Item, 4}});
+  w.Walk_To(Box_Site);
+  ASSERT_EQ(w.Item_Box_Popup->Shown_Box(), &first);
+  EXPECT_EQ(w.Item_Box_Popup->Content_Group->Child_Count(), 1u);
+  w.Item_Box_Popup->Button->Click();
+  w.Item_Box_Popup->Button->Click();
+  EXPECT_EQ(w.Ads->Pending.size(), 1u) << "the locked button starts no second advertisement";
+  w.Walk_To(Away);
+  w.Walk_To(Other_Site);
+  ASSERT_EQ(w.Item_Box_Popup->Shown_Box(), &second) << "the popup moved on to another box";
+  w.Ads->Finish(true);
+  EXPECT_TRUE(first.Collected());
+  EXPECT_FALSE(second.Collected());
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 3);
+  EXPECT_EQ(w.Held(e_Item_Type::Stone_Item), 0);
+  EXPECT_TRUE(w.Item_Box_Popup->Object().Active_Self()) << "the other box's popup stays";
+}
+
+TEST(Item_Box_Popup, A_Failed_Advertisement_Leaves_The_Box_And_Unlocks_The_Button_After_Five_Seconds) {
+  Box_World w;
+  w.Play();
+  Item_Box& box = w.Add_Item_Box("Crate", Box_Site, {{e_Item_Type::Wood_Item, 3}});
+  w.Walk_To(Box_Site);
+  w.Item_Box_Popup->Button->Click();
+  w.Ads->Finish(false);
+  EXPECT_FALSE(box.Collected());
+  EXPECT_TRUE(w.Item_Box_Popup->Object().Active_Self());
+  Run_For(*w.World, 4.8);
+  EXPECT_FALSE(w.Item_Box_Popup->Button->Interactable);
+  Run_For(*w.World, 0.3);
+  EXPECT_TRUE(w.Item_Box_Popup->Button->Interactable);
+  w.Item_Box_Popup->Button->Click();
+  w.Ads->Finish(true);
+  EXPECT_TRUE(box.Collected());
+  EXPECT_FALSE(w.Item_Box_Popup->Object().Active_Self()) << "closed over the box it opened";
+}
+
+TEST(Powerup_Box, A_Golden_Axe_Box_Grants_The_Axes_Upgrade) {
+  Box_World w;
+  Axe_Tool& axe = w.Add_Tool<Axe_Tool>("Axe", {});
+  axe.RV_Upgrade_Timeout = 90;
+  w.Play();
+  Powerup_Box& box = w.Add_Powerup_Box("Golden", Box_Site, e_Powerup_Type::Golden_Axe);
+  w.Walk_To(Box_Site);
+  w.Powerup_Box_Popup->Button->Click();
+  w.Ads->Finish(true);
+  EXPECT_TRUE(box.Collected());
+  EXPECT_TRUE(axe.RV_Upgrade_Active);
+  EXPECT_FLOAT_EQ(axe.RV_Upgrade_Countdown, 90);
+}
+
+TEST(Powerup_Box, Collecting_Hides_It_Runs_The_Boots_Asks_For_A_Save_And_Throws_Confetti_From_Outside) {
+  Box_World w;
+  w.Player_Control->Running_Boots_Powerup.Timeout = 60;
+  Powerup_Box& box = w.Add_Powerup_Box("Boots", Box_Site, e_Powerup_Type::Running_Boots);
+  auto& confetti_object = w.World->Create_Object("Confetti", &box.Object());
+  auto& confetti = w.World->Classes().Add_Component<Engine::Particle_System>(confetti_object);
+  confetti.Play_On_Awake = false;
+  confetti.Count = 6;
+  box.Confetti_Particles = &confetti;
+  box.Collect();
+  EXPECT_FALSE(box.Object().Active_Self());
+  EXPECT_TRUE(w.Player_Control->Running_Boots_Powerup.Active);
+  EXPECT_TRUE(w.Game->Delay_Saving) << "a restart must not offer the box again";
+  EXPECT_TRUE(w.Rewarded_Sent_For("Boots"));
+  EXPECT_EQ(confetti_object.Parent(), box.Object().Parent());
+  EXPECT_TRUE(confetti_object.Active_In_Hierarchy());
+  Run_For(*w.World, 0.05);
+  EXPECT_FALSE(confetti.Particles().empty());
+  EXPECT_EQ(box.Get_Save_Data(), R"({"Active":false,"Collected":true})");
+
+  Powerup_Box& bare = w.Add_Powerup_Box("Bare", Other_Site, e_Powerup_Type::Running_Boots);
+  bare.Collect();
+  EXPECT_TRUE(bare.Collected()) << "no confetti, no burst, no fault";
+  bare.Set_Save_Data(R"({"Active":true,"Collected":true})");
+  EXPECT_TRUE(bare.Object().Active_Self()) << "the power-up box restores its flag as saved";
+}
+
+}  // namespace
