@@ -19,11 +19,6 @@ class Collider;
 
 enum class e_Worker_State { Cant_Work = 0, Inlet_Empty = 1, Outlet_Full = 2, Working = 3, Idle = 4 };
 
-template <>
-struct Engine::Enum_Names<e_Worker_State> {
-  static constexpr std::string_view Names[] = {"Cant_Work", "Inlet_Empty", "Outlet_Full", "Working", "Idle"};
-};
-
 struct Craft_Station_Worker_Save_Data {
   int Item_Count = 0;
   float Float_Spend_Amount = 0;

@@ -10,14 +10,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/player/screen_touch.h"
+#include "game/shell/game_control.h"
+#include "game/shell/kelvar.h"
 #include "game/ui/box_popups.h"
+#include "game/ui/craft_station_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
-#include "game/ui/craft_station_popups.h"
 
 // --- Loading screen --------------------------------------------------------------
 

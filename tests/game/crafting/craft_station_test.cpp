@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crafting_world.h"
+#include "engine/render/particle_system.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ TEST(Craft_Station, A_Ready_Station_Produces_At_Level_Play_Then_Every_Interval_U
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 2, .Out_Count = 1});
   station.Inlet()->Add_Items_On_Set_Save_Data(5);
+  auto& pop = w.World->Classes().Add_Component<Engine::Particle_System>(w.World->Create_Object("Pop"));
+  pop.Play_On_Awake = false;
+  station.Outlet()->Out_Particles = &pop;
   Production_Log log(w);
   Kelvar_Test::Run_For(*w.World, 3);
   EXPECT_EQ(log.Count(), 0u) << "nothing before the level plays";
@@ -47,6 +51,7 @@ TEST(Craft_Station, A_Ready_Station_Produces_At_Level_Play_Then_Every_Interval_U
   w.Play();
   EXPECT_TRUE(station.Running);
   EXPECT_EQ(station.Inlet()->Get_Stacked_Count(), 3) << "the first step runs at once";
+  EXPECT_FALSE(pop.Particles().empty()) << "the product pops out";
   Kelvar_Test::Run_For(*w.World, 6);
   ASSERT_EQ(log.Count(), 2u) << "5 items feed two steps of 2";
   EXPECT_NEAR(log.Times[0] - start, 0, 1e-6);
@@ -212,6 +217,22 @@ TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Fl
   w.Play();
   Kelvar_Test::Run_For(*w.World, 6);
   EXPECT_EQ(station.Inlet()->Get_Stacked_Count(), 3) << "restored disabled, it does not produce";
+}
+
+TEST(Craft_Station, Game_Actions_Switch_A_Station_And_Name_A_Missing_One) {
+  Crafting_World w;
+  Craft_Station& station = w.Add_Station("Sawmill", Far_Away);
+  Game_Action action;
+  action.Craft_Station = &station;
+  for (auto [type, enabled] : {std::pair{e_Game_Action_Type::Disable_Craft_Station, false},
+                               std::pair{e_Game_Action_Type::Enable_Craft_Station, true}}) {
+    action.Action_Type = type;
+    action.Handle_Action();
+    EXPECT_EQ(station.Enabled, enabled);
+  }
+  action.Craft_Station = nullptr;
+  action.Check_Fields(w.World->Log(), "Quest_Giver");
+  EXPECT_EQ(w.World->Log().Count("Game_Action (Quest_Giver): Craft_Station is null!"), 1);
 }
 
 }  // namespace
