@@ -196,3 +196,19 @@ TEST_F(Target_Arrow_Test, Many_Actions_Within_The_Delay_Cause_One_Rebuild) {
   ASSERT_NE(Target(), nullptr);
   EXPECT_EQ(&Target()->Object(), &wood);
 }
+
+TEST(Quest_Popup, A_Quest_Asking_For_Attacks_Never_Offers_Completion_Nor_Completes_Itself) {
+  Quests_World w;
+  Quest::Requirement attack;
+  attack.Type = e_Action_Perform_Type::Attack;
+  Quest& quest = w.Add_Quest("Q", [&](Quest& q) {
+    q.Auto_Complete = true;
+    q.Requirements = {attack};
+  });
+  quest.Start_Quest();
+  w.Give(e_Item_Type::Wood_Item, 1);
+  EXPECT_EQ(quest.State, Quest::e_Quest_State::Started);
+  w.Popup->Show(nullptr, nullptr, quest);
+  EXPECT_FALSE(w.Popup->Complete_Button->Active_Self());
+  EXPECT_TRUE(w.Popup->Working_Text->Active_Self());
+}
