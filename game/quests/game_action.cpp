@@ -68,7 +68,7 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
       .Field("Component", &Game_Action::Component)
       .Field("Camera", &Game_Action::Camera)
       .Field("Camera_Transition", &Game_Action::Camera_Transition);
-  // Craft_Station, Merchant and Cinematic are described with their kinds' cases below.
+  // Crafting.
   r.Field("Craft_Station", &Game_Action::Craft_Station);
   // Interactables.
   r.Field("Merchant", &Game_Action::Merchant).Field("Cinematic", &Game_Action::Cinematic);

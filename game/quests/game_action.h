@@ -5,9 +5,8 @@
 // own event happens: validate each list in the creation hook with Check_Fields, run it
 // with Run_Actions, save its flags with Actions_Save_Data.
 //
-// Every kind is dispatched in one switch in game_action.cpp. A kind whose target class
-// lives in another subsystem is described (field, validation line, effect) by that
-// subsystem next to its own case there.
+// Every kind is dispatched in one switch in game_action.cpp; the kinds whose target
+// class lives in another subsystem are that subsystem's cases there.
 #pragma once
 
 #include <memory>

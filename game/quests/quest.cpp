@@ -401,12 +401,17 @@ void Quest::Set_Save_Data(const std::string& data_str) {
   }
   int state = static_cast<int>(State);
   if (Read_Save_Field(record, "State", state)) {
-    if (state >= 0 && state <= static_cast<int>(e_Quest_State::Completed)) State = static_cast<e_Quest_State>(state);
-    else Refuse_Record("\"State\" is out of range");
+    if (state >= 0 && state <= static_cast<int>(e_Quest_State::Completed)) {
+      auto restored = static_cast<e_Quest_State>(state);
+      // A quest authored inactive must still apply its restored state at level play: its
+      // creation hook, which joins the level-play listeners, runs only once it is active.
+      // It runs here, before the state is taken, so it judges the authored state only.
+      if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
+        Object().Set_Active(true);
+      State = restored;
+    } else {
+      Refuse_Record("\"State\" is out of range");
+    }
   }
   Read_Save_Field(record, "Collect_Done", Collect_Done);
-  // A quest authored inactive must still apply its restored state at level play: its
-  // creation hook, which joins the level-play listeners, runs only once it is active.
-  if (State == e_Quest_State::Enabled || State == e_Quest_State::Started || State == e_Quest_State::Paused)
-    Object().Set_Active(true);
 }

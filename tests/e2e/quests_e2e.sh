@@ -2,9 +2,9 @@
 # End to end: at launch the player stands at the first quest giver, whose popup is
 # open; the input taps its start button and walks east over two pieces of wood. The
 # registry's current quest becomes the wood quest, then none when it completes, then the
-# hunt that its complete actions enable; a save follows about 2 s after the completion
+# hunt that its complete actions enable (they also open the sawmill); a save follows about 2 s after the completion
 # (the run ends before the autosave and does not save on exit), and the saved quest
-# record has its five keys in order.
+# record has its five keys in order. A restart makes the hunt current again.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -50,5 +50,11 @@ if not flags or not all(flags):
 hunt = dict(records["qsHunt5mU8rS2a"][1])
 if hunt["State"] != 2:
     sys.exit("the hunt, enabled and started by the wood quest, is saved as %s" % hunt)
+if dict(records["csSaw0Station"][1])["Enabled"] is not True:
+    sys.exit("the wood quest did not enable the sawmill")
 ' || fail "store"
+# A restart brings the chain back where it was: the hunt is current again, no error.
+"$kelvar" --headless --seconds 1 --data-dir "$work/data" > "$work/restart.log"
+grep -q 'Current quest: Quest_Hunt' "$work/restart.log" || fail "after a restart the hunt is not current"
+grep -q 'error' "$work/restart.log" && fail "the restart logged an error: $(grep error "$work/restart.log")"
 echo "quests end-to-end: ok"

@@ -3,9 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/player/camera_control.h"
 #include "game/quests/quests_world.h"
+#include "game/ui/found_item_popup.h"
 #include "support/test_name.h"
 
 using Kelvar_Test::Quests_World;
@@ -90,6 +94,64 @@ TEST(Game_Action, Enable_Component_Switches_Scripts_And_Volumes_And_Leaves_Meshe
     on.Component = component;
     on.Handle_Action();
     EXPECT_TRUE(component->Enabled());
+  }
+}
+
+TEST(Game_Action, Trigger_Animator_Fires_A_Trigger_Else_Plays_The_State_Of_That_Name) {
+  Quests_World w;
+  auto& o = w.World->Create_Object("Animated", w.Elements);
+  auto& animator = w.World->Classes().Add_Component<Engine::Animator>(o);
+  ASSERT_TRUE(animator.Set_Controller("Character"));
+  w.World->Step_Frame(Kelvar_Test::Frame);
+  auto run = [&](const char* name) {
+    Game_Action action(e_Game_Action_Type::Trigger_Animator);
+    action.Animation_Controller = &animator;
+    action.Trigger_Name = name;
+    action.Handle_Action();
+    return animator.Current_State_Name(0);
+  };
+  EXPECT_EQ(run("Cheer"), "Cheer") << "a state without a parameter plays at once";
+  EXPECT_EQ(run("Walk"), "Walk") << "a bool parameter is not a trigger: the state plays";
+  EXPECT_FALSE(animator.Get_Bool("Walk"));
+  EXPECT_EQ(run("Idle"), "Idle");
+  EXPECT_EQ(run("Attack_Axe"), "Idle") << "a trigger waits for its transition";
+  w.World->Step_Frame(Kelvar_Test::Frame);
+  EXPECT_EQ(animator.Current_State_Name(0), "Attack_Axe");
+}
+
+TEST(Game_Action, Set_Camera_Moves_To_Its_Camera_Or_Back_To_The_Game_Camera_Over_Its_Time) {
+  Quests_World w;
+  auto& c = w.World->Classes();
+  auto& cameras = w.World->Create_Object("Cameras");
+  auto& control = c.Add_Component<Camera_Control>(cameras);
+  control.Camera = &c.Add_Component<Engine::Camera>(w.World->Create_Object("Main_Camera", &cameras));
+  control.Game_Camera = &c.Add_Component<Engine::Camera>(w.World->Create_Object("Game_Camera", &cameras));
+  auto& scenic = c.Add_Component<Engine::Camera>(w.World->Create_Object("Scenic", &cameras));
+  Kelvar::Camera_Control = &control;
+  Game_Action away(e_Game_Action_Type::Set_Camera);
+  away.Camera = &scenic;
+  away.Camera_Transition = 1.5f;
+  away.Handle_Action();
+  EXPECT_EQ(control.Target_Camera.Get(), &scenic);
+  Game_Action back(e_Game_Action_Type::Set_Camera);
+  back.Camera_Transition = 0.75f;
+  back.Handle_Action();
+  EXPECT_EQ(control.Target_Camera.Get(), control.Game_Camera.Get());
+  EXPECT_FLOAT_EQ(control.Transition_Duration, 0.75f);
+}
+
+TEST(Game_Action, Unlock_Tool_Opens_The_Found_Item_Popup_Only_With_A_Text) {
+  for (const char* text : {"", "The watering can!"}) {
+    Quests_World w;
+    auto& popup_object = w.World->Create_Object("Found_Item_Popup");
+    popup_object.Set_Active(false);
+    Kelvar::UI_Control->Game_Screen->Found_Item_Popup =
+        &w.World->Classes().Add_Component<Found_Item_Popup>(popup_object);
+    Game_Action unlock(e_Game_Action_Type::Unlock_Tool);
+    unlock.Tool = e_Attack_Tool_Type::Watering_Can_Tool;
+    unlock.Unlock_Tool_Text = text;
+    unlock.Handle_Action();
+    EXPECT_EQ(popup_object.Active_Self(), *text != 0) << text;
   }
 }
 

@@ -80,6 +80,7 @@ TEST(Quest, A_Restored_Quest_On_An_Inactive_Object_Is_Applied_At_Level_Play) {
                         R"(,"Collect_Done":false,"Enable_Action_Data":[],"Start_Action_Data":[],)"
                         R"("Complete_Action_Data":[]})");
     w.Play_Level();
+    EXPECT_FALSE(w.World->Log().Contains("State is not valid")) << "a restored state is no authoring error";
     EXPECT_EQ(quest.State, c.After_Play) << static_cast<int>(c.Saved);
     EXPECT_TRUE(quest.Object().Active_Self()) << static_cast<int>(c.Saved);
     EXPECT_EQ(w.Current() == &quest, c.Current) << static_cast<int>(c.Saved);
