@@ -233,9 +233,7 @@ void Quest::Complete_Quest(bool ui_button) {
   }
   if (!Use_Linked_Structure && Spend_Items_On_Complete)
     if (::Player_Control* player = Kelvar::Player_Control.Get())
-      for (const Requirement& req : Requirements)
-        if (req.Type == e_Action_Perform_Type::Collect)
-          player->Spend_Item(req.Item.Collect_Item_Type(), req.Item.Count);
+      for (const Collect_Set& total : Collect_Totals()) player->Spend_Item(total.Collect_Item_Type(), total.Count);
   // The linked structure is built before anybody hears of the completion, so a quest
   // that completes on that notice cannot spend the structure's items first. The build
   // is unconditional: the items were the quest's requirements.
@@ -297,7 +295,19 @@ bool Quest::Requirement_Done(const Requirement& req) const {
 
 bool Quest::Collect_Requirement_Done(const Requirement& req) const {
   ::Player_Control* player = Kelvar::Player_Control.Get();
-  return player && player->Inventory_Has_Item(req.Item.Collect_Item_Type(), req.Item.Count);
+  if (!player) return false;
+  // A kind listed twice needs both counts: the requirement is judged by its kind's total.
+  for (const Collect_Set& total : Collect_Totals())
+    if (total.Collect_Item == req.Item.Collect_Item)
+      return player->Inventory_Has_Item(total.Collect_Item_Type(), total.Count);
+  return false;
+}
+
+std::vector<Collect_Set> Quest::Collect_Totals() const {
+  std::vector<Collect_Set> collects;
+  for (const Requirement& req : Requirements)
+    if (req.Type == e_Action_Perform_Type::Collect) collects.push_back(req.Item);
+  return Totalled_Per_Kind(collects);
 }
 
 bool Quest::Kill_Requirement_Done(const Requirement& req) const {

@@ -92,6 +92,8 @@ class Quest : public Saveable {
   bool Requirements_Done() const;
   bool Requirement_Done(const Requirement& req) const;
   bool Collect_Requirement_Done(const Requirement& req) const;
+  // The collect requirements with one entry per kind, counting every listing of it.
+  std::vector<Collect_Set> Collect_Totals() const;
   bool Kill_Requirement_Done(const Requirement& req) const;
   bool Water_Requirement_Done(const Requirement& req) const;
   bool Build_Requirement_Done(const Requirement& req) const;

@@ -147,6 +147,22 @@ TEST(Quest, The_Linked_Structure_Is_Built_Before_A_Quest_Completing_On_The_Notic
   EXPECT_NE(greedy.State, State::Completed) << "nothing was left for the greedy quest";
 }
 
+TEST(Quest, A_Kind_Listed_Twice_Needs_Both_Counts_And_Spends_Them_Once) {
+  Quests_World w;
+  Quest& quest = w.Add_Quest("Twice", [](Quest& q) {
+    q.Silent = true;
+    q.Auto_Complete = true;
+    q.Spend_Items_On_Complete = true;
+    q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 2), Quests_World::Collect(e_Item_Type::Wood_Item, 2)};
+  });
+  quest.Start_Quest();
+  w.Give(e_Item_Type::Wood_Item, 3);
+  EXPECT_NE(quest.State, State::Completed) << "3 wood do not meet 2 + 2";
+  w.Give(e_Item_Type::Wood_Item, 2);
+  EXPECT_EQ(quest.State, State::Completed);
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 1) << "four spent, one left";
+}
+
 TEST(Quest, Disabling_The_Current_Quest_Clears_It_And_Hides_The_Bar) {
   Quests_World w;
   Quest& quest =
