@@ -15,7 +15,11 @@ Engine::Scene* Scene_Object::Scene() const {
   return o->Scene_;
 }
 
-void Scene_Object::Set_Layer(int layer) { Layer_ = layer; }
+void Scene_Object::Set_Layer(int layer) {
+  if (layer == Layer_) return;
+  Layer_ = layer;
+  Transform_.Notify_Watcher();
+}
 
 bool Scene_Object::Destroy_Pending() const {
   for (const Scene_Object* o = this; o; o = o->Parent_)
@@ -60,6 +64,7 @@ void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
     Scene_ = scene;
     scene->Roots_.push_back(std::move(self));
   }
+  Transform_.Parent_Changed();
   if (keep_world) {
     Transform_.Set_Position(position);
     Transform_.Set_Rotation(rotation);
@@ -105,6 +110,7 @@ void Scene_Object::Set_Active_Before_Attach(bool active) {
 
 void Scene_Object::Add_Child_Before_Attach(std::unique_ptr<Scene_Object> child) {
   child->Parent_ = this;
+  child->Transform_.Parent_Changed();
   Children_.push_back(std::move(child));
 }
 

@@ -267,6 +267,7 @@ void World::Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, E
     scene->Roots_.push_back(std::move(object));
     parent_active = true;
   }
+  o.Transform_.Parent_Changed();
   if (parent_active && o.Active_Self_) Activate_Subtree(o);
 }
 
