@@ -46,14 +46,7 @@ void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
   Vector3 scale = Transform_.Lossy_Scale();
 
   // Take ownership out of the old place.
-  std::unique_ptr<Scene_Object> self;
-  auto& old_list = Parent_ ? Parent_->Children_ : Scene_->Roots_;
-  for (auto it = old_list.begin(); it != old_list.end(); ++it)
-    if (it->get() == this) {
-      self = std::move(*it);
-      old_list.erase(it);
-      break;
-    }
+  std::unique_ptr<Scene_Object> self = (Parent_ ? Parent_->Children_ : Scene_->Roots_).Take(this);
   bool was_active = Active_In_Hierarchy_;
   Parent_ = nullptr;
   Scene_ = nullptr;
