@@ -6,7 +6,6 @@
 #include "engine/frame/runtime.h"
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
-#include "engine/store/store_writer.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "game/game_classes.h"
 #include "game/services/install_services.h"
@@ -38,16 +37,6 @@ bool Game_Session::Start(std::string& error) {
   }
   if (!problem.empty()) world.Log().Warning(problem);
   world.Set_Store(std::move(store));
-  // In a window the autosave writes through a second connection on a thread of its
-  // own, so that no frame waits for the disk. A headless run keeps every save in its
-  // frame: at many times real speed a write spans game seconds, and the run must come
-  // out the same each time.
-  if (Options_.Windowed) {
-    std::string writer_problem;
-    if (auto writer_store = Engine::Key_Value_Store::Open(Engine::Store_File(data_dir), writer_problem))
-      world.Set_Service(std::make_unique<Engine::Store_Writer>(std::move(writer_store)));
-    else world.Log().Warning("Saves are written in the frame: " + writer_problem);
-  }
 
   Engine::Register_Engine_Classes(world.Classes());
   Register_Game_Classes(world.Classes());

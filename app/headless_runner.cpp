@@ -7,7 +7,6 @@
 
 #include "app/stop_signals.h"
 #include "engine/store/key_value_store.h"
-#include "engine/store/store_writer.h"
 
 namespace {
 
@@ -17,13 +16,6 @@ constexpr double Progress_After_Game_Seconds = 60;
 constexpr double Progress_Every_Wall_Seconds = 5;
 
 using Clock = std::chrono::steady_clock;
-
-// Every commit of the game's store, with the saves its writer's thread committed.
-int Committed_Saves(Engine::World& world) {
-  int saves = world.Store().Committed_Transactions();
-  if (const auto* writer = world.Service<Engine::Store_Writer>()) saves += writer->Committed_Saves();
-  return saves;
-}
 
 // How far a run has come, for the progress lines and the summary.
 struct Run_Report {
@@ -38,7 +30,7 @@ struct Run_Report {
   }
   // "3 saves", "1 save".
   std::string Saves(Game_Session& session) const {
-    const int saves = Committed_Saves(session.World()) - Saves_Before;
+    const int saves = session.World().Store().Committed_Transactions() - Saves_Before;
     return std::to_string(saves) + (saves == 1 ? " save" : " saves");
   }
 };
@@ -49,7 +41,7 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
   Stop_Signals stop;
   Input_Player input(options.Input);
   Run_Report report;
-  report.Saves_Before = Committed_Saves(session.World());
+  report.Saves_Before = session.World().Store().Committed_Transactions();
   const bool show_progress = options.Seconds > Progress_After_Game_Seconds;
   double next_progress = Progress_Every_Wall_Seconds;
   auto frames = static_cast<long long>(std::llround(options.Seconds / Scripted_Frame_Seconds));

@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/frame/runtime.h"
 #include "engine/store/key_value_store.h"
-#include "engine/store/store_writer.h"
 #include "game/save/save_active_state.h"
 #include "game/shell/game_control.h"
 #include "game/shell/game_elements.h"
@@ -77,32 +76,22 @@ void BM_Load_Game_Data(benchmark::State& state) {
 }
 BENCHMARK(BM_Load_Game_Data)->Unit(benchmark::kMillisecond);
 
-// What the frame that runs a delayed save pays, with the store in a file: the whole
-// save written in the frame (0), or gathered and handed to the writer's thread (1).
+// The frame that runs a delayed save, with the store in a file: against
+// BM_Save_Game_Data (a store in memory) it shows what the write to the file adds.
 void BM_Save_Frame(benchmark::State& state) {
-  const bool background = state.range(0) != 0;
   Save_World w(Write_Content(Saved_Objects));
   auto folder = std::filesystem::temp_directory_path() / "kelvar_save_frame_bench";
   std::filesystem::remove_all(folder);
   std::string problem;
   w.World.Set_Store(Engine::Key_Value_Store::Open(folder / "kelvar.db", problem));
-  if (background)
-    w.World.Set_Service(
-        std::make_unique<Engine::Store_Writer>(Engine::Key_Value_Store::Open(folder / "kelvar.db", problem)));
-  auto* writer = w.World.Service<Engine::Store_Writer>();
   for (auto _ : state) {
     state.PauseTiming();
     w.Control->Delay_Save_Game(0, false);
     state.ResumeTiming();
     w.World.Step_Frame(1 / 60.f);  // the delay ends in this frame
-    state.PauseTiming();
-    if (writer) writer->Wait_Until_Finished();
-    while (w.Control->Delay_Saving) w.World.Step_Frame(1 / 60.f);
-    state.ResumeTiming();
   }
-  state.SetLabel(background ? "written on the writer's thread" : "written in the frame");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_Save_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
-#include "engine/store/store_writer.h"
 #include "game/player/input_control.h"
 #include "game/player/joystick_control.h"
 #include "game/player/player_control.h"  // the authored reference's type; the player is driven through Player_Link
@@ -262,40 +261,27 @@ void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
   World().Log().Warning("The stored game was not used whole (" + reason + "); it is kept under \"" + key + "\".");
 }
 
-std::vector<Engine::Key_Value_Store::Entry> Game_Control::Gather_Game_Data() {
-  // The envelope keeps the records of objects that are not loaded from the last save,
-  // so no save may be in flight while it is read.
-  std::string envelope = Kelvar::Game_Elements
-                             ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object()),
-                                              World().Store().Get_String(Scene_Data_Key, ""), World().Log())
-                             : std::string();
-  return {{Coins_Key, Coins},
-          {Level_Index_Key, Current_Level_Index},
-          {Version_Key, Save_Data_Version},
-          {Scene_Data_Key, std::move(envelope)}};
-}
-
-bool Game_Control::Report_Save(bool saved, const std::string& failure) {
-  if (saved) World().Log().Info("Game Data Saved!");
-  else World().Log().Error("Game data could not be saved: " + failure);
-  return saved;
-}
-
-void Game_Control::Finish_Background_Save() {
-  Engine::Store_Writer* writer = World().Service<Engine::Store_Writer>();
-  if (!writer || !writer->Busy()) return;
-  std::string failure;
-  bool saved = writer->Finish(failure);
-  Report_Save(saved, failure);
-}
-
 bool Game_Control::Save_Game_Data() {
-  // The save in flight lands first, so this newer one is the one that stays.
-  Finish_Background_Save();
+  Engine::Key_Value_Store& store = World().Store();
+  std::string envelope = Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object()),
+                                                                store.Get_String(Scene_Data_Key, ""), World().Log())
+                                               : std::string();
   // One transaction: a crash leaves the old save or the new one, never a mix.
-  std::string failure;
-  bool saved = Engine::Write_Save(World().Store(), Gather_Game_Data(), failure);
-  return Report_Save(saved, failure);
+  auto transaction = store.Begin_Transaction();
+  if (!transaction.Is_Active()) {
+    World().Log().Error("Game data could not be saved: " + store.Last_Error());
+    return false;
+  }
+  store.Set_Int(Coins_Key, Coins);
+  store.Set_Int(Level_Index_Key, Current_Level_Index);
+  store.Set_Int(Version_Key, Save_Data_Version);
+  store.Set_String(Scene_Data_Key, envelope);
+  if (!transaction.Commit()) {
+    World().Log().Error("Game data could not be saved: " + store.Last_Error());
+    return false;
+  }
+  World().Log().Info("Game Data Saved!");
+  return true;
 }
 
 bool Game_Control::Save_Now() { return !Game_State_Loaded_ || Save_Game_Data(); }
@@ -318,16 +304,7 @@ Engine::Routine Game_Control::Delay_Save(float delay, bool show_interstitial) {
     }
   } clear_pending{this};
   co_await Engine::Wait_Seconds(delay);
-  if (Engine::Store_Writer* writer = World().Service<Engine::Store_Writer>()) {
-    // A save whose routine was stopped may still be in flight: one at a time.
-    Finish_Background_Save();
-    writer->Start(Gather_Game_Data());
-    Engine::Wait_Until written([writer] { return writer->Finished(); });
-    co_await written;
-    Finish_Background_Save();
-  } else {
-    Save_Game_Data();
-  }
+  Save_Game_Data();
   if (show_interstitial)
     if (::Monetization_Control* ads = Kelvar::Monetization_Control.Get()) ads->Show_Interstitial();
 }

@@ -11,7 +11,6 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
-#include "engine/store/key_value_store.h"
 #include "game/player/input_listeners.h"
 
 class Player_Control;
@@ -97,16 +96,14 @@ class Game_Control : public Engine::Component,
   // --- Save store and cycle ---
   void Load_Game_Data();
   bool Is_Save_Data_Valid();
-  // Saves now, after the save in flight (if any) has ended; returns false, and logs
-  // why, when the store could not take the save.
+  // Returns false, and logs why, when the store could not take the save.
   bool Save_Game_Data();
   // Saves at once, with no interstitial: when the game is left (quit, minimise, focus
   // loss, a signal). Nothing happens before the restore at launch; returns false when
   // the save failed.
   bool Save_Now();
   // Saves after `delay` seconds, then offers an interstitial when asked; dropped while
-  // another delayed save is pending. With a Store_Writer service the save is gathered
-  // then and written on the writer's thread; it is logged when it has committed.
+  // another delayed save is pending.
   void Delay_Save_Game(float delay, bool show_interstitial);
 
   // --- Ticks and input ---
@@ -134,12 +131,6 @@ class Game_Control : public Engine::Component,
   Engine::Routine Slow_Update();
   Engine::Routine Autosave_Loop();
   Engine::Routine Delay_Save(float delay, bool show_interstitial);
-  // The values a save writes, gathered from the game now.
-  std::vector<Engine::Key_Value_Store::Entry> Gather_Game_Data();
-  // Logs how a save ended; returns `saved`.
-  bool Report_Save(bool saved, const std::string& failure);
-  // Waits for the save in flight on the writer's thread, if any, and logs how it ended.
-  void Finish_Background_Save();
   // Keeps the stored game under a new backup key before a save can write over it.
   void Back_Up_Stored_Game(const std::string& reason);
   // Run-time copies of templates do not share their template's save identifiers.
