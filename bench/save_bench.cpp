@@ -95,4 +95,22 @@ BENCHMARK(BM_Parse_Record_With_Many_Keys)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// The frame that runs a delayed save, with the store in a file: against
+// BM_Save_Game_Data (a store in memory) it shows what the write to the file adds.
+void BM_Save_Frame(benchmark::State& state) {
+  Save_World w(Write_Content(Saved_Objects));
+  auto folder = std::filesystem::temp_directory_path() / "kelvar_save_frame_bench";
+  std::filesystem::remove_all(folder);
+  std::string problem;
+  w.World.Set_Store(Engine::Key_Value_Store::Open(folder / "kelvar.db", problem));
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Control->Delay_Save_Game(0, false);
+    state.ResumeTiming();
+    w.World.Step_Frame(1 / 60.f);  // the delay ends in this frame
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_Save_Frame)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -32,7 +33,7 @@ class Scene : public Ref_Target {
   friend class Scene_Object;
 
   std::string Name_;
-  std::vector<std::unique_ptr<Scene_Object>> Roots_;
+  Object_List Roots_;
   bool Unloading_ = false;
 };
 

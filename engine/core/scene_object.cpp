@@ -17,7 +17,11 @@ Engine::Scene* Scene_Object::Scene() const {
   return o->Scene_;
 }
 
-void Scene_Object::Set_Layer(int layer) { Layer_ = layer; }
+void Scene_Object::Set_Layer(int layer) {
+  if (layer == Layer_) return;
+  Layer_ = layer;
+  Transform_.Notify_Watcher();
+}
 
 bool Scene_Object::Destroy_Pending() const {
   for (const Scene_Object* o = this; o; o = o->Parent_)
@@ -44,14 +48,7 @@ void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
   Vector3 scale = Transform_.Lossy_Scale();
 
   // Take ownership out of the old place.
-  std::unique_ptr<Scene_Object> self;
-  auto& old_list = Parent_ ? Parent_->Children_ : Scene_->Roots_;
-  for (auto it = old_list.begin(); it != old_list.end(); ++it)
-    if (it->get() == this) {
-      self = std::move(*it);
-      old_list.erase(it);
-      break;
-    }
+  std::unique_ptr<Scene_Object> self = (Parent_ ? Parent_->Children_ : Scene_->Roots_).Take(this);
   bool was_active = Active_In_Hierarchy_;
   Parent_ = nullptr;
   Scene_ = nullptr;
@@ -62,6 +59,7 @@ void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
     Scene_ = scene;
     scene->Roots_.push_back(std::move(self));
   }
+  Transform_.Parent_Changed();
   if (keep_world) {
     Transform_.Set_Position(position);
     Transform_.Set_Rotation(rotation);
@@ -105,9 +103,7 @@ void Scene_Object::Set_Sibling_Index(size_t index) {
   auto& list = Parent_ ? Parent_->Children_ : (Scene_ ? Scene_->Roots_ : Children_);
   if (&list == &Children_) return;  // neither a parent nor a scene: no siblings
   size_t from = Sibling_Index();
-  index = std::min(index, list.size() - 1);
-  if (from < index) std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + index + 1);
-  else if (index < from) std::rotate(list.begin() + index, list.begin() + from, list.begin() + from + 1);
+  list.Move(from, std::min(index, list.size() - 1));
 }
 
 void Scene_Object::Set_Active_Before_Attach(bool active) {
@@ -116,6 +112,7 @@ void Scene_Object::Set_Active_Before_Attach(bool active) {
 
 void Scene_Object::Add_Child_Before_Attach(std::unique_ptr<Scene_Object> child) {
   child->Parent_ = this;
+  child->Transform_.Parent_Changed();
   Children_.push_back(std::move(child));
 }
 

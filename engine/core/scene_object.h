@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -143,7 +144,7 @@ class Scene_Object : public Ref_Target {
   Engine::Transform Transform_{*this};
   Scene_Object* Parent_ = nullptr;
   Engine::Scene* Scene_ = nullptr;  // set on roots only
-  std::vector<std::unique_ptr<Scene_Object>> Children_;
+  Object_List Children_;
   std::vector<std::unique_ptr<Component>> Components_;
 };
 

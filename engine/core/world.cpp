@@ -267,6 +267,7 @@ void World::Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, E
     scene->Roots_.push_back(std::move(object));
     parent_active = true;
   }
+  o.Transform_.Parent_Changed();
   if (parent_active && o.Active_Self_) Activate_Subtree(o);
 }
 
@@ -359,8 +360,8 @@ void World::Destroy_Now(Scene_Object& object) {
   object.Destroy_Requested_ = true;
   Deactivate_Subtree(object);
   End_Object_Life(object);
-  auto& list = object.Parent_ ? object.Parent_->Children_ : object.Scene_->Roots_;
-  std::erase_if(list, [&object](const auto& p) { return p.get() == &object; });
+  // The object and its subtree are freed here, as it leaves its list.
+  (object.Parent_ ? object.Parent_->Children_ : object.Scene_->Roots_).Take(&object);
 }
 
 }  // namespace Engine

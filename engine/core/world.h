@@ -78,6 +78,9 @@ class World {
   // The persistent key-value store (an in-memory one until the app sets the real one).
   Key_Value_Store& Store() { return *Store_; }
   void Set_Store(std::unique_ptr<Key_Value_Store> store);
+  // The one that hears of watched objects that moved (the physics), or null.
+  Transform_Watcher* Watcher() const { return Watcher_; }
+  void Set_Watcher(Transform_Watcher* watcher) { Watcher_ = watcher; }
 
   // Services: one instance per type, owned by the world and released after its scenes.
   // The engine's subsystems above the core are installed here by Engine::Runtime (each
@@ -205,6 +208,7 @@ class World {
   std::unique_ptr<Class_Registry> Classes_;
   std::unique_ptr<Key_Value_Store> Store_;
   Scene_Reader* Reader_ = nullptr;
+  Transform_Watcher* Watcher_ = nullptr;
   bool Tearing_Down_ = false;  // set when the destructor starts
   struct Service_Slot {
     std::type_index Type;

@@ -71,6 +71,7 @@ struct Collider_Slot {
   uint64_t Serial = 0;  // order of switching on: the order of callbacks and results
   bool Attached = false;
   bool Pending = false;
+  bool Moved = false;   // in Physics_World::Moved_Colliders_
   bool Failed = false;  // its settings made no shape; retried when it changes
   size_t Index = 0;     // in Physics_World::Colliders_
 };

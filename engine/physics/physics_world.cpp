@@ -199,9 +199,11 @@ Physics_World::Physics_World(World& world) : World_(world), Bullet_(std::make_un
   // Static colliders keep their boxes; the ones that move are refreshed one by one.
   Bullet_->Dynamics.setForceUpdateAllAabbs(false);
   Bullet_->Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Bullet_->Filter);
+  World_.Set_Watcher(this);
 }
 
 Physics_World::~Physics_World() {
+  if (World_.Watcher() == this) World_.Set_Watcher(nullptr);
   // The world's scenes are gone by now and took their slots along; whatever is left
   // must leave Bullet before its world does.
   for (auto& c : Colliders_)
@@ -293,7 +295,7 @@ void Physics_World::Remove_Body(Rigid_Body& body) {
 
 void Physics_World::Body_Settings_Changed(Rigid_Body& body) {
   Body_Slot& slot = *body.Slot_;
-  slot.Settings_Dirty = true;
+  Mark_Settings_Dirty(slot);
   if (slot.Body) Apply_Body_Settings(slot);
 }
 
@@ -303,7 +305,9 @@ void Physics_World::Add_Collider(Collider& collider) {
   slot->Serial = Next_Serial_++;
   slot->Index = Colliders_.size();
   collider.Slot_ = slot.get();
+  collider.Object().Transform().Add_Watch();
   Set_Pending(*slot);
+  Mark_Moved(*slot);
   Colliders_.push_back(std::move(slot));
 }
 
@@ -312,6 +316,8 @@ void Physics_World::Remove_Collider(Collider& collider) {
   if (!slot) return;
   Detach(*slot);
   if (slot->Pending) std::erase(Pending_Colliders_, slot);
+  if (slot->Moved) std::erase(Moved_Colliders_, slot);
+  collider.Object().Transform().Remove_Watch();
   Forget_Overlaps(collider);
   collider.Slot_ = nullptr;
   Erase_Slot(Colliders_, slot);
@@ -329,7 +335,26 @@ void Physics_World::Set_Pending(Collider_Slot& slot) {
   Pending_Colliders_.push_back(&slot);
 }
 
+void Physics_World::Mark_Settings_Dirty(Body_Slot& slot) {
+  slot.Settings_Dirty = true;
+  Any_Settings_Dirty_ = true;
+}
+
+void Physics_World::Mark_Moved(Collider_Slot& slot) {
+  if (slot.Moved) return;
+  slot.Moved = true;
+  Moved_Colliders_.push_back(&slot);
+}
+
+void Physics_World::On_Watched_Object_Changed(Scene_Object& object) {
+  for (size_t i = 0; i < object.Component_Count(); ++i)
+    if (auto* collider = dynamic_cast<Collider*>(object.Component_At(i)); collider && collider->Slot_)
+      Mark_Moved(*collider->Slot_);
+}
+
 void Physics_World::Flush_Pending() {
+  // Queries call this between steps, mostly with nothing to do.
+  if (Pending_Bodies_.empty() && Pending_Colliders_.empty() && !Any_Settings_Dirty_) return;
   std::vector<Body_Slot*> bodies;
   bodies.swap(Pending_Bodies_);
   for (Body_Slot* body : bodies) Create_Body(*body);
@@ -340,6 +365,9 @@ void Physics_World::Flush_Pending() {
     collider->Pending = false;
     Attach(*collider);
   }
+  if (!Any_Settings_Dirty_) return;
+  // A body not yet built stays dirty and is marked again when it is built.
+  Any_Settings_Dirty_ = false;
   for (auto& body : Bodies_)
     if (body->Settings_Dirty && body->Body) Apply_Body_Settings(*body);
 }
@@ -361,7 +389,7 @@ void Physics_World::Create_Body(Body_Slot& slot) {
   }
   slot.Built_Scale = object.Transform().Lossy_Scale();
   slot.Watch.Take(object, nullptr);
-  slot.Settings_Dirty = true;
+  Mark_Settings_Dirty(slot);
   // Colliders already built below it now move with it.
   std::vector<Collider*> below;
   object.Get_Components_In_Children(below);
@@ -448,7 +476,7 @@ void Physics_World::Attach(Collider_Slot& slot) {
   if (body) slot.Offset = Object_Pose(body->Owner->Object()).inverse() * pose;
   if (body && !collider.Is_Trigger()) {
     body->Shape->addChildShape(slot.Offset, slot.Shape.get());
-    body->Settings_Dirty = true;
+    Mark_Settings_Dirty(*body);
     return;
   }
   slot.Layer = Layer_Of(object.Layer());
@@ -484,7 +512,7 @@ void Physics_World::Detach(Collider_Slot& slot) {
     btRigidBody& body = *slot.Body->Body;
     if (body.getCollisionShape() == slot.Shape.get()) body.setCollisionShape(slot.Body->Shape.get());
     slot.Body->Shape->removeChildShape(slot.Shape.get());
-    slot.Body->Settings_Dirty = true;
+    Mark_Settings_Dirty(*slot.Body);
   }
   slot.Shape.reset();
   slot.Body = nullptr;
@@ -553,9 +581,17 @@ void Physics_World::Sync_Bodies_From_Transforms() {
 }
 
 void Physics_World::Sync_Colliders_From_Transforms() {
-  for (auto& slot : Colliders_) {
-    if (slot->Pending || (!slot->Attached && !slot->Failed)) continue;
+  // Only the colliders whose objects were touched, in the order of Colliders_. Each is
+  // compared with the pose it was built with: a move of the body it rides on is not its
+  // own move.
+  std::sort(Moved_Colliders_.begin(), Moved_Colliders_.end(),
+            [](const Collider_Slot* a, const Collider_Slot* b) { return a->Index < b->Index; });
+  for (Collider_Slot* slot : Moved_Colliders_) {
+    slot->Moved = false;
     const Scene_Object& object = slot->Owner->Object();
+    // Read now, so that the next change of the object is heard of again.
+    object.Transform().Update_World_Cache();
+    if (slot->Pending || (!slot->Attached && !slot->Failed)) continue;
     bool moved = slot->Watch.Changed(object);
     bool relayered = slot->Object && Layer_Of(object.Layer()) != slot->Layer;
     if (!moved && !relayered) continue;
@@ -572,6 +608,7 @@ void Physics_World::Sync_Colliders_From_Transforms() {
       Set_Pending(*slot);
     }
   }
+  Moved_Colliders_.clear();
 }
 
 void Physics_World::Apply_Queued_Motion() {

@@ -28,6 +28,9 @@
 // silently: no leave is sent for a collider that is gone.
 //
 // Queries see the colliders as of the last step, plus any switched on since.
+//
+// Colliders that stay put cost nothing: the physics watches the transforms of the
+// colliders' objects and looks at a collider only when its world pose may have changed.
 #pragma once
 
 #include <array>
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace Engine {
 
@@ -61,7 +65,7 @@ struct Raycast_Hit {
   float Distance = 0;
 };
 
-class Physics_World {
+class Physics_World : private Transform_Watcher {
  public:
   explicit Physics_World(World& world);
   ~Physics_World();
@@ -142,6 +146,10 @@ class Physics_World {
   void Detach(Collider_Slot& slot);
   void Set_Pending(Collider_Slot& slot);
   Body_Slot* Body_Above(const Collider& collider) const;
+  void Mark_Settings_Dirty(Body_Slot& slot);
+  // A collider whose pose is to be looked at in the next step.
+  void Mark_Moved(Collider_Slot& slot);
+  void On_Watched_Object_Changed(Scene_Object& object) override;
 
   // The step, in order.
   void Sync_Bodies_From_Transforms();
@@ -163,12 +171,14 @@ class Physics_World {
   uint64_t Step_Count_ = 0;
   uint64_t Next_Serial_ = 1;
   bool Statics_Changed_ = false;
+  bool Any_Settings_Dirty_ = false;  // some body has Settings_Dirty set
 
   std::unique_ptr<Bullet_State> Bullet_;
   std::vector<std::unique_ptr<Body_Slot>> Bodies_;
   std::vector<std::unique_ptr<Collider_Slot>> Colliders_;
   std::vector<Body_Slot*> Pending_Bodies_;
   std::vector<Collider_Slot*> Pending_Colliders_;
+  std::vector<Collider_Slot*> Moved_Colliders_;
   std::vector<Overlap> Overlaps_;      // sorted
   std::vector<Overlap> New_Overlaps_;  // scratch of Update_Overlaps
   std::vector<Trigger_Call> Calls_;    // being delivered

@@ -1,6 +1,7 @@
-// Tells cheaply whether code has moved an object: the transform keeps no change flag,
-// so the watch remembers the local transforms of the object and of its ancestors up to
-// a stop (the body it rides on, or the root) and compares them at the next step.
+// Tells whether code has moved an object relative to a stop (the body it rides on, or
+// the root): the watch remembers the local transforms of the object and of its
+// ancestors below the stop and compares them when the physics hears that the object's
+// world pose may have changed (a move of the body itself, or above it, is no change).
 #pragma once
 
 #include <vector>

@@ -71,6 +71,21 @@ TEST_F(Physics_Query_Test, A_Ray_Names_The_Collider_Of_A_Body_It_Hits_And_Follow
   EXPECT_NEAR(mast.Transform().Position().x, 3, 0.01f);
 }
 
+TEST_F(Physics_Query_Test, A_Query_Between_Steps_Sees_A_Collider_Just_Added_To_A_Resting_Body) {
+  auto& cart = Make_On("Item", "Cart", {0, 0, 0});
+  Add_Body(cart, false, false);
+  Add_Sphere(cart, 0.5f);
+  Run_Seconds(0.5f);
+  Engine::Raycast_Hit hit;
+  ASSERT_FALSE(Physics().Raycast({0, 10, 0}, {0, -1, 0}, 8, Engine::All_Layers, hit)) << "the sphere is out of reach";
+  // The body goes from one lone shape to a compound of two.
+  auto& mast = Make("Mast", {0, 2, 0}, &cart);
+  auto& mast_box = Add_Box(mast, {0.5f, 1, 0.5f});
+  ASSERT_TRUE(Physics().Raycast({0, 10, 0}, {0, -1, 0}, 8, Engine::All_Layers, hit));
+  EXPECT_EQ(hit.Collider, &mast_box);
+  EXPECT_NEAR(hit.Point.y, 2.5f, 1e-3f);
+}
+
 TEST_F(Physics_Query_Test, A_Sphere_Finds_What_It_Really_Touches_In_Switch_On_Order) {
   auto& far_crate = Make_On("Item", "Far", {0, 0, 0});
   auto& far_box = Add_Box(far_crate, {2, 2, 2});
