@@ -52,6 +52,7 @@ void Quest_Popup::Build_Popup() {
   Engine::Scene_Object* panel = Reqs_Panel.Get();
   if (panel)
     for (size_t i = 0; i < panel->Child_Count(); ++i) World().Destroy(*panel->Child(i));
+  Icons_.clear();
   Set_Shown(Start_Button, false);
   Set_Shown(Working_Text, false);
   Set_Shown(Complete_Button, false);
@@ -60,11 +61,28 @@ void Quest_Popup::Build_Popup() {
   if (panel) {
     panel->Set_Active(!quest->Hide_Icons);
     if (!quest->Hide_Icons)
-      for (const Quest::Requirement& req : quest->Requirements)
-        Quest_Req_Icon::Make(World(), Req_Icon_Prefab, *panel, *quest, req, false);
+      for (size_t i = 0; i < quest->Requirements.size(); ++i)
+        if (Quest_Req_Icon* icon =
+                Quest_Req_Icon::Make(World(), Req_Icon_Prefab, *panel, *quest, quest->Requirements[i], false))
+          Icons_.emplace_back(icon, i);
   }
-  bool done = quest->Requirements_Done();
-  switch (quest->State) {
+  Show_Buttons(*quest);
+}
+
+void Quest_Popup::On_Update(float) {
+  ::Quest* quest = Quest_.Get();
+  if (!quest) return;
+  for (const auto& [icon, index] : Icons_)
+    if (icon && index < quest->Requirements.size()) icon->Refresh(*quest, quest->Requirements[index]);
+  if (quest->Requirements_Done() != Shown_Done_) Show_Buttons(*quest);
+}
+
+void Quest_Popup::Show_Buttons(const ::Quest& quest) {
+  Set_Shown(Start_Button, false);
+  Set_Shown(Working_Text, false);
+  Set_Shown(Complete_Button, false);
+  bool done = Shown_Done_ = quest.Requirements_Done();
+  switch (quest.State) {
     case Quest::e_Quest_State::Enabled: Set_Shown(done ? Complete_Button : Start_Button, true); break;
     case Quest::e_Quest_State::Started:
     case Quest::e_Quest_State::Paused: Set_Shown(done ? Complete_Button : Working_Text, true); break;

@@ -1,8 +1,11 @@
 // The quest popup opens when the player walks into a quest giver's volume: the quest's
 // text, its requirement icons and, by the quest's state, a start button, a note that
 // the quest is in progress, or a complete button. While it is open the camera frames
-// the quest.
+// the quest, and its counts, check marks and buttons follow what the player holds.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
@@ -15,6 +18,7 @@ class Layout_Group;
 class Canvas_Group;
 }  // namespace Engine
 class Quest;
+class Quest_Req_Icon;
 
 class Quest_Popup : public Engine::Component {
  public:
@@ -34,11 +38,14 @@ class Quest_Popup : public Engine::Component {
   void Hide(::Quest* quest);
   void Start_Clicked();
   void Complete_Clicked();
+  void On_Update(float delta_seconds) override;
 
   static void Describe(Engine::Class_Builder<Quest_Popup>& c);
 
  private:
   void Build_Popup();
+  // Shows the start, in-progress or complete button for the quest's state now.
+  void Show_Buttons(const ::Quest& quest);
   void Finish_Opening();
   // Runs the button's callback, then closes; the callback is taken first, since a
   // completion closes the popup itself.
@@ -47,4 +54,6 @@ class Quest_Popup : public Engine::Component {
   Engine::Callback<> Start_Clicked_Callback;
   Engine::Callback<> Complete_Clicked_Callback;
   Engine::Ref<::Quest> Quest_;
+  std::vector<std::pair<Engine::Ref<Quest_Req_Icon>, size_t>> Icons_;  // each with its requirement's index
+  bool Shown_Done_ = false;  // whether the buttons shown are those of met requirements
 };

@@ -113,6 +113,25 @@ TEST(Quest_Popup, Closes_Only_For_The_Quest_It_Shows_Or_For_Any) {
   EXPECT_FALSE(w.Popup->Object().Active_Self());
 }
 
+TEST(Quest_Popup, Its_Counts_And_Buttons_Follow_What_The_Player_Picks_Up_While_It_Is_Open) {
+  Quests_World w;
+  Quest& quest =
+      w.Add_Quest("Wood", [](Quest& q) { q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 2)}; });
+  w.Popup->Show(nullptr, nullptr, quest);
+  auto* icon = w.Popup->Reqs_Panel->Get_Component_In_Children<Quest_Req_Icon>();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Progress_Text->Text, "0/2");
+  w.Give(e_Item_Type::Wood_Item, 1);
+  w.World->Step_Frame(Frame);
+  EXPECT_EQ(icon->Progress_Text->Text, "1/2") << "a pickup while it is open shows at once";
+  EXPECT_TRUE(w.Popup->Start_Button->Active_Self());
+  w.Give(e_Item_Type::Wood_Item, 1);
+  w.World->Step_Frame(Frame);
+  EXPECT_EQ(icon->Progress_Text->Text, "2/2");
+  EXPECT_TRUE(w.Popup->Complete_Button->Active_Self()) << "met while open: it offers completion";
+  EXPECT_FALSE(w.Popup->Start_Button->Active_Self());
+}
+
 TEST(Quest_Popup, Leaving_The_Givers_Volume_Closes_It) {
   Quests_World w;
   Quest& quest = w.Add_Quest("Q", {}, {6, 0, 0});
