@@ -49,12 +49,11 @@ void Set_Window_Background(SDL_Window* window, uint8_t red, uint8_t green, uint8
   Display* display = nullptr;
   Window x_window = 0;
   XWindowAttributes attributes;
-  if (!X11_Of(window, display, x_window) || !XGetWindowAttributes(display, x_window, &attributes) ||
-      !attributes.visual)
+  if (!X11_Of(window, display, x_window) || !XGetWindowAttributes(display, x_window, &attributes) || !attributes.visual)
     return;
   const Visual& visual = *attributes.visual;
-  XSetWindowBackground(display, x_window,
-                       In_Mask(red, visual.red_mask) | In_Mask(green, visual.green_mask) |
-                           In_Mask(blue, visual.blue_mask));
+  XSetWindowBackground(
+      display, x_window,
+      In_Mask(red, visual.red_mask) | In_Mask(green, visual.green_mask) | In_Mask(blue, visual.blue_mask));
   XFlush(display);
 }

@@ -57,7 +57,8 @@ class Class_Builder {
 
   // A field read from content under `name`.
   template <class V, class Owner>
-  requires std::is_base_of_v<Owner, T> Class_Builder& Field(const char* name, V Owner::*member) {
+    requires std::is_base_of_v<Owner, T>
+  Class_Builder& Field(const char* name, V Owner::*member) {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member));
     return *this;
   }

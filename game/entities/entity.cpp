@@ -127,7 +127,9 @@ void Entity::Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions) 
   }
 }
 
-void Entity::Damage_Animation() { Engine::Tween_Manager::Of(World()).Shake_Rotation(Object(), 0.35f, {10, 0, 10}, 50, 120); }
+void Entity::Damage_Animation() {
+  Engine::Tween_Manager::Of(World()).Shake_Rotation(Object(), 0.35f, {10, 0, 10}, 50, 120);
+}
 
 void Entity::Play_Sound(const std::string& name) {
   if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) {

@@ -62,7 +62,9 @@ void Waterable_Entity::Plant_Visibility_Update(bool grow_in) {
     o->Set_Active(shown);
     if (!shown || !grows || !grow_in) return;
     o->Transform().Set_Local_Scale(Engine::Vector3::One() * Grow_In_Start_Scale);
-    Engine::Tween_Manager::Of(World()).Scale(*o, Engine::Vector3::One(), Grow_In_Seconds).Ease(Engine::e_Ease::Out_Cubic);
+    Engine::Tween_Manager::Of(World())
+        .Scale(*o, Engine::Vector3::One(), Grow_In_Seconds)
+        .Ease(Engine::e_Ease::Out_Cubic);
   };
   show(Dead_Group, State_Type::Dead, false);
   show(Sapling_Group, State_Type::Sapling, true);

@@ -8,9 +8,9 @@
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
+#include "game/tools/attack_tool_control.h"
 #include "game/ui/item_indicators.h"
 #include "game/ui/powerup_hud.h"
-#include "game/tools/attack_tool_control.h"
 
 namespace {
 // Seconds of walking before the running-boots offer appears.

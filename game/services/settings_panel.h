@@ -20,14 +20,14 @@ class Text;
 
 class Settings_Panel : public Engine::Component {
  public:
-  Engine::Ref<Engine::Button> Sound_Button;    // switches sound
-  Engine::Ref<Engine::Button> Music_Button;    // switches music
-  Engine::Ref<Engine::Button> Haptics_Button;  // switches haptics
+  Engine::Ref<Engine::Button> Sound_Button;     // switches sound
+  Engine::Ref<Engine::Button> Music_Button;     // switches music
+  Engine::Ref<Engine::Button> Haptics_Button;   // switches haptics
   Engine::Ref<Engine::Button> Demo_Ads_Button;  // switches the demo interstitial cards
-  Engine::Ref<Engine::Button> Reset_Button;    // asks to confirm the reset
-  Engine::Ref<Engine::Button> Confirm_Button;  // resets (shown while confirming)
-  Engine::Ref<Engine::Button> Cancel_Button;   // keeps the progress (shown while confirming)
-  Engine::Ref<Engine::Button> Close_Button;    // closes the panel
+  Engine::Ref<Engine::Button> Reset_Button;     // asks to confirm the reset
+  Engine::Ref<Engine::Button> Confirm_Button;   // resets (shown while confirming)
+  Engine::Ref<Engine::Button> Cancel_Button;    // keeps the progress (shown while confirming)
+  Engine::Ref<Engine::Button> Close_Button;     // closes the panel
 
   // Opens the panel over the game.
   static Settings_Panel& Show(Engine::World& world);

@@ -56,7 +56,8 @@ void Object_Canvas_Follower::On_Late_Update(float) {
   Engine::Camera* cam = Camera.Get();
   Engine::Rect_Transform* rect = Object().Get_Component<Engine::Rect_Transform>();
   if (!cam || !rect) return;
-  Engine::Vector3 seen = cam->World_To_Screen(target->Transform().Position(), Engine::Pointer_Dispatch::Of(World()).Screen_Size());
+  Engine::Vector3 seen =
+      cam->World_To_Screen(target->Transform().Position(), Engine::Pointer_Dispatch::Of(World()).Screen_Size());
   Place_On_Screen(*rect, {seen.x, seen.y});
 }
 

@@ -8,8 +8,8 @@
 #include "engine/animation/animation_classes.h"
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
-#include "support/temp_content.h"
 #include "engine/frame/runtime.h"
+#include "support/temp_content.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/frame/runtime.h"
-#include "support/temp_content.h"
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
+#include "engine/frame/runtime.h"
+#include "support/temp_content.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/world.h"
-#include "support/temp_content.h"
 #include "engine/frame/runtime.h"
+#include "support/temp_content.h"
 
 namespace {
 

@@ -69,14 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Layers_Case{"No_Layers", R"({"Ignore": []})", "\"Layers\" must be a list"},
         Bad_Layers_Case{"Empty_Layers", R"({"Layers": []})", "\"Layers\" must be a list"},
         Bad_Layers_Case{"Number_Layer", R"({"Layers": ["Default", 3]})", "Layers[1]: expected a string"},
-        Bad_Layers_Case{"Empty_Name", R"({"Layers": ["Default", ""]})", "Layers[1]: a layer name must be a non-empty string"},
+        Bad_Layers_Case{"Empty_Name", R"({"Layers": ["Default", ""]})",
+                        "Layers[1]: a layer name must be a non-empty string"},
         Bad_Layers_Case{"Layer_Twice", R"({"Layers": ["Default", "Player", "Player"]})", "listed twice"},
         Bad_Layers_Case{"Thirty_Three_Layers", Thirty_Three_Layers.c_str(), "at most 32 layers"},
         Bad_Layers_Case{"Unknown_Ignored_Layer", R"({"Layers": ["Default", "Player"], "Ignore": [["Player", "Item"]]})",
                         "Ignore[0]: unknown layer \"Item\""},
         Bad_Layers_Case{"Ignore_Not_A_Pair", R"({"Layers": ["Default", "Player"], "Ignore": [["Player"]]})",
                         "Ignore[0]: must be a pair of layer names"},
-        Bad_Layers_Case{"Ignore_Not_A_List", R"({"Layers": ["Default", "Player"], "Ignore": "Player"})", "Ignore: expected an array"},
+        Bad_Layers_Case{"Ignore_Not_A_List", R"({"Layers": ["Default", "Player"], "Ignore": "Player"})",
+                        "Ignore: expected an array"},
         Bad_Layers_Case{"Unknown_Key", R"({"Layers": ["Default"], "Collide": []})", "unknown field \"Collide\""}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -15,9 +15,9 @@
 #include "game/crafting/craft_station_outlet.h"
 #include "game/crafting/craft_station_worker.h"
 #include "game/shell/screens.h"
-#include "support/tools_world.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/ui/craft_station_popups.h"
+#include "support/tools_world.h"
 
 namespace Kelvar_Test {
 

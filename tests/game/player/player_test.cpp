@@ -11,12 +11,12 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/store/key_value_store.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "game/player/character_control.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
-#include "engine/ui/pointer_dispatch.h"
 #include "support/game_world.h"
 #include "support/temp_content.h"
 

@@ -153,7 +153,8 @@ TEST(Quest, A_Kind_Listed_Twice_Needs_Both_Counts_And_Spends_Them_Once) {
     q.Silent = true;
     q.Auto_Complete = true;
     q.Spend_Items_On_Complete = true;
-    q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 2), Quests_World::Collect(e_Item_Type::Wood_Item, 2)};
+    q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 2),
+                      Quests_World::Collect(e_Item_Type::Wood_Item, 2)};
   });
   quest.Start_Quest();
   w.Give(e_Item_Type::Wood_Item, 3);

@@ -7,9 +7,9 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/auto_repeat_button.h"
 #include "game/player/joystick_control.h"
 #include "game/shell/level_control.h"
+#include "game/ui/auto_repeat_button.h"
 #include "game/ui/hud_world.h"
 #include "support/temp_content.h"
 

@@ -11,13 +11,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/shell/screens.h"
-#include "support/tools_world.h"
 #include "game/ui/box_popups.h"
 #include "game/ui/found_item_popup.h"
 #include "game/ui/merchant_popup.h"
 #include "game/world/boxes.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
+#include "support/tools_world.h"
 
 namespace Kelvar_Test {
 
