@@ -138,7 +138,7 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  if (env.Water) Sky_And_Sea_.Draw_Sea(f, env.Water_Level, env.Water_Color, env.Water_Deep_Color, Stats_);
+  if (env.Water) Sky_And_Sea_.Draw_Sea(f, env, Stats_);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   Mesh_Pass_.Draw_Transparent(List_, Meshes_, Textures_, f, Stats_);

@@ -1,5 +1,6 @@
 #include "app/render/sky_and_sea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,7 +89,29 @@ uniform vec4 u_Shallow;
 uniform vec4 u_Deep;
 uniform vec4 u_Sky_Horizon;
 uniform float u_Time;
+uniform vec3 u_Shore;  // centre x, centre z, radius; no foam at radius 0
+uniform vec4 u_Foam;
 out vec4 o_Color;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+}
+// Surf along the shore: a soft band at the waterline, and broken lines of foam that roll
+// in towards it and fade as they go. The island's own edge is not a true circle, so the
+// band starts under the sand and only its outer part shows.
+float Foam(vec2 p) {
+  if (u_Shore.z <= 0.0) return 0.0;
+  float out_from_shore = length(p - u_Shore.xy) - u_Shore.z;
+  if (out_from_shore > 6.0 || out_from_shore < -2.0) return 0.0;
+  float grain = Noise(p * 1.3 + vec2(u_Time * 0.15, -u_Time * 0.1));
+  float edge = 1.0 - smoothstep(-0.2, 1.6 + grain * 0.8, out_from_shore);
+  float roll = fract(out_from_shore * 0.28 + u_Time * 0.22 + grain * 0.35);
+  float lines = smoothstep(0.0, 0.12, roll) * (1.0 - smoothstep(0.12, 0.42, roll));
+  lines *= smoothstep(0.35, 0.7, Noise(p * 0.9 - vec2(u_Time * 0.05))) * (1.0 - smoothstep(0.5, 5.5, out_from_shore));
+  return clamp(edge * (0.65 + grain * 0.35) + lines * 0.7, 0.0, 1.0);
+}
 vec3 Ripple_Normal(vec2 p) {
   float t = u_Time;
   float cross_wave = 0.02 * 0.9 * cos((p.x + p.y) * 0.9 + t * 1.7);
@@ -112,6 +135,9 @@ void main() {
   float glint = pow(max(dot(n, half_way), 0.0), 180.0) * shadow;
   water += u_Sun_Light * glint * 1.2;
   float alpha = mix(u_Shallow.a, 1.0, clamp(fresnel * 2.0 + glint, 0.0, 1.0));
+  float foam = Foam(v_World.xz) * u_Foam.a;
+  water = mix(water, u_Foam.rgb * mix(0.8, 1.0, shadow), foam);
+  alpha = max(alpha, foam);
   o_Color = vec4(Fog(water, v_World), alpha);
 }
 )";
@@ -178,8 +204,7 @@ void Sky_And_Sea::Draw_Sky(const Frame_Context& f, Render_Stats& stats) {
   glEnable(GL_DEPTH_TEST);
 }
 
-void Sky_And_Sea::Draw_Sea(const Frame_Context& f, float level, Engine::Color shallow, Engine::Color deep,
-                           Render_Stats& stats) {
+void Sky_And_Sea::Draw_Sea(const Frame_Context& f, const Engine::Environment& env, Render_Stats& stats) {
   Sea_.Use();
   Sea_.Set("u_View_Projection", f.View_Projection);
   Apply_Lighting(Sea_, f);
@@ -187,10 +212,12 @@ void Sky_And_Sea::Draw_Sea(const Frame_Context& f, float level, Engine::Color sh
   float step = 2.0f;
   Sea_.Set("u_Center", Engine::Vector2{std::round(f.Camera_Position.x / step) * step,
                                        std::round(f.Camera_Position.z / step) * step});
-  Sea_.Set("u_Level", level);
+  Sea_.Set("u_Level", env.Water_Level);
   Sea_.Set("u_Time", f.Time);
-  Sea_.Set("u_Shallow", shallow);
-  Sea_.Set("u_Deep", deep);
+  Sea_.Set("u_Shallow", env.Water_Color);
+  Sea_.Set("u_Deep", env.Water_Deep_Color);
+  Sea_.Set("u_Shore", Engine::Vector3{env.Shore_Center.x, env.Shore_Center.z, std::max(env.Shore_Radius, 0.0f)});
+  Sea_.Set("u_Foam", env.Foam_Color);
   Sea_.Set("u_Sky_Horizon", f.Sky_Horizon);
   glBindVertexArray(Sea_Array_);
   glDrawArrays(GL_TRIANGLES, 0, Sea_Vertex_Count_);

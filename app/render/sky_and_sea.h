@@ -1,6 +1,7 @@
 // The sky behind everything (a gradient with a glow round the sun and soft drifting
 // clouds) and the sea around the island (a wide animated surface at the water level,
-// see-through near the shore and mirror-like far out).
+// see-through near the shore and mirror-like far out, breaking into foam along the
+// island's shore).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/render/render_stats.h"
 #include "app/render/shader_program.h"
 #include "engine/core/math.h"
+#include "engine/render/environment.h"
 
 class Sky_And_Sea {
  public:
@@ -17,9 +19,8 @@ class Sky_And_Sea {
   bool Init(std::string& error);
   // Fills the background; drawn first, behind everything.
   void Draw_Sky(const Frame_Context& frame, Render_Stats& stats);
-  // The sea at `level`, blended over what is under it.
-  void Draw_Sea(const Frame_Context& frame, float level, Engine::Color shallow, Engine::Color deep,
-                Render_Stats& stats);
+  // The sea the environment describes, blended over what is under it.
+  void Draw_Sea(const Frame_Context& frame, const Engine::Environment& env, Render_Stats& stats);
 
  private:
   Shader_Program Sky_;

@@ -20,7 +20,10 @@ class Environment : public Render_Component<Environment, &Render_Registry::Envir
         .Field("Water", &Environment::Water)
         .Field("Water_Level", &Environment::Water_Level)
         .Field("Water_Color", &Environment::Water_Color)
-        .Field("Water_Deep_Color", &Environment::Water_Deep_Color);
+        .Field("Water_Deep_Color", &Environment::Water_Deep_Color)
+        .Field("Shore_Center", &Environment::Shore_Center)
+        .Field("Shore_Radius", &Environment::Shore_Radius)
+        .Field("Foam_Color", &Environment::Foam_Color);
   }
 
   Color Sky_Top_Color{0.36f, 0.63f, 0.93f, 1};
@@ -33,6 +36,11 @@ class Environment : public Render_Component<Environment, &Render_Registry::Envir
   float Water_Level = 0;
   Color Water_Color{0.25f, 0.72f, 0.80f, 0.80f};   // near the shore; alpha is the see-through
   Color Water_Deep_Color{0.10f, 0.42f, 0.66f, 1};  // seen at a low angle, far out
+  // Where the island meets the sea, roughly a circle on the ground (y is ignored): the
+  // sea breaks into foam along it. No foam while the radius is 0.
+  Vector3 Shore_Center{0, 0, 0};
+  float Shore_Radius = 0;
+  Color Foam_Color{1, 1, 1, 0.9f};  // alpha is the foam's strength at the waterline
 };
 
 }  // namespace Engine

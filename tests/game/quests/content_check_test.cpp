@@ -34,6 +34,7 @@ void Write_Content(const Kelvar_Test::Temp_Content& content, const std::string& 
 TEST(Content_Check, The_Games_Own_Content_Is_Clean) {
   Content_Check_Report report = Check_Content(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
   EXPECT_TRUE(report.Errors.empty()) << Joined(report.Errors);
+  EXPECT_TRUE(report.Warnings.empty()) << Joined(report.Warnings);
   EXPECT_GT(report.Files_Checked, 2);
 }
 
