@@ -104,13 +104,13 @@ float Noise(vec2 p) {
 float Foam(vec2 p) {
   if (u_Shore.z <= 0.0) return 0.0;
   float out_from_shore = length(p - u_Shore.xy) - u_Shore.z;
-  if (out_from_shore > 6.0 || out_from_shore < -2.0) return 0.0;
-  float grain = Noise(p * 1.3 + vec2(u_Time * 0.15, -u_Time * 0.1));
-  float edge = 1.0 - smoothstep(-0.2, 1.6 + grain * 0.8, out_from_shore);
-  float roll = fract(out_from_shore * 0.28 + u_Time * 0.22 + grain * 0.35);
-  float lines = smoothstep(0.0, 0.12, roll) * (1.0 - smoothstep(0.12, 0.42, roll));
-  lines *= smoothstep(0.35, 0.7, Noise(p * 0.9 - vec2(u_Time * 0.05))) * (1.0 - smoothstep(0.5, 5.5, out_from_shore));
-  return clamp(edge * (0.65 + grain * 0.35) + lines * 0.7, 0.0, 1.0);
+  if (out_from_shore > 4.5 || out_from_shore < -2.0) return 0.0;
+  float grain = Noise(p * 1.7 + vec2(u_Time * 0.15, -u_Time * 0.1));
+  float edge = 1.0 - smoothstep(0.0, 0.6 + grain * 0.7, out_from_shore);
+  float roll = fract(out_from_shore * 0.45 + u_Time * 0.25 + grain * 0.2);
+  float lines = smoothstep(0.0, 0.05, roll) * (1.0 - smoothstep(0.05, 0.2, roll));
+  lines *= smoothstep(0.4, 0.75, Noise(p * 0.8 - vec2(u_Time * 0.05))) * (1.0 - smoothstep(0.3, 4.0, out_from_shore));
+  return clamp(edge * (0.55 + grain * 0.45) + lines * 0.6, 0.0, 1.0);
 }
 vec3 Ripple_Normal(vec2 p) {
   float t = u_Time;
