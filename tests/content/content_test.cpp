@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/colliders.h"
 #include "engine/render/environment.h"
@@ -32,6 +36,30 @@ TEST(Content, Every_Scene_And_Template_Reads) {
     std::string error;
     EXPECT_NE(world->Loader().Read_Scene(name, error), nullptr) << error;
   }
+}
+
+// Every picture a scene or template names, anywhere in it, as `"Sprite": "<name>"`.
+void Collect_Sprites(const nlohmann::json& value, std::set<std::string>& sprites) {
+  if (value.is_object()) {
+    for (const auto& [key, inner] : value.items()) {
+      if (key == "Sprite" && inner.is_string() && !inner.get<std::string>().empty())
+        sprites.insert(inner.get<std::string>());
+      Collect_Sprites(inner, sprites);
+    }
+  } else if (value.is_array()) {
+    for (const auto& inner : value) Collect_Sprites(inner, sprites);
+  }
+}
+
+TEST(Content, Every_Picture_An_Image_Names_Has_Its_Icon) {
+  for (const char* folder : {"scenes", "templates"})
+    for (const auto& name : Names_In(folder)) {
+      std::set<std::string> sprites;
+      Collect_Sprites(nlohmann::json::parse(std::ifstream(Content() / folder / (name + ".json"))), sprites);
+      for (const std::string& sprite : sprites)
+        EXPECT_TRUE(std::filesystem::exists(Content() / "icons" / (sprite + ".json")))
+            << folder << "/" << name << " shows \"" << sprite << "\", which content/icons/ does not hold";
+    }
 }
 
 TEST(Content, The_Default_Island_Plays_Without_Warnings) {
