@@ -3,7 +3,8 @@
 # the level. The player walks east over the lying wood, stone, coin and berry, taps
 # every unlock popup away, and the scripted hit line stands in for the long tool work
 # on the tree, the rock, the hunted animal and the wheat; each felled thing is judged
-# when the player next picks something up. The registry's current quest follows the
+# when the player next picks something up. The map piece's cinematic builds the mill,
+# which the last quest asks for. The registry's current quest follows the
 # chain in order; every tool is locked until its quest unlocks it; the hut is built and
 # its items spent; the last quest ends the level, whose completed screen's next button
 # moves the saved level index on. A fresh start holds every tool but bare hands locked.
@@ -15,8 +16,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 found=Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button
 world=Game_Elements/World_Items_Patch
 
-walk() {  # walk FROM TO DX DY: one drag from the screen's centre
-  printf '%s down 540 960\n%s drag %s %s\n%s up %s %s\n' "$1" "$1" "$3" "$4" "$2" $((540 + $3)) $((960 + $4))
+low=960
+walk() {  # walk FROM TO DX DY: one drag from the screen's middle, at height $low
+  printf '%s down 540 %s\n%s drag %s %s\n%s up %s %s\n' "$1" "$low" "$1" "$3" "$4" "$2" $((540 + $3)) $((low + $4))
 }
 hits() {  # hits FROM PATH N: N hits 0.3 s apart
   for i in $(seq 0 $(($3 - 1))); do printf '%s hit %s\n' "$(python3 -c "print($1 + $i * 0.3)")" "$2"; done
@@ -35,9 +37,15 @@ hits() {  # hits FROM PATH N: N hits 0.3 s apart
   echo "16.0 click $found"
   hits 17.0 $world/Wheatgrass 5
   walk 19.0 22.0 -277 -116           # back west over the felled tree to the cut wheat
-  echo "25.0 click Canvas/Level_Completed_Screen/Next_Button"
+  # Round the stump and the hut to the map piece (these drags start low on the screen,
+  # clear of the tool buttons): its cinematic builds the mill and gives input back.
+  low=1500
+  walk 23.0 23.4 300 0; walk 24.0 24.6 0 300; walk 25.0 25.7 -300 0; walk 26.0 26.25 0 300
+  walk 26.5 26.8 -300 0; walk 27.0 27.65 0 300; walk 28.0 28.35 -300 0; walk 28.6 28.85 0 300
+  walk 32.5 33.1 0 300               # north over the hunted meat: the built mill counts
+  echo "37.0 click Canvas/Level_Completed_Screen/Next_Button"
 } > "$work/input.txt"
-"$kelvar" --headless --seconds 28 --data-dir "$work/data" --input "$work/input.txt" --ads success \
+"$kelvar" --headless --seconds 40 --data-dir "$work/data" --input "$work/input.txt" --ads success \
   --save-on-exit > "$work/run.log"
 grep -q 'Scripted click' "$work/run.log" && fail "a button was not there to tap: $(grep 'Scripted click' "$work/run.log")"
 grep -q 'error' "$work/run.log" && fail "the run logged an error: $(grep error "$work/run.log")"
@@ -48,7 +56,7 @@ lines = [(float(m.group(1)), m.group(2)) for m in
          (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in open(sys.argv[1])) if m]
 current = [(t, text.split(": ", 1)[1]) for t, text in lines if text.startswith("Current quest: ")]
 named = [n for _, n in current if n != "none"]
-chain = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Hunt", "Quest_Wheat"]
+chain = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Hunt", "Quest_Wheat", "Quest_Map"]
 if named != chain:
     sys.exit("current quests %s" % current)
 if current[-1][1] != "none":
@@ -68,7 +76,7 @@ store = json.load(sys.stdin)
 entries = json.loads(store["Scene_Save_Data"])["Saveables"]
 records = {e["ID"]: json.loads(e["Data"]) for e in entries}
 quests = {"qsWood4kT7pQ1z": "wood", "qsAxeT2hN6pW8d": "axe", "qsHutB6nV9tU3b": "hut", "qsRock3jP7qX9e": "rock",
-          "qsHunt5mU8rS2a": "hunt", "qsWhet4kQ8rY0f": "wheat"}
+          "qsHunt5mU8rS2a": "hunt", "qsWhet4kQ8rY0f": "wheat", "qsMapP5mR9sZ1g": "map"}
 for qid, name in quests.items():
     if records[qid]["State"] != 4:
         sys.exit("the %s quest is saved in state %s" % (name, records[qid]["State"]))
@@ -76,8 +84,9 @@ tools = ["tlAxe4Hq8Lm2Vr", "tlPck5Jr9Mn3Ws", "tlSpr8Mu2Pq6Zv", "tlWcl9Nv3Qr7Aw",
 locked = [t for t in tools if records[t]["Unlocked"] is not True]
 if locked:
     sys.exit("tools still locked at the end: %s" % locked)
-if records["stHutC0sZ3yY7f"]["State"] != 2:
-    sys.exit("the quest hut is saved as %s" % records["stHutC0sZ3yY7f"])
+for sid, name in [("stHutC0sZ3yY7f", "quest hut"), ("stMill3kP8zL5xN1", "mill")]:
+    if records[sid]["State"] != 2:
+        sys.exit("the %s is saved as %s" % (name, records[sid]))
 if store.get("Current_Level_Index") != 1:
     sys.exit("the level index after the next button is %s" % store.get("Current_Level_Index"))
 ' || fail "store"
