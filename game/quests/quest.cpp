@@ -190,12 +190,16 @@ void Quest::Start_Quest() {
     Pause_Quest(true);
     Run_Actions(Start_Actions);
   } else {
+    // The registry's notice may judge this quest at once; its start actions (a linked
+    // structure's activation among them) must have run before it can complete.
+    Starting_ = true;
     Object().Set_Active(true);
     Add_Listeners();
     State = e_Quest_State::Started;
     if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Started(this);
     Run_Actions(Start_Actions);
     Set_Quest_Info_Bar();
+    Starting_ = false;
   }
   Check_Requirements();
 }
@@ -257,7 +261,7 @@ void Quest::Complete_Quest(bool ui_button) {
 }
 
 void Quest::Check_Requirements() {
-  if (!Requirements_Done()) return;
+  if (Starting_ || !Requirements_Done()) return;
   if (!Collect_Done) {
     bool has_collect = false;
     for (const Requirement& req : Requirements) has_collect = has_collect || req.Type == e_Action_Perform_Type::Collect;

@@ -126,6 +126,7 @@ class Quest : public Saveable {
   bool Is_Player(const Engine::Collider& other) const;
 
   bool Created_ = false;
+  bool Starting_ = false;  // inside Start_Quest, before its start actions have run
 };
 
 template <>

@@ -147,6 +147,23 @@ TEST(Quest, The_Linked_Structure_Is_Built_Before_A_Quest_Completing_On_The_Notic
   EXPECT_NE(greedy.State, State::Completed) << "nothing was left for the greedy quest";
 }
 
+TEST(Quest, A_Linked_Structure_Quest_Started_With_The_Items_Held_Builds_Its_Structure) {
+  Quests_World w;
+  Structure& hut = w.Add_Structure("Hut", {30, 0, 0}, {{e_Item_Type::Wood_Item, 2}});
+  Quest& build = w.Add_Quest("Build", [&](Quest& q) {
+    q.Use_Linked_Structure = true;
+    q.Linked_Structure = &hut;
+    q.Auto_Complete = true;
+  });
+  w.Give(e_Item_Type::Wood_Item, 2);
+  // Started by the registry's notice, the quest must not complete before its start
+  // actions have activated the structure: a build on an inactive one does nothing.
+  build.Start_Quest();
+  EXPECT_EQ(build.State, State::Completed);
+  EXPECT_TRUE(hut.Built()) << "completed, so built";
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 0);
+}
+
 TEST(Quest, A_Kind_Listed_Twice_Needs_Both_Counts_And_Spends_Them_Once) {
   Quests_World w;
   Quest& quest = w.Add_Quest("Twice", [](Quest& q) {
