@@ -25,3 +25,7 @@ void Level_Control::Level_Failed() {
     audio->Play_Haptic_Failure();
   }
 }
+
+void Level_Complete_Trigger::Complete_Level() {
+  if (::Level_Control* level = Kelvar::Level_Control.Get()) level->Level_Completed();
+}

@@ -23,3 +23,15 @@ class Level_Control : public Engine::Component {
         .Operation<&Level_Control::Level_Failed>("Level_Failed");
   }
 };
+
+// For the main scene's content: ends the level through the linked level scene's control,
+// which the main scene's references cannot reach (an animator event calls it, say at the
+// end of the last quest's closing moment). Without a linked level it does nothing.
+class Level_Complete_Trigger : public Engine::Component {
+ public:
+  void Complete_Level();
+
+  static void Describe(Engine::Class_Builder<Level_Complete_Trigger>& c) {
+    c.Operation<&Level_Complete_Trigger::Complete_Level>("Complete_Level");
+  }
+};

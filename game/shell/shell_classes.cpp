@@ -16,6 +16,7 @@ void Register_Shell_Classes(Engine::Class_Registry& registry) {
   registry.Add<Settings>("Settings");
   registry.Add<Game_Elements>("Game_Elements");
   registry.Add<Level_Control>("Level_Control");
+  registry.Add<Level_Complete_Trigger>("Level_Complete_Trigger");
   registry.Add<Game_Control>("Game_Control");
   registry.Add<Section_Control>("Section_Control");
   registry.Add<Loader_Section>("Loader_Section");

@@ -2,9 +2,9 @@
 # End to end: at launch the player stands at the first quest giver, whose popup is
 # open; the input taps its start button and walks east over two pieces of wood. The
 # registry's current quest becomes the wood quest, then none when it completes, then the
-# hunt that its complete actions enable (they also open the sawmill); a save follows about 2 s after the completion
+# axe quest that its complete actions enable (they also unlock the axe); a save follows about 2 s after the completion
 # (the run ends before the autosave and does not save on exit), and the saved quest
-# record has its five keys in order. A restart makes the hunt current again.
+# record has its five keys in order. A restart makes the axe quest current again.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -23,7 +23,7 @@ lines = [(float(m.group(1)), m.group(2)) for m in
          (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in open(sys.argv[1])) if m]
 current = [(t, text.split(": ", 1)[1]) for t, text in lines if text.startswith("Current quest: ")]
 names = [n for _, n in current]
-if names[:3] != ["Quest_Wood", "none", "Quest_Hunt"]:
+if names[:3] != ["Quest_Wood", "none", "Quest_Axe"]:
     sys.exit("current quest changes: %s" % current)
 if not 0.9 < current[0][0] < 1.2:
     sys.exit("the wood quest started at %.2f s, not at the tap" % current[0][0])
@@ -47,14 +47,14 @@ if values["State"] != 4 or values["Collect_Done"] is not True:
 flags = [dict(a)["Triggered"] for a in values["Complete_Action_Data"]]
 if not flags or not all(flags):
     sys.exit("complete actions %s" % values["Complete_Action_Data"])
-hunt = dict(records["qsHunt5mU8rS2a"][1])
-if hunt["State"] != 2:
-    sys.exit("the hunt, enabled and started by the wood quest, is saved as %s" % hunt)
-if dict(records["csSaw0Station"][1])["Enabled"] is not True:
-    sys.exit("the wood quest did not enable the sawmill")
+axe = dict(records["qsAxeT2hN6pW8d"][1])
+if axe["State"] != 2:
+    sys.exit("the axe quest, enabled and started by the wood quest, is saved as %s" % axe)
+if dict(records["tlAxe4Hq8Lm2Vr"][1])["Unlocked"] is not True:
+    sys.exit("the wood quest did not unlock the axe")
 ' || fail "store"
-# A restart brings the chain back where it was: the hunt is current again, no error.
+# A restart brings the chain back where it was: the axe quest is current again, no error.
 "$kelvar" --headless --seconds 1 --data-dir "$work/data" > "$work/restart.log"
-grep -q 'Current quest: Quest_Hunt' "$work/restart.log" || fail "after a restart the hunt is not current"
+grep -q 'Current quest: Quest_Axe' "$work/restart.log" || fail "after a restart the axe quest is not current"
 grep -q 'error' "$work/restart.log" && fail "the restart logged an error: $(grep error "$work/restart.log")"
 echo "quests end-to-end: ok"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the player walks to the tree south-west of the start with the axe
-# unlocked, taps the popup's plain axe button, and the axe fells the tree at its rhythm
+# unlocked (seeded in a store saved at the start), taps the popup's plain axe button, and the axe fells the tree at its rhythm
 # (a hit 0.42 s after each swing, a swing every 0.88 s: the fifth hit lands at about
 # 6.47 s). The saved tree is dead, the collector holds the tree's nine drops more than
 # the same walk without the tap, and every tool's record has its two fields in order.
@@ -9,6 +9,7 @@ kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
 
 walk='# walk south-west to the tree
 1.0 down 540 960
@@ -39,6 +40,9 @@ for pairs in tools:
         check = "tool record %s" % pairs
 print(int(tree["Health"]), tree["Alive"], wood, check)'
 }
+
+# The quest chain unlocks the axe after its first quest; these runs start with it.
+for run in base early fell; do unlock_tools "$work/$run" tlAxe4Hq8Lm2Vr; done
 
 "$kelvar" --headless --seconds 10 --data-dir "$work/base" --input "$work/walk.txt" --save-on-exit > "$work/base.log"
 read -r _ base_alive base_wood _ <<< "$(state "$work/base")"
