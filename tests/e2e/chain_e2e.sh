@@ -3,17 +3,20 @@
 # the level. The player walks east over the lying wood, stone, coin and berry, taps
 # every unlock popup away, and the scripted hit line stands in for the long tool work
 # on the tree, the rock, the hunted animal and the wheat; each felled thing is judged
-# when the player next picks something up. The map piece's cinematic builds the mill,
-# which the last quest asks for. The registry's current quest follows the
-# chain in order; every tool is locked until its quest unlocks it; the hut is built and
-# its items spent; the last quest ends the level, whose completed screen's next button
-# moves the saved level index on. A fresh start holds every tool but bare hands locked.
+# when the player next picks something up. After the hunt the player fills the water
+# collector at the water source and waters the dry tree east of it back to a sapling,
+# which opens the trade and the wheat. The map piece's cinematic builds the mill, which
+# the last quest asks for. The registry's current quest follows the chain in order;
+# every tool is locked until its quest unlocks it; the hut is built and its items spent;
+# the last quest ends the level, whose completed screen's next button moves the saved
+# level index on. A fresh start holds every tool but bare hands locked.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 found=Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button
+tool=Canvas/Game_Screen/Tool_Buttons_Popup/Tool_Button
 world=Game_Elements/World_Items_Patch
 
 low=960
@@ -35,17 +38,26 @@ hits() {  # hits FROM PATH N: N hits 0.3 s apart
   hits 12.0 Game_Elements/Quest_Chain/Hunt_Animal 5
   walk 14.0 14.3 300 0               # the coin: the hunt counts, the water tools and sickle
   echo "16.0 click $found"
-  hits 17.0 $world/Wheatgrass 5
-  walk 19.0 22.0 -277 -116           # back west over the felled tree to the cut wheat
-  # Round the stump and the hut to the map piece (these drags start low on the screen,
-  # clear of the tool buttons): its cinematic builds the mill and gives input back.
+  walk 16.5 16.9 150 -255            # south-east to the water source
+  echo "17.6 click $tool"            # the water collector fills up
+  # From here the drags start low on the screen, clear of the tool buttons.
   low=1500
-  walk 23.0 23.4 300 0; walk 24.0 24.6 0 300; walk 25.0 25.7 -300 0; walk 26.0 26.25 0 300
-  walk 26.5 26.8 -300 0; walk 27.0 27.65 0 300; walk 28.0 28.35 -300 0; walk 28.6 28.85 0 300
-  walk 32.5 33.1 0 300               # north over the hunted meat: the built mill counts
-  echo "37.0 click Canvas/Level_Completed_Screen/Next_Button"
+  walk 20.0 20.8 300 0               # east to the dry tree, out of the water's reach
+  echo "21.5 click $tool"            # the watering can brings it back as a sapling
+  walk 23.0 24.06 -284 98            # back to where the hunt ended
+  hits 24.5 $world/Wheatgrass 5
+  walk 26.5 29.5 -277 -116           # back west over the felled tree to the stump
+  # Round the stump to the cut wheat, where it lies today, and back against the stump.
+  walk 30.0 30.3 0 -300; walk 30.5 30.8 -300 0; walk 31.8 32.1 300 0; walk 32.3 32.6 0 300
+  walk 32.8 33.3 -277 -116
+  # Round the stump and the hut to the map piece: its cinematic builds the mill and
+  # gives input back.
+  walk 34.0 34.4 300 0; walk 35.0 35.6 0 300; walk 36.0 36.7 -300 0; walk 37.0 37.25 0 300
+  walk 37.5 37.8 -300 0; walk 38.0 38.65 0 300; walk 39.0 39.35 -300 0; walk 39.6 39.85 0 300
+  walk 43.5 44.1 0 300               # north over the hunted meat: the built mill counts
+  echo "48.0 click Canvas/Level_Completed_Screen/Next_Button"
 } > "$work/input.txt"
-"$kelvar" --headless --seconds 40 --data-dir "$work/data" --input "$work/input.txt" --ads success \
+"$kelvar" --headless --seconds 51 --data-dir "$work/data" --input "$work/input.txt" --ads success \
   --save-on-exit > "$work/run.log"
 grep -q 'Scripted click' "$work/run.log" && fail "a button was not there to tap: $(grep 'Scripted click' "$work/run.log")"
 grep -q 'error' "$work/run.log" && fail "the run logged an error: $(grep error "$work/run.log")"
@@ -56,7 +68,8 @@ lines = [(float(m.group(1)), m.group(2)) for m in
          (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in open(sys.argv[1])) if m]
 current = [(t, text.split(": ", 1)[1]) for t, text in lines if text.startswith("Current quest: ")]
 named = [n for _, n in current if n != "none"]
-chain = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Hunt", "Quest_Wheat", "Quest_Map"]
+chain = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Hunt", "Quest_Water", "Quest_Wheat",
+         "Quest_Map"]
 if named != chain:
     sys.exit("current quests %s" % current)
 if current[-1][1] != "none":
@@ -76,7 +89,8 @@ store = json.load(sys.stdin)
 entries = json.loads(store["Scene_Save_Data"])["Saveables"]
 records = {e["ID"]: json.loads(e["Data"]) for e in entries}
 quests = {"qsWood4kT7pQ1z": "wood", "qsAxeT2hN6pW8d": "axe", "qsHutB6nV9tU3b": "hut", "qsRock3jP7qX9e": "rock",
-          "qsHunt5mU8rS2a": "hunt", "qsWhet4kQ8rY0f": "wheat", "qsMapP5mR9sZ1g": "map"}
+          "qsHunt5mU8rS2a": "hunt", "qsWatr7nD2kV4h": "water", "qsWhet4kQ8rY0f": "wheat",
+          "qsMapP5mR9sZ1g": "map"}
 for qid, name in quests.items():
     if records[qid]["State"] != 4:
         sys.exit("the %s quest is saved in state %s" % (name, records[qid]["State"]))
@@ -87,15 +101,24 @@ if locked:
 for sid, name in [("stHutC0sZ3yY7f", "quest hut"), ("stMill3kP8zL5xN1", "mill")]:
     if records[sid]["State"] != 2:
         sys.exit("the %s is saved as %s" % (name, records[sid]))
+# Watered, the dry tree grew from a sapling; the water quest opened the trade.
+if records["enDryT6pL3sQ8w"]["State"] == 0:
+    sys.exit("the dry tree is saved dead: %s" % records["enDryT6pL3sQ8w"])
+if records["mcTrader6vB4nM2q"]["Enabled"] is not True:
+    sys.exit("the trader is saved disabled")
 if store.get("Current_Level_Index") != 1:
     sys.exit("the level index after the next button is %s" % store.get("Current_Level_Index"))
 ' || fail "store"
 
-# Before the chain only bare hands work: a run that stops at once holds every other tool locked.
+# Before the chain only bare hands work and the dry tree is dead: a run that stops at once
+# holds every other tool locked.
 "$kelvar" --headless --seconds 1 --data-dir "$work/fresh" --save-on-exit > /dev/null
 "$kelvar" --data-dir "$work/fresh" --print-store | python3 -c '
 import json, sys
 entries = json.loads(json.load(sys.stdin)["Scene_Save_Data"])["Saveables"]
+dry = next(json.loads(e["Data"]) for e in entries if e["ID"] == "enDryT6pL3sQ8w")
+if dry["State"] != 0:
+    sys.exit("the dry tree at the start: %s" % dry)
 tools = {e["Class"]: json.loads(e["Data"])["Unlocked"] for e in entries if e["Class"].endswith("_Tool")}
 unlocked = sorted(k for k, v in tools.items() if v)
 if len(tools) != 7 or unlocked != ["Hand_Hit_Tool"]:
