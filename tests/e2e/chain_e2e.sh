@@ -9,7 +9,8 @@
 # the last quest asks for. The registry's current quest follows the chain in order;
 # every tool is locked until its quest unlocks it; the hut is built and its items spent;
 # the last quest ends the level, whose completed screen's next button moves the saved
-# level index on. A fresh start holds every tool but bare hands locked.
+# level index on. A fresh start holds every tool but bare hands locked and the trader
+# closed.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -110,15 +111,16 @@ if store.get("Current_Level_Index") != 1:
     sys.exit("the level index after the next button is %s" % store.get("Current_Level_Index"))
 ' || fail "store"
 
-# Before the chain only bare hands work and the dry tree is dead: a run that stops at once
-# holds every other tool locked.
+# Before the chain only bare hands work, the dry tree is dead and the trade closed: a run
+# that stops at once holds every other tool locked.
 "$kelvar" --headless --seconds 1 --data-dir "$work/fresh" --save-on-exit > /dev/null
 "$kelvar" --data-dir "$work/fresh" --print-store | python3 -c '
 import json, sys
 entries = json.loads(json.load(sys.stdin)["Scene_Save_Data"])["Saveables"]
-dry = next(json.loads(e["Data"]) for e in entries if e["ID"] == "enDryT6pL3sQ8w")
-if dry["State"] != 0:
-    sys.exit("the dry tree at the start: %s" % dry)
+records = {e["ID"]: json.loads(e["Data"]) for e in entries}
+if records["enDryT6pL3sQ8w"]["State"] != 0 or records["mcTrader6vB4nM2q"]["Enabled"] is not False:
+    sys.exit("the dry tree and the trader at the start: %s %s"
+             % (records["enDryT6pL3sQ8w"], records["mcTrader6vB4nM2q"]))
 tools = {e["Class"]: json.loads(e["Data"])["Unlocked"] for e in entries if e["Class"].endswith("_Tool")}
 unlocked = sorted(k for k, v in tools.items() if v)
 if len(tools) != 7 or unlocked != ["Hand_Hit_Tool"]:

@@ -13,27 +13,33 @@ db.commit()
 PY
 }
 
-# unlock_tools DATA_DIR ID...: makes the store of DATA_DIR a game saved at the start in
-# which the tools of those identifiers are unlocked, for runs that use a tool the quest
-# chain would unlock only later.
-unlock_tools() {
-  local dir="$1"; shift
+# set_saved DATA_DIR FIELD ID...: makes the store of DATA_DIR a game saved at the start in
+# which the records of those identifiers hold FIELD true.
+set_saved() {
+  local dir="$1" field="$2"; shift 2
   "$kelvar" --headless --seconds 0.1 --data-dir "$dir" --save-on-exit > /dev/null 2>&1
-  python3 - "$dir/kelvar.db" "$@" <<'PY'
+  python3 - "$dir/kelvar.db" "$field" "$@" <<'PY'
 import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 (scene,) = db.execute("SELECT value FROM entries WHERE key = 'Scene_Save_Data'").fetchone()
 scene = json.loads(scene)
-wanted = set(sys.argv[2:])
+field, wanted = sys.argv[2], set(sys.argv[3:])
 for entry in scene["Saveables"]:
     if entry["ID"] in wanted:
         record = json.loads(entry["Data"])
-        record["Unlocked"] = True
+        record[field] = True
         entry["Data"] = json.dumps(record, separators=(",", ":"))
         wanted.discard(entry["ID"])
 if wanted:
-    sys.exit("no tool records %s" % sorted(wanted))
+    sys.exit("no records %s" % sorted(wanted))
 db.execute("UPDATE entries SET value = ? WHERE key = 'Scene_Save_Data'", (json.dumps(scene, separators=(",", ":")),))
 db.commit()
 PY
+}
+
+# unlock_tools DATA_DIR ID...: a store saved at the start with the tools of those
+# identifiers unlocked, for runs that use a tool the quest chain would unlock only later.
+unlock_tools() {
+  local dir="$1"; shift
+  set_saved "$dir" Unlocked "$@"
 }

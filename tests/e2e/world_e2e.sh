@@ -9,6 +9,7 @@ kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
 popups=Canvas/Game_Screen/World_Popups
 
 # Prints the named fields of the world's records: "ID=<data>" per line, and the held
@@ -45,8 +46,10 @@ has "$work/hut" "held Wood_Item=0" && has "$work/hut" "held Stone_Item=0" || fai
 
 # The trader: walk east over the items into the stall, then tap the sell buttons of its
 # rows (stacked from the popup's foot: meat, berry, stone, wood) where they lie on the
-# 1080 x 1920 screen: both wood, the berry, and the meat, of which none is held.
+# 1080 x 1920 screen: both wood, the berry, and the meat, of which none is held. The
+# quest chain opens the trade only later: this run starts with it open.
 printf '1.0 down 540 960\n1.0 drag 300 0\n3.3 up 840 960\n' > "$work/sell.txt"
+set_saved "$work/sell" Enabled mcTrader6vB4nM2q
 for tap in "4.0 1093" "4.2 1093" "4.4 761" "4.6 595"; do
   read -r at y <<< "$tap"
   printf '%s down 704 %s\n%s up 704 %s\n' "$at" "$y" "$(python3 -c "print($at + 0.05)")" "$y"
