@@ -277,7 +277,8 @@ std::unique_ptr<Scene_Object> World::Copy_Template(std::string_view template_nam
   return nullptr;
 }
 
-Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* parent) {
+Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* parent,
+                                const std::function<void(Scene_Object&)>& prepare) {
   std::string error;
   std::unique_ptr<Scene_Object> object = Copy_Template(template_name, error);
   if (!object) {
@@ -286,6 +287,7 @@ Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* p
   }
   Scene_Object* o = object.get();
   Invoke_Listeners(Instantiate_Listeners, o);
+  if (prepare) prepare(*o);
   Attach(std::move(object), parent, nullptr);
   return o;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,7 +134,9 @@ class World {
   Scene_Object& Create_Object(std::string name, Scene_Object* parent = nullptr, Engine::Scene* scene = nullptr);
   // Makes a copy of the template content/templates/<name>.json under `parent` (or as a
   // root of the first scene). Returns null and logs when the template cannot be made.
-  Scene_Object* Instantiate(std::string_view template_name, Scene_Object* parent);
+  // `prepare`, when given, shapes the copy before it joins the world (before any hook).
+  Scene_Object* Instantiate(std::string_view template_name, Scene_Object* parent,
+                            const std::function<void(Scene_Object&)>& prepare = {});
   // Builds a detached copy of a template, not yet part of the world (to read what it
   // holds); null with the reason in `error` when it cannot be made.
   std::unique_ptr<Scene_Object> Copy_Template(std::string_view template_name, std::string& error);

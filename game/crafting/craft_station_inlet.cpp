@@ -6,7 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
 #include "game/crafting/craft_station.h"
-#include "game/crafting/display_copy.h"
+#include "game/items/display_copy.h"
 #include "game/crafting/station_units.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
@@ -70,7 +70,7 @@ void Craft_Station_Inlet::Update_Stacked_Items() {
 }
 
 Engine::Scene_Object* Craft_Station_Inlet::Stack_Copy() {
-  Engine::Scene_Object* copy = Make_Display_Copy(Item::Get_Item_Prefab(In_Item_Type()), Object());
+  Engine::Scene_Object* copy = Make_Display_Copy(In_Item_Type(), Object());
   if (copy) Stacked_Items.emplace_back(copy);
   return copy;
 }

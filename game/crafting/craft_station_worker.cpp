@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
-#include "game/crafting/display_copy.h"
+#include "game/items/display_copy.h"
 #include "game/crafting/station_units.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
@@ -55,7 +55,7 @@ void Craft_Station_Worker::Add_Items(int count) {
 }
 
 void Craft_Station_Worker::Show_Flight() {
-  Engine::Scene_Object* copy = Make_Display_Copy(Item::Get_Item_Prefab(Get_Accepted_Item_Type()), Object());
+  Engine::Scene_Object* copy = Make_Display_Copy(Get_Accepted_Item_Type(), Object());
   if (!copy) return;
   copy->Transform().Set_Position(Kelvar::Player_Control->Transform().Position() + Engine::Vector3{0, 1, 0});
   copy->Transform().Set_Local_Euler_Angles(Random_Toss_Rotation(World()));

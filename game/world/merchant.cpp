@@ -9,7 +9,7 @@
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/merchant_popup.h"
-#include "game/world/item_flight.h"
+#include "game/items/display_copy.h"
 
 namespace {
 constexpr float Flight_Seconds = 0.25f;
@@ -96,7 +96,7 @@ void Merchant::Randomly_Turned(Engine::Scene_Object& copy) {
 }
 
 void Merchant::Fly_Sold_Item(Item_Kind kind, Engine::Vector3 from) {
-  Engine::Scene_Object* copy = Make_Display_Copy(World(), kind, Object());
+  Engine::Scene_Object* copy = Make_Display_Copy(kind, Object());
   if (!copy) return;
   copy->Transform().Set_Position(from);
   Randomly_Turned(*copy);
@@ -108,7 +108,7 @@ void Merchant::Fly_Sold_Item(Item_Kind kind, Engine::Vector3 from) {
 }
 
 void Merchant::Fly_Coin(Engine::Vector3 to) {
-  Engine::Scene_Object* copy = Make_Display_Copy(World(), Item::Get_Item_Type(e_Item_Type::Coin_Item), Object());
+  Engine::Scene_Object* copy = Make_Display_Copy(Item::Get_Item_Type(e_Item_Type::Coin_Item), Object());
   if (!copy) return;
   copy->Transform().Set_Local_Position(Counter_Out);
   Randomly_Turned(*copy);
