@@ -2,6 +2,7 @@
 // machine allows, with the log on standard output.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/game_session.h"
@@ -14,6 +15,9 @@ struct Headless_Options {
   double Seconds = 10;             // game time to run
   std::vector<Input_Event> Input;  // scripted input
   bool Save_On_Exit = false;       // write the whole game at the end
+  // Development: also write the whole game whenever this many seconds of wall-clock
+  // time have passed since the last such save; unset: only the game's own saves.
+  std::optional<double> Autosave_Every;
 };
 
 // Runs a started session; returns the exit code. Runs of more than a minute of game
