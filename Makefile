@@ -16,7 +16,7 @@ define Test
 	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
 endef
 
-.PHONY: deps play test bench asan headless format clean
+.PHONY: deps play test bench soak asan headless format clean
 
 # Installs the missing Debian packages (silent when nothing is missing).
 deps:
@@ -37,6 +37,12 @@ test: deps
 bench: deps
 	$(call Build,release,kelvar_bench)
 	build/release/bench/kelvar_bench $(ARGS)
+
+# Builds the optimised game and plays it headless for hours of game time at full speed,
+# sampling its resident memory (bench/soak.py; fails when it grows): make soak ARGS="--hours 8".
+soak: deps
+	$(call Build,release,kelvar)
+	python3 bench/soak.py build/release/app/kelvar $(ARGS)
 
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 asan: deps
