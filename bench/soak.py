@@ -2,7 +2,7 @@
 """Soak: plays the headless game for hours of game time at full speed and samples its
 resident memory from /proc while it runs.
 
-    python3 bench/soak.py build/release/app/kelvar --hours 4
+    python3 bench/soak.py build/release/app/kelvar --hours 8
 
 Prints the resident set at the start (once the level plays), the middle and the end of
 the run, its peak, and a line every tenth of the run; exits 1 when the resident set grew
@@ -78,7 +78,7 @@ def mib(kib):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("kelvar")
-    parser.add_argument("--hours", type=float, default=4, help="game time to play")
+    parser.add_argument("--hours", type=float, default=8, help="game time to play")
     parser.add_argument("--play", help="game options that replace the scripted input, e.g. '--autoplay'")
     parser.add_argument("--allowed-growth-mib", type=float, default=4)
     args = parser.parse_args()
