@@ -3,7 +3,8 @@
 the store after every kill and the restore at every launch.
 
 Each launch plays and saves every few milliseconds (--autosave-every); once it has
-restored the saved game it is killed after a random (seeded) wait. Then:
+restored the saved game it plays on for a random (seeded) stretch of game time, at most
+--longest-play seconds, and is killed. Then:
 - the store opens and passes SQLite's integrity check;
 - the keys of a save ("Coins", "Current_Level_Index", "Save_Data_Version",
   "Scene_Save_Data") are all there with one serial, the serial of the commit that wrote
@@ -20,6 +21,7 @@ import argparse
 import json
 import os
 import random
+import re
 import signal
 import sqlite3
 import subprocess
@@ -34,6 +36,7 @@ FRESH = "Game data invalid!"
 # a launch restored; any other warning or error fails the run.
 EXPECTED_WARNINGS = ("warning: Scripted click:", "warning: Scripted hit:")
 LAUNCH_TIMEOUT_SECONDS = 60
+STAMP = re.compile(r"\[\s*([\d.]+)\] ")
 
 
 class Failure(Exception):
@@ -84,19 +87,36 @@ def read_lines(path):
         return log.read().splitlines()
 
 
-def wait_for_restore(process, log_path):
-    """Waits until the launch has restored the saved game, or found none."""
+def game_time(line):
+    """The game time a log line is stamped with; None for a line that is not whole."""
+    stamp = STAMP.match(line)
+    return float(stamp.group(1)) if stamp else None
+
+
+def wait_for_game_time(process, log_path, predicate):
+    """Waits until the launch's log holds a line for which `predicate` is true, and
+    returns that line."""
     deadline = time.monotonic() + LAUNCH_TIMEOUT_SECONDS
     while time.monotonic() < deadline:
         if process.poll() is not None:
             raise Failure("the game ended (exit %s) before it was killed" % process.returncode)
-        with open(log_path, errors="replace") as log:
-            text = log.read()
-        # A fresh store has nothing to restore; check_log tells whether that may be.
-        if RESTORED in text or FRESH in text:
-            return
+        for line in reversed(read_lines(log_path)):
+            if predicate(line):
+                return line
         time.sleep(0.002)
-    raise Failure("no restore within %d s" % LAUNCH_TIMEOUT_SECONDS)
+    raise Failure("the game did not get there within %d s" % LAUNCH_TIMEOUT_SECONDS)
+
+
+def play_until_killed(process, log_path, rng, longest_play):
+    """Kills the launch at a random moment of its play, up to `longest_play` seconds of
+    game time after it restored the saved game (or found none)."""
+    # A fresh store has nothing to restore; check_log tells whether that may be.
+    restored = wait_for_game_time(process, log_path, lambda line: line.endswith((RESTORED, FRESH)))
+    kill_at = game_time(restored) + rng.uniform(0, longest_play)
+    # Saves log every few milliseconds, so the newest line tells the game time.
+    wait_for_game_time(process, log_path, lambda line: (game_time(line) or 0) >= kill_at)
+    # Not always right after a line was written.
+    time.sleep(rng.uniform(0, 0.003))
 
 
 def main():
@@ -105,8 +125,8 @@ def main():
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--autosave-every", default="0.003", help="wall-clock seconds between saves")
-    parser.add_argument("--longest-wait", type=float, default=0.12,
-                        help="the longest wall-clock wait between the restore and the kill")
+    parser.add_argument("--longest-play", type=float, default=6,
+                        help="the longest game time a launch plays after its restore before it is killed")
     parser.add_argument("kelvar")
     parser.add_argument("play", nargs=argparse.REMAINDER, help="the options that make the game play")
     args = parser.parse_args()
@@ -125,8 +145,7 @@ def main():
             with open(log_path, "w") as log:
                 process = subprocess.Popen(command + ["--seed", str(kill + 1)], stdout=log, stderr=subprocess.DEVNULL)
             try:
-                wait_for_restore(process, log_path)
-                time.sleep(rng.uniform(0, args.longest_wait))
+                play_until_killed(process, log_path, rng, args.longest_play)
             finally:
                 process.send_signal(signal.SIGKILL)
                 process.wait()
@@ -140,7 +159,7 @@ def main():
                 raise Failure("%d saves were logged, but the store still holds serial %d" % (logged, serial))
             serial = after
             saves += logged
-            game_seconds.append(float(lines[-1].split("]", 1)[0].strip("[ ")))
+            game_seconds.append(max(game_time(line) or 0 for line in lines))
         except (Failure, sqlite3.Error, ValueError) as failure:
             sys.exit("kill %d of %d: %s" % (kill + 1, args.kills, failure))
 
