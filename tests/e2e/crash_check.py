@@ -9,9 +9,9 @@ restored the saved game it plays on for a random (seeded) stretch of game time, 
 - the keys of a save ("Coins", "Current_Level_Index", "Save_Data_Version",
   "Scene_Save_Data") are all there with one serial, the serial of the commit that wrote
   them: one whole save, never a mix of two;
-- that serial never goes back, and moves on when the killed run logged a save: what was
-  saved before the kill is still there (the previous save, or a newer one whose log line
-  the kill cut off);
+- that serial is at least the serial of the last save the killed run logged (each save
+  takes a serial above the one before): the newest save that finished before the kill
+  is there, or a newer one whose log line the kill cut off;
 - the envelope is a JSON object with its list of records;
 - the launch logged a clean restore ("Game Data Loaded!"), no store set aside, no stored
   game kept as unreadable, and no error.
@@ -153,10 +153,11 @@ def main():
             check_log(lines, first_launch=kill == 0)
             logged = sum(1 for line in lines if line.endswith(SAVED))
             after = saved_serial(store)
-            if after < serial:
-                raise Failure("the save went back from serial %d to %d" % (serial, after))
-            if logged and after == serial:
-                raise Failure("%d saves were logged, but the store still holds serial %d" % (logged, serial))
+            # Each save commits with a serial above the one before, so the newest logged
+            # save (or a later one) holds at least this one.
+            if after < serial + logged:
+                raise Failure("%d saves were logged after serial %d, but the store holds serial %d"
+                              % (logged, serial, after))
             serial = after
             saves += logged
             game_seconds.append(max(game_time(line) or 0 for line in lines))
