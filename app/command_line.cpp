@@ -254,8 +254,11 @@ int Run_Command_Line(const Command_Line& p) {
     std::cerr << "kelvar: " << error << "\n";
     return 1;
   }
-  if (p.Headless)
-    return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit, p.Autosave_Every});
+  if (p.Headless) {
+    Headless_Options run{p.Seconds.value_or(10), std::move(input), p.Save_On_Exit};
+    run.Autosave_Every = p.Autosave_Every;
+    return Run_Headless(session, run);
+  }
 
   Window_Options window;
   window.Fullscreen = p.Fullscreen;
