@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr int Application_Id = 0x4B4C5652;
 constexpr int Format_Version = 2;
 constexpr int Oldest_Readable_Format = 1;
+constexpr int First_Format_With_Serials = 2;
 
 std::string Format_Mark_Sql() { return "PRAGMA user_version = " + std::to_string(Format_Version) + ";"; }
 
@@ -421,7 +422,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
 int Key_Value_Store::Prepare_Statements(int format, bool read_only) {
   Read_Only_ = read_only;
   // Only a store opened for reading can still be of a format without serials.
-  const bool has_serials = format >= 2;
+  const bool has_serials = format >= First_Format_With_Serials;
   // A commit's serial is one above the highest in the store; a write outside a
   // Transaction (?3 null) is a commit of its own.
   const std::string next_serial = "SELECT coalesce(max(serial), 0) + 1 FROM entries";
