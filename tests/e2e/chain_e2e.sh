@@ -32,7 +32,7 @@ patch = "Game_Elements/World_Items_Patch"
 chain = "Game_Elements/Quest_Chain"
 # Screen points (1080 x 1920, y up) of the buttons that feed and sell.
 inlet_add, worker_add = (390, 700), (390, 1180)
-sell_wood = (704, 1093)
+sell_wood, sell_stone = (704, 1093), (704, 927)
 
 
 def records():  # the store and its saved records by identifier; none before the first save
@@ -109,37 +109,40 @@ Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5,
     .hit(patch + "/Tree").go(-2.5, -2.5).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
-# The sawmill turns three wood into planks.
-Leg().go(-3.9, -6.9).tap(inlet_add, 3).run("sawmill")
-Leg().wait(5).go(-1.4, -6.6).wait(1).run("planks")
-# Berries for the stone cutter's mason, then four stones into two bricks.
+# The sawmill turns four wood into planks.
+Leg().go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill")
+Leg().wait(9).go(-1.4, -6.6).wait(1).run("planks")
+# Berries for the stone cutter's mason, then six stones into three bricks.
 Leg().go(6, -9).go(11.5, -9.8).go(8.5, -8).wait(0.3).tap(worker_add, 2).run("mason")
-Leg().go(5.5, -3).go(7.17, -2.63).tap(inlet_add, 4).run("cutter")
-Leg().wait(4).go(9.2, -1.1).wait(1.5).run("bricks")
-# Four wood sold at the trader's (the spear); the hunting ground's reveal plays.
-Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 4).wait(4).click(found).run("trade")
+Leg().go(5.5, -3).go(7.17, -2.63).tap(inlet_add, 6).run("cutter")
+Leg().wait(7).go(9.2, -1.1).wait(1.5).run("bricks")
+# Four wood and a stone sold at the trader's (the spear); the hunting ground's reveal.
+Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 4).tap(sell_stone).wait(4).click(found).run("trade")
 # The hunt, its meat picked up west of the bakery (the water tools; the dry tree's reveal).
 Leg().hit(chain + "/Hunt_Animal").go(8, 6).go(-4.5, 7.5).wait(4.5).click(found).run("hunt")
 # Water drawn at the source, poured on the dry tree east of it (the sickle).
 Leg().go(8.5, -2).wait(0.4).click(tool, 2.5).go(13.2, -2).wait(0.4).click(tool, 3).click(found).run("water")
 # The wheat grass cut and its wheat picked up (the flour).
 Leg().hit(patch + "/Wheatgrass").go(8, 0.5).go(1, -1.5).go(-2, -6).go(-5.5, -6).wait(1).run("wheat")
-# Four wheat ground into two flour at the mill, with the four lying by the start.
-Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 4).wait(6).run("flour")
-# Three flour baked into bread, the baker fed two berries.
-Leg().go(0.9, 8.9).tap(inlet_add, 3).run("oven")
-Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(12).run("baker")
+# Eight wheat ground into four flour at the mill, with the four lying by the start.
+Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 8).wait(11).run("flour")
+# Four flour baked into bread, the baker fed two berries.
+Leg().go(0.9, 8.9).tap(inlet_add, 4).run("oven")
+Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(16).run("baker")
 Leg().go(-1.6, 8.6).wait(1.5).run("bread")
 # South to the crate, opened with the advertisement watched; then the boots box beside it.
 Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
 Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
+# The bridge will ask for more than is held: the south meadow's tree and rock, felled,
+# and their drops picked up.
+Leg().hit(patch + "/Tree_South").hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
 # North past the wheat field and east of the village hut (walking in would build it) onto
 # the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
 Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-9, 5).wait(7.5).click(found).run("map")
-# Two more planks at the sawmill and two more bricks at the stone cutter: the bridge is
+# Three more planks at the sawmill and two more bricks at the stone cutter: the bridge is
 # built, the level ends, and its completed screen's next button is there to tap.
-Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 3).run("sawmill_2")
-Leg().wait(4).go(-1.4, -6.6).wait(1).run("planks_2")
+Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill_2")
+Leg().wait(8).go(-1.4, -6.6).wait(1).run("planks_2")
 Leg().go(2, -7).go(2.5, -1.5).go(7.17, -2.63).tap(inlet_add, 4).run("cutter_2")
 Leg().wait(6).go(9.2, -1.1).wait(8).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
 
@@ -183,8 +186,8 @@ if locked:
 for sid, name in [("stHutC0sZ3yY7f", "quest hut"), ("stMill3kP8zL5xN1", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
     if records_now[sid]["State"] != 2:
         sys.exit("the %s is saved as %s" % (name, records_now[sid]))
-# The linked structures spent what they asked for: the bridge took 8 of the 9 planks
-# made or found and all 4 bricks.
+# The linked structures spent what they asked for: the bridge took 10 of the planks
+# made or found and all 5 bricks.
 collector = next(r for r in records_now.values() if "Types" in r)
 held = dict(zip(collector["Types"], collector["Counts"]))
 if held["Plank_Item"] != 1 or held["Stone_Brick_Item"] != 0:
