@@ -30,6 +30,8 @@ float Flat_Distance(const Engine::Component& a, const Engine::Component& b) {
   return std::hypot(p.x - q.x, p.z - q.z);
 }
 
+constexpr float Watering_Can_Reach = 2.2f;  // the radius of the can's range volume
+
 bool Completes(const std::vector<Game_Action>& actions, const Quest& quest) {
   for (const Game_Action& action : actions)
     if (action.Action_Type == e_Game_Action_Type::Complete_Quest && action.Quest.Get() == &quest) return true;
@@ -88,7 +90,8 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
         if (req.Type == e_Action_Perform_Type::Water) {
           ASSERT_NE(req.Waterable_Entity.Get(), nullptr);
           EXPECT_TRUE(req.Waterable_Entity->Object().Active_In_Hierarchy()) << "the plant is hidden";
-          EXPECT_LT(Flat_Distance(*quest, *req.Waterable_Entity), 4.f) << "the giver stands away from the plant";
+          EXPECT_LT(Flat_Distance(*quest, *req.Waterable_Entity), Watering_Can_Reach)
+              << "the plant is out of reach from the giver";
         } else if (req.Type == e_Action_Perform_Type::Attack) {
           Engine::Component* completer = Completer_Of(*root, *quest);
           ASSERT_NE(completer, nullptr) << "nothing completes a quest that waits";
@@ -101,10 +104,10 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
     Kelvar_Test::Run(*world, 0.1);
   }
 
-  const std::vector<std::string> chain = {"Quest_Wood",   "Quest_Axe",    "Quest_Hut",   "Quest_Rock",
-                                          "Quest_Planks", "Quest_Bricks", "Quest_Trade", "Quest_Hunt",
-                                          "Quest_Water",  "Quest_Wheat",  "Quest_Flour", "Quest_Bread",
-                                          "Quest_Crate",  "Quest_Boots",  "Quest_Map",   "Quest_Bridge"};
+  const std::vector<std::string> chain = {"Quest_Wood",   "Quest_Axe",   "Quest_Hut",   "Quest_Rock",  "Quest_Planks",
+                                          "Quest_Bricks", "Quest_Trade", "Quest_Hunt",  "Quest_Water", "Quest_Replant",
+                                          "Quest_Wheat",  "Quest_Flour", "Quest_Bread", "Quest_Crate", "Quest_Boots",
+                                          "Quest_Map",    "Quest_Bridge"};
   EXPECT_EQ(played, chain);
   auto* level_end = root->Find("Quest_Chain/Level_End")->Get_Component<Engine::Animator>();
   EXPECT_TRUE(level_end->Enabled()) << "the last quest does not end the level";

@@ -120,8 +120,9 @@ Leg().wait(7).go(9.2, -1.1).wait(1.5).run("bricks")
 Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 4).tap(sell_stone).wait(4).click(found).run("trade")
 # The hunt, its meat picked up west of the bakery (the water tools; the dry tree's reveal).
 Leg().hit(chain + "/Hunt_Animal").go(8, 6).go(-4.5, 7.5).wait(4.5).click(found).run("hunt")
-# Water drawn at the source, poured on the dry tree east of it (the sickle).
-Leg().go(8.5, -2).wait(0.4).click(tool, 2.5).go(13.2, -2).wait(0.4).click(tool, 3).click(found).run("water")
+# Water drawn at the source; then poured on the dry tree east of it, from where the
+# next quest's giver stands (the sickle).
+Leg().go(8.5, -2).wait(0.4).click(tool, 2.5).go(12.8, -2.3).wait(0.4).click(tool, 3).click(found).run("water")
 # The wheat grass cut and its wheat picked up (the flour).
 Leg().hit(patch + "/Wheatgrass").go(8, 0.5).go(1, -1.5).go(-2, -6).go(-5.5, -6).wait(1).run("wheat")
 # Eight wheat ground into four flour at the mill, with the four lying by the start.
@@ -155,7 +156,7 @@ for leg in legs:
         if text.startswith("Current quest: ") and text[15:] != "none" and named[-1:] != [text[15:]]:
             named.append(text[15:])
 order = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Planks", "Quest_Bricks", "Quest_Trade",
-         "Quest_Hunt", "Quest_Water", "Quest_Wheat", "Quest_Flour", "Quest_Bread", "Quest_Crate", "Quest_Boots",
+         "Quest_Hunt", "Quest_Water", "Quest_Replant", "Quest_Wheat", "Quest_Flour", "Quest_Bread", "Quest_Crate", "Quest_Boots",
          "Quest_Map", "Quest_Bridge"]
 if named != order:
     sys.exit("current quests %s" % named)
@@ -173,7 +174,8 @@ for quest, thing in [("Quest_Axe", "Tree"), ("Quest_Rock", "Rock"), ("Quest_Hunt
 store, records_now = records()
 quests = {"qsWood4kT7pQ1z": "wood", "qsAxeT2hN6pW8d": "axe", "qsHutB6nV9tU3b": "hut", "qsRock3jP7qX9e": "rock",
           "LB1wm3Gn5UWgqdkJqxXg": "planks", "UmZpic9My0OGw9MJRsuFA": "bricks", "sNX963WqW0eXnZooGB6Q": "trade",
-          "qsHunt5mU8rS2a": "hunt", "qsWatr7nD2kV4h": "water", "qsWhet4kQ8rY0f": "wheat",
+          "qsHunt5mU8rS2a": "hunt", "qsWatr7nD2kV4h": "water", "raNWQHI9WECRATRbOuslnA": "replant",
+          "qsWhet4kQ8rY0f": "wheat",
           "ImC0vMjGy0aHRx6humWYQ": "flour", "Tih8N3G8ak2U71NyjETdA": "bread", "fsrgpdFXx06PhPLwjHIGiQ": "crate",
           "AI88ZckJU6aWXpvUVlcw": "boots", "qsMapP5mR9sZ1g": "map", "G1n6M4Me3kyaf5VPIi2Yg": "bridge"}
 for qid, name in quests.items():
