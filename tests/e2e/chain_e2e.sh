@@ -112,9 +112,10 @@ Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5,
 # The sawmill turns four wood into planks.
 Leg().go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill")
 Leg().wait(9).go(-1.4, -6.6).wait(1).run("planks")
-# Berries for the stone cutter's mason, then six stones into three bricks.
-Leg().go(6, -9).go(11.5, -9.8).go(8.5, -8).wait(0.3).tap(worker_add, 2).run("mason")
-Leg().go(5.5, -3).go(7.17, -2.63).tap(inlet_add, 6).run("cutter")
+# Berries picked up south-east of the stone cutter and fed to its mason, who stands by
+# its inlet; then six stones into three bricks.
+Leg().go(6, -9).go(11.5, -9.8).go(5.5, -4).go(6.5, -2.6).wait(0.3).tap(worker_add, 2).run("mason")
+Leg().go(6.8, -2.6).tap(inlet_add, 6).run("cutter")
 Leg().wait(7).go(9.2, -1.1).wait(1.5).run("bricks")
 # Four wood and a stone sold at the trader's (the spear); the hunting ground's reveal.
 Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 4).tap(sell_stone).wait(4).click(found).run("trade")
