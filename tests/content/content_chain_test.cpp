@@ -109,6 +109,7 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
                                           "Quest_Wheat",  "Quest_Flour", "Quest_Bread", "Quest_Crate", "Quest_Boots",
                                           "Quest_Map",    "Quest_Bridge"};
   EXPECT_EQ(played, chain);
+  Kelvar_Test::Run(*world, 3.5);  // the finished bridge is framed first
   auto* level_end = root->Find("Quest_Chain/Level_End")->Get_Component<Engine::Animator>();
   EXPECT_TRUE(level_end->Enabled()) << "the last quest does not end the level";
 }

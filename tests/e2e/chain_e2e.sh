@@ -146,7 +146,7 @@ Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-9, 5).wait(7.5).click(found).ru
 Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill_2")
 Leg().wait(8).go(-1.4, -6.6).wait(1).run("planks_2")
 Leg().go(2, -7).go(2.5, -1.5).go(7.17, -2.63).tap(inlet_add, 4).run("cutter_2")
-Leg().wait(6).go(9.2, -1.1).wait(8).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
+Leg().wait(6).go(9.2, -1.1).wait(11).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
 
 # The registry's current quest followed the chain (each leg names the restored one again).
 legs = [[(float(m.group(1)), m.group(2)) for m in (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in leg.splitlines()) if m]
