@@ -104,9 +104,10 @@ class Leg:
 
 
 # Bare hands pick up the wood east of the start (the axe); the tree falls and its wood
-# comes in (the hut builds from what is held: the pickaxe); the rock breaks (the sawmill).
+# comes in (the hut's site is framed and it builds from what is held: the pickaxe); the
+# rock breaks (the sawmill).
 Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
-    .hit(patch + "/Tree").go(-2.5, -2.5).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
+    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
 # The sawmill turns four wood into planks.
@@ -131,7 +132,7 @@ Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 8).wait(11).run("flour")
 # Four flour baked into bread, the baker fed two berries.
 Leg().go(0.9, 8.9).tap(inlet_add, 4).run("oven")
 Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(16).run("baker")
-Leg().go(-1.6, 8.6).wait(1.5).run("bread")
+Leg().go(-1.6, 8.6).wait(4).run("bread")  # the boxes' corner is framed
 # South to the crate, opened with the advertisement watched; then the boots box beside it.
 Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
 Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
