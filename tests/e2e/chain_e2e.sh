@@ -141,7 +141,7 @@ Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).r
 Leg().hit(patch + "/Tree_South").hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
 # North past the wheat field and east of the village hut (walking in would build it) onto
 # the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
-Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-9, 5).wait(7.5).click(found).run("map")
+Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-8.8, 3).wait(7.5).click(found).run("map")
 # Three more planks at the sawmill and two more bricks at the stone cutter: the bridge is
 # built, the level ends, and its completed screen's next button is there to tap.
 Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill_2")
