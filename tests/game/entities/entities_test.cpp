@@ -136,7 +136,7 @@ TEST_P(Drop_Throw, Drops_Start_At_Height_One_Beside_The_Entity_Moving_Out_And_Up
     EXPECT_NEAR(out.Magnitude(), 0.8f, 1e-4);
     Engine::Vector3 v = item->Object().Get_Component<Engine::Rigid_Body>()->Velocity();
     EXPECT_FLOAT_EQ(v.y, 5);
-    EXPECT_NEAR(Engine::Vector3(v.x, 0, v.z).Magnitude(), c.Drop_Velocity, 1e-4);
+    EXPECT_NEAR((Engine::Vector3{v.x, 0, v.z}.Magnitude()), c.Drop_Velocity, 1e-4);
     EXPECT_GT(v.x * out.x + v.z * out.z, 0) << "outwards";
     EXPECT_TRUE(item->Is_Dropped());
     EXPECT_EQ(item->Object().Layer(), w.Layer("Item_Ghost"));

@@ -1,0 +1,30 @@
+#include "fuzz_world.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/engine_classes.h"
+#include "engine/store/key_value_store.h"
+#include "game/game_classes.h"
+#include "game/services/install_services.h"
+
+namespace Kelvar_Fuzz {
+
+std::filesystem::path Shipped_Content() { return std::filesystem::path(KELVAR_SOURCE_DIR) / "content"; }
+
+std::unique_ptr<Engine::Runtime> Make_World(const std::filesystem::path& content) {
+  auto world = std::make_unique<Engine::Runtime>(content);
+  world->Set_Store(Engine::Key_Value_Store::Open_In_Memory());
+  Engine::Register_Engine_Classes(world->Classes());
+  Register_Game_Classes(world->Classes());
+  Install_Services(*world, {"success", "", false, {}, nullptr});
+  return world;
+}
+
+void Require(bool promise, std::string_view why) {
+  if (promise) return;
+  std::fprintf(stderr, "broken promise: %.*s\n", static_cast<int>(why.size()), why.data());
+  std::abort();
+}
+
+}  // namespace Kelvar_Fuzz
