@@ -164,6 +164,22 @@ TEST(Entity_Save, Health_And_Life_Come_Back_Without_Drops_Or_Sounds) {
   EXPECT_EQ(w.Audio()->SFX_Play_Time.count("Rock_Die"), 0u);
 }
 
+// A hostile record cannot make the launch build drops without end: past the limit the
+// drops are refused with one line, and the rest of the record is still taken.
+TEST(Entity_Save, A_Record_With_More_Lying_Drops_Than_A_Record_May_Make_Restores_None_Of_Them) {
+  Items_World w;
+  auto& tree = Entity_At<Entity>(w, "Tree_Entity");
+  std::string drops;
+  for (long long i = 0; i <= Saveable::Max_Restored_Objects; ++i) drops += (i ? "," : "") + std::string(R"({"x":1,"y":0,"z":1})");
+  w.World->Log().Clear();
+  EXPECT_FALSE(tree.Restore(R"({"Health":2.0,"Alive":true,"Lying_Drops":[)" + drops + "]}"));
+  EXPECT_EQ(w.World->Log().Lines().size(), 1u);
+  Kelvar_Test::Run(*w.World, 0.1);
+  EXPECT_EQ(Lying(w, e_Item_Type::Wood_Item), 0);
+  EXPECT_FALSE(tree.Apply_Damage()) << "the health was restored";
+  EXPECT_TRUE(tree.Apply_Damage());
+}
+
 TEST(Entity_Save, Drops_Still_Lying_At_A_Save_Come_Back_At_The_Next_Launch) {
   Kelvar_Test::Temp_Content content;
   const std::filesystem::path dir = content.Root();
