@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a fuzz target for a bounded time:
+# Runs a fuzz target for a bounded time, with the words of tests/fuzz/<target>.dict when
+# there is one:
 #   run_fuzz.sh <target> <seconds> <seed folder>...
 # New inputs go to a scratch corpus (or to $KELVAR_FUZZ_CORPUS, kept, when set). A
 # crash, a sanitizer report, a leak, a broken promise or an input that runs over 10 s
@@ -18,5 +19,7 @@ else
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
 fi
-"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$findings/" "$corpus" "$@"
+options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/")
+dictionary="$(dirname "$0")/$(basename "$target").dict"  # words the target's inputs are made of
+if [[ -f $dictionary ]]; then options+=(-dict="$dictionary"); fi
+"$target" "${options[@]}" "$corpus" "$@"
