@@ -1,9 +1,11 @@
 // Fuzzes the scene and template reader with hostile content. Each input is written as a
 // scene file and as a template file into a copy of the shipped content folder (the
 // shipped templates linked in, so an input can build on them and override their
-// fields), then read the way the game reads content. The promises: a file is refused
-// whole, with a reason, adding nothing to the world; a file that is accepted comes to
-// life, every object switched on, and runs its first frames; nothing crashes or hangs.
+// fields), then read the way the game reads content: as a scene and as a template in
+// a world of their own, and as a level scene loaded next to the running island, which
+// unloads it again. The promises: a file is refused whole, with a reason, adding
+// nothing to the world; a file that is accepted comes to life, every object switched
+// on, and runs its first frames; nothing crashes or hangs.
 #include <unistd.h>
 
 #include <cstddef>
@@ -32,8 +34,8 @@ void Remove_Content() {
   fs::remove_all(Content(), ignored);
 }
 
-// Links every shipped folder and file in, except that scenes/ holds only the input and
-// templates/ holds links to the shipped templates beside it.
+// Links every shipped folder and file in, except that scenes/ and templates/ hold links
+// to the shipped files beside the input.
 void Make_Content() {
   Remove_Content();
   const fs::path shipped = Kelvar_Fuzz::Shipped_Content();
@@ -43,8 +45,9 @@ void Make_Content() {
     const fs::path name = entry.path().filename();
     if (name != "scenes" && name != "templates") fs::create_symlink(entry.path(), Content() / name);
   }
-  for (const auto& entry : fs::directory_iterator(shipped / "templates"))
-    fs::create_symlink(entry.path(), Content() / "templates" / entry.path().filename());
+  for (const char* folder : {"scenes", "templates"})
+    for (const auto& entry : fs::directory_iterator(shipped / folder))
+      fs::create_symlink(entry.path(), Content() / folder / entry.path().filename());
   std::atexit(Remove_Content);
 }
 
@@ -78,6 +81,24 @@ void Read_As_Scene() {
   Run_First_Frames(*world);
 }
 
+void Read_As_Level() {
+  Engine::Runtime& island = Kelvar_Fuzz::Island(Content());
+  const size_t scenes = island.Scene_Count();
+  std::string error;
+  Engine::Scene* level = island.Load_Scene(Input_Name, error);
+  if (!level) {
+    Kelvar_Fuzz::Require(!error.empty(), "a refused level says why");
+    Kelvar_Fuzz::Require(island.Scene_Count() == scenes, "a refused level adds nothing to the world");
+    return;
+  }
+  for (size_t i = 0; i < level->Root_Count(); ++i) Switch_On_Everything(*level->Root(i));
+  Run_First_Frames(island);
+  island.Unload_Scene(*level);
+  island.Step_Frame(Kelvar_Fuzz::Frame);
+  Kelvar_Fuzz::Require(island.Find_Scene(Input_Name) == nullptr, "an unloaded level is gone");
+  island.Log().Clear();
+}
+
 void Read_As_Template() {
   auto world = Kelvar_Fuzz::Make_World(Content());
   world->Create_Scene("Holder_Scene");
@@ -107,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write_Input(Content() / "templates" / (std::string(Input_Name) + ".json"), data, size);
   Read_As_Scene();
   Read_As_Template();
+  Read_As_Level();
   return 0;
 }

@@ -3,13 +3,12 @@
 // input is given to it twice: as the whole "Scene_Save_Data" envelope, and as the
 // record of one component of every saveable class. The promises: nothing crashes or
 // hangs, the world runs on afterwards, and a record the game took whole it writes back
-// in a form it takes whole again. Restores add objects (stacked and lying items), so a
-// fresh island is built once the world has grown to twice its size.
+// in a form it takes whole again.
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "fuzz_world.h"
@@ -19,24 +18,6 @@
 #include "game/shell/kelvar.h"
 
 namespace {
-
-std::unique_ptr<Engine::Runtime> Island;
-size_t Island_Objects = 0;  // how many objects a fresh island holds
-
-size_t Object_Count(const Engine::World& world) {
-  size_t count = 0;
-  world.For_Each_Object([&count](const Engine::Scene_Object&) { ++count; });
-  return count;
-}
-
-void Make_Island() {
-  Island.reset();  // the registry then points into the new one
-  Island = Kelvar_Fuzz::Make_World(Kelvar_Fuzz::Shipped_Content());
-  std::string error;
-  Kelvar_Fuzz::Require(Island->Load_Scene("Main", error) != nullptr, error);
-  for (int frame = 0; frame < 60; ++frame) Island->Step_Frame(Kelvar_Fuzz::Frame);
-  Island_Objects = Object_Count(*Island);
-}
 
 std::vector<Saveable*> Saveables() {
   Game_Elements* elements = Kelvar::Game_Elements.Get();
@@ -63,11 +44,11 @@ void Restore_As_Record(Saveable& saveable, const std::string& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!Island || Object_Count(*Island) > 2 * Island_Objects) Make_Island();
+  Engine::Runtime& island = Kelvar_Fuzz::Island(Kelvar_Fuzz::Shipped_Content());
   const std::string text(reinterpret_cast<const char*>(data), size);
-  Apply_Envelope(text, Saveables(), Island->Log());
+  Apply_Envelope(text, Saveables(), island.Log());
   for (Saveable* saveable : One_Of_Each_Class(Saveables())) Restore_As_Record(*saveable, text);
-  for (int frame = 0; frame < 2; ++frame) Island->Step_Frame(Kelvar_Fuzz::Frame);
-  Island->Log().Clear();
+  for (int frame = 0; frame < 2; ++frame) island.Step_Frame(Kelvar_Fuzz::Frame);
+  island.Log().Clear();
   return 0;
 }
