@@ -4,10 +4,11 @@
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find engine game app tests bench -name '*.h' -o -name '*.cpp')
 
-# Configures preset $(1) unless it already has a cache, then builds target $(2), or all
-# of it when $(2) is empty.
+# Configures preset $(1) afresh unless it has a cache newer than the presets (a tree
+# configured before a preset changed, its compiler say, is made again), then builds
+# target $(2), or all of it when $(2) is empty.
 define Build
-	test -f build/$(1)/CMakeCache.txt || cmake --preset $(1)
+	test build/$(1)/CMakeCache.txt -nt CMakePresets.json || cmake --preset $(1) --fresh
 	cmake --build build/$(1) -j$(JOBS) $(if $(2),--target $(2))
 endef
 
