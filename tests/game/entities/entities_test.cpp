@@ -170,7 +170,8 @@ TEST(Entity_Save, A_Record_With_More_Lying_Drops_Than_A_Record_May_Make_Restores
   Items_World w;
   auto& tree = Entity_At<Entity>(w, "Tree_Entity");
   std::string drops;
-  for (long long i = 0; i <= Saveable::Max_Restored_Objects; ++i) drops += (i ? "," : "") + std::string(R"({"x":1,"y":0,"z":1})");
+  for (long long i = 0; i <= Saveable::Max_Restored_Objects; ++i)
+    drops += (i ? "," : "") + std::string(R"({"x":1,"y":0,"z":1})");
   w.World->Log().Clear();
   EXPECT_FALSE(tree.Restore(R"({"Health":2.0,"Alive":true,"Lying_Drops":[)" + drops + "]}"));
   EXPECT_EQ(w.World->Log().Lines().size(), 1u);
