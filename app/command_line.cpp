@@ -37,6 +37,9 @@ Options:
   --content DIR         the content folder (default: the game's own content/)
   --save-on-exit        write the whole game when the run ends (headless; SIGTERM and
                         SIGINT always save, then exit with 128 + the signal's number)
+  --frame-times FILE    headless: write the wall-clock time of every frame to FILE
+                        (<game seconds> <milliseconds> a line) and print the worst
+                        frame of the first minute against the median
   --level N             development: start at level index N, whatever the save says
   --print-store         print the saved store as one JSON object and exit
   --check-content       load every scene and template of the content folder and print
@@ -184,12 +187,14 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
     } else if (a == "--ads") {
       if (!value(p.Ads) || (p.Ads != "demo" && p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
         return error("--ads takes demo, success, fail or unavailable");
-    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content") {
+    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content" ||
+               a == "--frame-times") {
       std::string& out = a == "--input"        ? p.Input_File
                          : a == "--screenshot" ? p.Screenshot
                          : a == "--sample"     ? p.Sample
                          : a == "--data-dir"   ? p.Data_Dir
-                                               : p.Content_Dir;
+                         : a == "--content"    ? p.Content_Dir
+                                               : p.Frame_Times_File;
       if (!value(out) || out.empty()) return error(std::string(a) + " needs a value");
     } else {
       return error("unknown option '" + std::string(a) + "'");
@@ -243,7 +248,8 @@ int Run_Command_Line(const Command_Line& p) {
     std::cerr << "kelvar: " << error << "\n";
     return 1;
   }
-  if (p.Headless) return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit});
+  if (p.Headless)
+    return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit, p.Frame_Times_File});
 
   Window_Options window;
   window.Fullscreen = p.Fullscreen;

@@ -15,7 +15,7 @@ struct Command_Line {
        Stats = false;
   std::optional<double> Seconds;  // game time to run; unset: the mode's own default
   std::optional<int> Level;       // development: start at this level index, over the save
-  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
+  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir, Frame_Times_File;
   Engine::Vector2 Screen{1080, 1920};
   uint64_t Seed = 1;
 };

@@ -2,6 +2,7 @@
 // machine allows, with the log on standard output.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/game_session.h"
@@ -14,9 +15,11 @@ struct Headless_Options {
   double Seconds = 10;             // game time to run
   std::vector<Input_Event> Input;  // scripted input
   bool Save_On_Exit = false;       // write the whole game at the end
+  std::string Frame_Times_File;    // where to write every frame's wall-clock time; "" for nowhere
 };
 
 // Runs a started session; returns the exit code. Runs of more than a minute of game
 // time print their progress every few seconds of wall time, and every run ends with a
-// one-line summary (both on standard error, apart from the game's log).
+// one-line summary (both on standard error, apart from the game's log), with the frame
+// times' summary when they are written.
 int Run_Headless(Game_Session& session, const Headless_Options& options);

@@ -3,6 +3,7 @@
 // frame, save and restore also over 10 and 100 copies of the island side by side.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "bench/allocation_counter.h"
@@ -51,12 +52,19 @@ void BM_Island_Frame(benchmark::State& state) {
     return;
   }
   const auto allocations_before = Allocation_Count();
+  int64_t frames_allocating = 0;
   for (auto _ : state) {
+    const auto before = Allocation_Count();
     player.Before_Frame();
     game.Step();
+    frames_allocating += Allocation_Count() != before;
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(Allocation_Count() - allocations_before),
-                                                          benchmark::Counter::kAvgIterations);
+  const double allocations = static_cast<double>(Allocation_Count() - allocations_before);
+  state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+  // The share of frames that allocate at all: those in which something happens (a hit
+  // drops an item, the target arrow rebuilds its list, a save).
+  state.counters["allocating_frames"] =
+      benchmark::Counter(static_cast<double>(frames_allocating), benchmark::Counter::kAvgIterations);
   state.counters["objects"] = Object_Count(game.World());
 }
 BENCHMARK(BM_Island_Frame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

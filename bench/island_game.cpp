@@ -35,6 +35,17 @@ std::filesystem::path Temp_Folder(const std::string& name) {
   return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
 }
 
+// Drops the ground colliders from a copy: the island's ground is an endless plane at sea
+// level, which already carries every copy; a hundred of them would have every body
+// touch a hundred planes.
+void Drop_Ground_Colliders(Engine::Json& object) {
+  if (auto components = object.find("Components"); components != object.end())
+    for (auto it = components->begin(); it != components->end();)
+      it = it->value("Class", "") == "Ground_Collider" ? components->erase(it) : it + 1;
+  if (auto children = object.find("Children"); children != object.end())
+    for (Engine::Json& child : *children) Drop_Ground_Colliders(child);
+}
+
 std::string Copy_Root_Name(int k) { return "Island_Copy_" + std::to_string(k); }
 
 // The main scene with `copies - 1` copies of the world's island content added under
@@ -47,7 +58,10 @@ Engine::Json Main_Scene_With_Copies(const std::filesystem::path& shipped, int co
   if (!world_root) throw std::runtime_error("the main scene has no Game_Elements");
   Engine::Json island = Engine::Json::array();
   for (const Engine::Json& child : (*world_root)["Children"])
-    if (!Not_Copied.count(child.value("Name", ""))) island.push_back(child);
+    if (!Not_Copied.count(child.value("Name", ""))) {
+      island.push_back(child);
+      Drop_Ground_Colliders(island.back());
+    }
   const int side = static_cast<int>(std::ceil(std::sqrt(copies)));
   for (int k = 1; k < copies; ++k)
     (*world_root)["Children"].push_back({{"Name", Copy_Root_Name(k)},
@@ -94,6 +108,7 @@ Island_Game::Island_Game(int copies) : Data_Dir_(Temp_Folder("kelvar_island_data
   Session_Options options;
   options.Content_Dir = Island_Content(copies);
   options.Data_Dir = Data_Dir_;
+  options.Ads_Mode = "success";  // as the headless runner has it
   Session_ = std::make_unique<Game_Session>(options);
   std::string error;
   if (!Session_->Start(error)) throw std::runtime_error(error);

@@ -103,6 +103,8 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye) const
   return false;
 }
 
+void See_Through_Fader::On_Create() { Mesh_Library::Of(World()).Prepare_All(); }
+
 void See_Through_Fader::On_Late_Update(float dt) {
   Render_Registry& registry = Render_Registry::Of(World());
   Covering_.clear();

@@ -16,6 +16,10 @@ float Canvas::Scale_Factor(Vector2 screen) const {
   return std::exp(Lerp(log_width, log_height, Clamp01(Match_Width_Or_Height)));
 }
 
+void Canvas::On_Create() { Pointer_Dispatch::Of(World()).Add_Canvas(*this); }
+
+void Canvas::On_Destroy() { Pointer_Dispatch::Of(World()).Remove_Canvas(*this); }
+
 float Canvas::Scale_Factor() const { return Scale_Factor(Pointer_Dispatch::Of(World()).Screen_Size()); }
 
 }  // namespace Engine
