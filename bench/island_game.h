@@ -14,7 +14,8 @@ namespace Kelvar_Bench {
 
 // A content folder of the shipped content whose main scene holds `copies` islands:
 // the first is the island itself, the others copies of its world (ground, props, shore,
-// items, entities, stations, interactables; not the player or the quests) placed apart
+// items, entities, stations, interactables; not the player, the quests or the ground's
+// endless plane, which the first island's is for every copy) placed apart
 // on a grid, each under a root "Island_Copy_<k>" of the world root. For one island the
 // shipped content itself; otherwise written once per count and process, every other
 // file linking to the shipped one.
