@@ -41,7 +41,8 @@ bool Frame_Times::Write(const std::filesystem::path& file, std::string& error) c
 std::string Describe(const Frame_Times::Summary& summary, double up_to_game_seconds) {
   char text[200];
   const double ratio = summary.Median_Ms > 0 ? summary.Worst_Ms / summary.Median_Ms : 0;
-  std::snprintf(text, sizeof text, "median %.3f ms, worst %.3f ms at %.2f s (%.0fx the median) over the %zu frames of the first %.0f s",
+  std::snprintf(text, sizeof text,
+                "median %.3f ms, worst %.3f ms at %.2f s (%.0fx the median) over the %zu frames of the first %.0f s",
                 summary.Median_Ms, summary.Worst_Ms, summary.Worst_At, ratio, summary.Frames, up_to_game_seconds);
   return text;
 }

@@ -18,10 +18,10 @@ class Frame_Times {
   void Add(double game_seconds, double wall_seconds) { Frames_.push_back({game_seconds, wall_seconds}); }
 
   struct Summary {
-    size_t Frames = 0;      // frames summarised
-    double Median_Ms = 0;   // the median frame, milliseconds
-    double Worst_Ms = 0;    // the slowest frame
-    double Worst_At = 0;    // the game time at the end of the slowest frame
+    size_t Frames = 0;     // frames summarised
+    double Median_Ms = 0;  // the median frame, milliseconds
+    double Worst_Ms = 0;   // the slowest frame
+    double Worst_At = 0;   // the game time at the end of the slowest frame
   };
   // The frames that ended at or before `up_to_game_seconds`.
   Summary Summarise(double up_to_game_seconds) const;

@@ -58,8 +58,7 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     // Events are delivered in the input stage of the frame whose time reaches them.
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
     session.Step(Scripted_Frame_Seconds);
-    if (times)
-      times->Add(session.World().Time(), std::chrono::duration<double>(Clock::now() - frame_start).count());
+    if (times) times->Add(session.World().Time(), std::chrono::duration<double>(Clock::now() - frame_start).count());
     // The clock is read every 64 frames only: the run should measure the game, not itself.
     if (show_progress && (i & 63) == 0 && report.Wall_Seconds() >= next_progress) {
       next_progress += Progress_Every_Wall_Seconds;

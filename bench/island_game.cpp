@@ -80,7 +80,8 @@ std::filesystem::path Island_Content(int copies) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "scenes");
   for (const auto& entry : std::filesystem::directory_iterator(shipped))
-    if (entry.path().filename() != "scenes") std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
+    if (entry.path().filename() != "scenes")
+      std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
   for (const auto& entry : std::filesystem::directory_iterator(shipped / "scenes"))
     if (entry.path().filename() != "Main.json")
       std::filesystem::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());

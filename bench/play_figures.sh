@@ -34,6 +34,10 @@ fi
 "$kelvar" --headless --seconds 60 --data-dir "$work/minute" --frame-times "$work/frames.txt" "${play[@]}" \
   > /dev/null 2> "$work/minute.err"
 grep 'frame times' "$work/minute.err"
+# The same without the launch's last frames (the level scene read, play begun): the
+# worst frame of play itself.
+awk '$1 > 1 && $1 <= 60 && $2 > worst { worst = $2; at = $1 }
+     END { printf "worst frame of play (after the first second): %.3f ms at %.2f s\n", worst, at }' "$work/frames.txt"
 
 # A full run, its peak resident set read by the kernel's accounting (kilobytes).
 /usr/bin/time -f '%M' -o "$work/peak.txt" "$kelvar" --headless --seconds "$full_seconds" --data-dir "$work/full" \

@@ -182,7 +182,7 @@ class Physics_World : private Transform_Watcher {
     Vector3 Min, Max;
   };
   std::vector<Box> Changed_Static_Boxes_;  // see Note_Static_Change
-  bool Any_Settings_Dirty_ = false;  // some body has Settings_Dirty set
+  bool Any_Settings_Dirty_ = false;        // some body has Settings_Dirty set
 
   std::unique_ptr<Bullet_State> Bullet_;
   std::vector<std::unique_ptr<Body_Slot>> Bodies_;

@@ -16,9 +16,9 @@ Parsed_Command_Line Parse(std::vector<const char*> args) {
 }
 
 TEST(Command_Line, Options_Set_What_They_Name) {
-  Parsed_Command_Line p = Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads",
-                                 "demo", "--data-dir", "/tmp/k", "--fullscreen", "--save-on-exit", "--frame-times",
-                                 "/tmp/f.txt"});
+  Parsed_Command_Line p =
+      Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads", "demo", "--data-dir",
+             "/tmp/k", "--fullscreen", "--save-on-exit", "--frame-times", "/tmp/f.txt"});
   ASSERT_EQ(p.Action, e_Action::Run) << p.Error;
   EXPECT_TRUE(p.Options.Headless);
   EXPECT_EQ(p.Options.Seconds, 25.5);
