@@ -70,6 +70,14 @@ Engine::Json Main_Scene_With_Copies(const std::filesystem::path& shipped, int co
   return scene;
 }
 
+// The content folders written by this process, removed when it ends.
+struct Written_Folders {
+  std::vector<std::filesystem::path> Folders;
+  ~Written_Folders() {
+    for (const auto& folder : Folders) std::filesystem::remove_all(folder);
+  }
+};
+
 }  // namespace
 
 std::filesystem::path Island_Content(int copies) {
@@ -85,6 +93,8 @@ std::filesystem::path Island_Content(int copies) {
   for (const auto& entry : std::filesystem::directory_iterator(shipped / "scenes"))
     if (entry.path().filename() != "Main.json")
       std::filesystem::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
+  static Written_Folders written;
+  written.Folders.push_back(dir);
   std::ofstream(dir / "scenes" / "Main.json") << Main_Scene_With_Copies(shipped, copies).dump();
   return dir;
 }

@@ -17,8 +17,8 @@ namespace Kelvar_Bench {
 // items, entities, stations, interactables; not the player, the quests or the ground's
 // endless plane, which the first island's is for every copy) placed apart
 // on a grid, each under a root "Island_Copy_<k>" of the world root. For one island the
-// shipped content itself; otherwise written once per count and process, every other
-// file linking to the shipped one.
+// shipped content itself; otherwise written once per count and process (and removed
+// when it ends), every other file linking to the shipped one.
 std::filesystem::path Island_Content(int copies);
 
 // Gives the saveables of every copy an identifier of its own (the copy's number
