@@ -9,6 +9,7 @@
 // from opaque to Fade_Alpha, through each renderer's Fade, never its authored colour.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ class See_Through_Fader : public Component {
   void On_Disable() override;
 
  private:
-  bool On_Fading_Layer(const Mesh_Renderer& renderer) const;
+  // Bit i set when the physics layer of index i is one of Layers: read once a frame,
+  // so the test of each renderer compares no names.
+  uint32_t Fading_Layer_Mask() const;
+  bool Covers(const Mesh_Renderer& renderer, Vector3 eye, uint32_t fading_layers) const;
 
   std::vector<Ref<Mesh_Renderer>> Faded_;  // renderers whose Fade is below 1
   std::vector<Mesh_Renderer*> Covering_;   // this frame's, kept to spare allocations
