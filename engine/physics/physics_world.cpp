@@ -646,6 +646,8 @@ void Physics_World::Apply_Queued_Motion() {
       body.activate();
     }
     owner.Queued_Force_ = owner.Queued_Impulse_ = owner.Queued_Velocity_Change_ = Vector3::Zero();
+    // The last word on waking before the step (this pass is the last over every body).
+    slot->Asleep_Before_Step = !body.isActive();
   }
 }
 
@@ -658,7 +660,8 @@ void Physics_World::Carry_Riding_Triggers() {
 void Physics_World::Write_Back_Bodies() {
   for (auto& slot : Bodies_) {
     Rigid_Body& owner = *slot->Owner;
-    if (owner.Is_Kinematic()) continue;
+    // Asleep through the whole step, it is where its transform already says.
+    if (owner.Is_Kinematic() || (slot->Asleep_Before_Step && !slot->Body->isActive())) continue;
     const btTransform& pose = slot->Body->getWorldTransform();
     Transform& transform = owner.Object().Transform();
     transform.Set_Position(From_Bullet(pose.getOrigin()));
