@@ -39,8 +39,11 @@ grep 'frame times' "$work/minute.err"
 awk '$1 > 1 && $1 <= 60 && $2 > worst { worst = $2; at = $1 }
      END { printf "worst frame of play (after the first second): %.3f ms at %.2f s\n", worst, at }' "$work/frames.txt"
 
-# A full run, its peak resident set read by the kernel's accounting (kilobytes).
-/usr/bin/time -f '%M' -o "$work/peak.txt" "$kelvar" --headless --seconds "$full_seconds" --data-dir "$work/full" \
-  "${play[@]}" > /dev/null 2> "$work/full.err"
+# A full run, its peak resident set as the kernel counts it for a finished child.
+python3 - "$kelvar" --headless --seconds "$full_seconds" --data-dir "$work/full" "${play[@]}" \
+  2> "$work/full.err" <<'PY'
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+print("peak resident memory: %d MiB" % (resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024))
+PY
 tail -n 1 "$work/full.err"
-echo "peak resident memory: $(( $(cat "$work/peak.txt") / 1024 )) MiB"
