@@ -162,8 +162,11 @@ class Physics_World : private Transform_Watcher {
   // Wakes the dynamic bodies in the boxes of the statics that changed since the last
   // step, asleep on or in them, so they notice; bodies elsewhere sleep on.
   void Wake_Bodies_At_Changed_Statics();
+  // Applies the bodies' queued forces and velocity changes, and notes which bodies go
+  // into the step asleep.
   void Apply_Queued_Motion();
   void Carry_Riding_Triggers();
+  // Writes the poses of the bodies Bullet may have moved back to their transforms.
   void Write_Back_Bodies();
   void Update_Overlaps();
   // Delivers call `index` of Calls_ to both objects, stopping if a side goes away.
