@@ -36,10 +36,12 @@ test: deps
 	$(call Build,dev)
 	$(call Test,dev)
 
-# Builds the optimised benchmarks and runs them: make bench ARGS=--benchmark_filter=Store.
+# Builds the optimised benchmarks and runs them: make bench ARGS=--benchmark_filter=Store;
+# then the figures of whole headless runs (worst frame, peak memory: bench/play_figures.sh).
 bench: deps
-	$(call Build,release,kelvar_bench)
+	$(call Build,release,kelvar_bench kelvar)
 	build/release/bench/kelvar_bench $(ARGS)
+	bench/play_figures.sh build/release/app/kelvar
 
 # Builds the optimised game and plays it headless for hours of game time at full speed,
 # sampling its resident memory (bench/soak.py; fails when it grows): make soak ARGS="--hours 8".

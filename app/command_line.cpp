@@ -37,6 +37,9 @@ Options:
   --content DIR         the content folder (default: the game's own content/)
   --save-on-exit        write the whole game when the run ends (headless; SIGTERM and
                         SIGINT always save, then exit with 128 + the signal's number)
+  --frame-times FILE    headless: write the wall-clock time of every frame to FILE
+                        (<game seconds> <milliseconds> a line) and print the worst
+                        frame of the first minute against the median
   --level N             development: start at level index N, whatever the save says
   --autosave-every S    development, headless: also save the whole game every S seconds
                         of wall-clock time (e.g. 0.005), on top of the game's own saves,
@@ -192,12 +195,14 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
     } else if (a == "--ads") {
       if (!value(p.Ads) || (p.Ads != "demo" && p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
         return error("--ads takes demo, success, fail or unavailable");
-    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content") {
+    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content" ||
+               a == "--frame-times") {
       std::string& out = a == "--input"        ? p.Input_File
                          : a == "--screenshot" ? p.Screenshot
                          : a == "--sample"     ? p.Sample
                          : a == "--data-dir"   ? p.Data_Dir
-                                               : p.Content_Dir;
+                         : a == "--content"    ? p.Content_Dir
+                                               : p.Frame_Times_File;
       if (!value(out) || out.empty()) return error(std::string(a) + " needs a value");
     } else {
       return error("unknown option '" + std::string(a) + "'");
@@ -257,6 +262,7 @@ int Run_Command_Line(const Command_Line& p) {
   if (p.Headless) {
     Headless_Options run{p.Seconds.value_or(10), std::move(input), p.Save_On_Exit};
     run.Autosave_Every = p.Autosave_Every;
+    run.Frame_Times_File = p.Frame_Times_File;
     return Run_Headless(session, run);
   }
 

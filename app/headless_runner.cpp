@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "app/frame_times.h"
 #include "app/stop_signals.h"
 #include "engine/store/key_value_store.h"
 
@@ -16,6 +18,10 @@ constexpr double Progress_After_Game_Seconds = 60;
 constexpr double Progress_Every_Wall_Seconds = 5;
 
 using Clock = std::chrono::steady_clock;
+
+// The frame times' summary looks at this much game time from the start: the first
+// minute of play, where first uses happen.
+constexpr double First_Minute = 60;
 
 // How far a run has come, for the progress lines and the summary.
 struct Run_Report {
@@ -68,10 +74,14 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
   const bool show_progress = options.Seconds > Progress_After_Game_Seconds;
   double next_progress = Progress_Every_Wall_Seconds;
   auto frames = static_cast<long long>(std::llround(options.Seconds / Scripted_Frame_Seconds));
+  std::optional<Frame_Times> times;
+  if (!options.Frame_Times_File.empty()) times.emplace(static_cast<size_t>(frames));
   for (long long i = 0; i < frames && !Stop_Signals::Received(); ++i) {
+    const Clock::time_point frame_start = times ? Clock::now() : Clock::time_point{};
     // Events are delivered in the input stage of the frame whose time reaches them.
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
     session.Step(Scripted_Frame_Seconds);
+    if (times) times->Add(session.World().Time(), std::chrono::duration<double>(Clock::now() - frame_start).count());
     autosave.After_Frame(session);
     // The clock is read every 64 frames only: the run should measure the game, not itself.
     if (show_progress && (i & 63) == 0 && report.Wall_Seconds() >= next_progress) {
@@ -90,6 +100,14 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
   std::fprintf(stderr, "kelvar: ran %.1f s of game time in %.1f s (%.1fx real time), %s%s\n", game,
                report.Wall_Seconds(), report.Speed(game), report.Saves(session).c_str(),
                saved ? "" : "; the save at the end failed");
+  if (times) {
+    std::string error;
+    if (!times->Write(options.Frame_Times_File, error)) {
+      std::fprintf(stderr, "kelvar: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "kelvar: frame times: %s\n", Describe(times->Summarise(First_Minute), First_Minute).c_str());
+  }
   if (!saved) return 1;
   return signal ? Stop_Signals::Exit_Code(signal) : 0;
 }

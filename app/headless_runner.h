@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/game_session.h"
@@ -18,9 +19,11 @@ struct Headless_Options {
   // Development: also write the whole game whenever this many seconds of wall-clock
   // time have passed since the last such save; unset: only the game's own saves.
   std::optional<double> Autosave_Every;
+  std::string Frame_Times_File;    // where to write every frame's wall-clock time; "" for nowhere
 };
 
 // Runs a started session; returns the exit code. Runs of more than a minute of game
 // time print their progress every few seconds of wall time, and every run ends with a
-// one-line summary (both on standard error, apart from the game's log).
+// one-line summary (both on standard error, apart from the game's log), with the frame
+// times' summary when they are written.
 int Run_Headless(Game_Session& session, const Headless_Options& options);

@@ -70,6 +70,10 @@ const Gpu_Mesh& Gpu_Mesh_Cache::Get(const std::string& name) {
   return Meshes_.emplace(name, Upload(Library_.Get(name, Log_))).first->second;
 }
 
+void Gpu_Mesh_Cache::Prepare_All() {
+  for (const std::string& name : Library_.File_Names()) Get(name);
+}
+
 void Gpu_Mesh_Cache::Point_Instances(size_t byte_offset) {
   auto stride = static_cast<GLsizei>(sizeof(Engine::Mesh_Instance));
   for (GLuint column = 0; column < 4; ++column)

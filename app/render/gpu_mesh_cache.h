@@ -1,6 +1,6 @@
-// Meshes on the GPU: each mesh of content/meshes/ uploaded once, on first use, as a
-// vertex array ready for instanced drawing. A mesh that cannot be built is drawn as
-// the neutral placeholder (reported once in the log).
+// Meshes on the GPU: each mesh of content/meshes/ uploaded once, all of them before the
+// first picture (Prepare_All), as a vertex array ready for instanced drawing. A mesh
+// that cannot be built is drawn as the neutral placeholder (reported once in the log).
 #pragma once
 
 #include <filesystem>
@@ -34,6 +34,9 @@ class Gpu_Mesh_Cache {
 
   // The mesh, uploaded on first use (the placeholder when it cannot be built).
   const Gpu_Mesh& Get(const std::string& name);
+  // Uploads every mesh of the folder now, before the first picture, so that no frame
+  // of play reads a mesh file or fills a buffer the first time something shows.
+  void Prepare_All();
 
   // Points the instance attributes of the bound vertex array at the Mesh_Instance
   // records starting `byte_offset` into the bound GL_ARRAY_BUFFER.

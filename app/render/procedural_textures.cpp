@@ -93,11 +93,12 @@ float Water(float u, float v) {
   return 0.82f + 0.18f * std::pow(streak, 3.0f) * 2.2f;
 }
 
+constexpr std::pair<std::string_view, Painter> Painters[] = {{"Grass", Grass}, {"Sand", Sand}, {"Dirt", Dirt},
+                                                             {"Stone", Stone}, {"Wood", Wood}, {"Planks", Planks},
+                                                             {"Water", Water}};
+
 Painter Painter_Named(std::string_view name) {
-  static constexpr std::pair<std::string_view, Painter> painters[] = {
-      {"Grass", Grass}, {"Sand", Sand},     {"Dirt", Dirt},  {"Stone", Stone},
-      {"Wood", Wood},   {"Planks", Planks}, {"Water", Water}};
-  for (const auto& [text, painter] : painters)
+  for (const auto& [text, painter] : Painters)
     if (text == name) return painter;
   return nullptr;
 }
@@ -118,6 +119,16 @@ bool Paint_Procedural_Texture(std::string_view name, int size, std::vector<uint8
       p[3] = 255;
     }
   return true;
+}
+
+std::vector<std::string_view> Procedural_Texture_Names() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, painter] : Painters) names.push_back(name);
+  return names;
+}
+
+void Texture_Cache::Prepare_All() {
+  for (std::string_view name : Procedural_Texture_Names()) Get(std::string(name));
 }
 
 Texture_Cache::~Texture_Cache() {

@@ -16,6 +16,8 @@
 
 // Paints the texture `name` (size x size RGBA); false for a name it does not know.
 bool Paint_Procedural_Texture(std::string_view name, int size, std::vector<uint8_t>& rgba);
+// Every name Paint_Procedural_Texture knows.
+std::vector<std::string_view> Procedural_Texture_Names();
 
 class Texture_Cache {
  public:
@@ -26,6 +28,8 @@ class Texture_Cache {
 
   // The texture, made on first use; 0 (untextured) for an unknown name, reported once.
   GLuint Get(const std::string& name);
+  // Makes every texture now, before the first picture, so no frame of play paints one.
+  void Prepare_All();
 
  private:
   Engine::Log& Log_;

@@ -55,6 +55,8 @@ bool Renderer::Init(std::string& error) {
   Atlas_ = Engine::Icon_Atlas::Build(Content_Root_ / "icons", Icon_Scale, Log_);
   Atlas_Texture_ = Upload_Texture(Atlas_.Width(), Atlas_.Height(), GL_RGBA, Atlas_.Pixels().data(), 2);
   Font_Texture_ = Upload_Texture(Font_.Width(), Font_.Height(), GL_RED, Font_.Pixels().data(), 0);
+  Meshes_.Prepare_All();
+  Textures_.Prepare_All();
   return Shadows_.Init(Shadow_Map_Size, error) && Mesh_Pass_.Init(error) && Sky_And_Sea_.Init(error) &&
          Billboards_.Init(error) && Ui_.Init(error);
 }

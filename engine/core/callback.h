@@ -8,8 +8,11 @@
 // (From_Function) compare equal to nothing but copies of themselves.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -120,7 +123,19 @@ void Remove_Listener(Listener_List<Args...>& list, const Callback<Args...>& call
 // is first called by the next pass, and no other is skipped.
 template <class... Args, class... Passed>
 void Invoke_Listeners(Listener_List<Args...>& list, Passed&&... args) {
-  const Listener_List<Args...> snapshot = list;
+  // The pass's copy of the list lies on the stack for the few listeners a list has,
+  // so that a pass (every pointer event, every player action) allocates nothing.
+  constexpr size_t Copied_In_Place = 8;
+  std::array<Callback<Args...>, Copied_In_Place> in_place;
+  Listener_List<Args...> on_heap;
+  std::span<const Callback<Args...>> snapshot;
+  if (list.size() <= Copied_In_Place) {
+    std::copy(list.begin(), list.end(), in_place.begin());
+    snapshot = std::span<const Callback<Args...>>(in_place.data(), list.size());
+  } else {
+    on_heap = list;
+    snapshot = on_heap;
+  }
   for (size_t i = 0; i < snapshot.size(); ++i) {
     const Callback<Args...>& c = snapshot[i];
     // Unchanged lists (the common case) need no search.

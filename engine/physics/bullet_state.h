@@ -53,8 +53,9 @@ struct Body_Slot {
   Pose_Watch Watch;
   Vector3 Built_Scale;
   int Layer = 0;
-  bool Settings_Dirty = true;  // mass, inertia, filter or children to take over
-  size_t Index = 0;            // in Physics_World::Bodies_
+  bool Settings_Dirty = true;       // mass, inertia, filter or children to take over
+  bool Asleep_Before_Step = false;  // asleep as the step began: Bullet will not move it
+  size_t Index = 0;                 // in Physics_World::Bodies_
 };
 
 // A live Collider. Attached means it is in Bullet: as a child of its body's compound

@@ -24,6 +24,9 @@ constexpr float Least_Mass = 0.0001f;
 constexpr float Swept_Sphere_Share = 0.8f;
 // A body with no collider turns like a ball of this radius.
 constexpr float Bare_Body_Radius = 0.5f;
+// Bodies this far (metres) outside the box of a static that came, went or moved are
+// woken too: more than Bullet's contact margins, so a body resting on it is in reach.
+constexpr float Static_Wake_Reach = 0.1f;
 
 // content/physics_layers.json as authored.
 struct Layers_File {
@@ -496,16 +499,16 @@ void Physics_World::Attach(Collider_Slot& slot) {
     body->Riders.push_back(&slot);
   } else {
     own.forceActivationState(ISLAND_SLEEPING);
-    Statics_Changed_ = true;
+    Note_Static_Change(own);
   }
 }
 
 void Physics_World::Detach(Collider_Slot& slot) {
   if (!slot.Attached) return;
   if (slot.Object) {
+    if (!slot.Body) Note_Static_Change(*slot.Object);
     Bullet_->Dynamics.removeCollisionObject(slot.Object.get());
     if (slot.Body) std::erase(slot.Body->Riders, &slot);
-    else Statics_Changed_ = true;
     slot.Object.reset();
   } else {
     // The body must never hold a freed shape, even until its settings are applied.
@@ -527,18 +530,36 @@ void Physics_World::Step(float step_seconds) {
   Sync_Bodies_From_Transforms();
   Sync_Colliders_From_Transforms();
   Flush_Pending();
-  if (Statics_Changed_) {
-    // Bodies asleep on or in a static that came, went or moved must notice it.
-    for (auto& body : Bodies_)
-      if (!body->Owner->Is_Kinematic()) body->Body->activate(true);
-    Statics_Changed_ = false;
-  }
+  Wake_Bodies_At_Changed_Statics();
   Apply_Queued_Motion();
   Carry_Riding_Triggers();
   Bullet_->Dynamics.stepSimulation(step_seconds, 0);
   ++Step_Count_;
   Write_Back_Bodies();
   Update_Overlaps();
+}
+
+void Physics_World::Note_Static_Change(const btCollisionObject& object) {
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  Changed_Static_Boxes_.push_back({From_Bullet(low), From_Bullet(high)});
+}
+
+void Physics_World::Wake_Bodies_At_Changed_Statics() {
+  if (Changed_Static_Boxes_.empty()) return;
+  struct Wake_Bodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (btRigidBody* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
+        body->activate(true);
+      return true;
+    }
+  } wake;
+  // A body resting on a static touches its box only within the contact margins.
+  const btVector3 reach(Static_Wake_Reach, Static_Wake_Reach, Static_Wake_Reach);
+  for (const Box& box : Changed_Static_Boxes_)
+    Bullet_->Broadphase.aabbTest(To_Bullet(box.Min) - reach, To_Bullet(box.Max) + reach, wake);
+  Changed_Static_Boxes_.clear();
 }
 
 void Physics_World::Set_Gravity(Vector3 gravity) {
@@ -598,10 +619,11 @@ void Physics_World::Sync_Colliders_From_Transforms() {
     bool static_in_place = slot->Attached && !slot->Body && !relayered && !Body_Above(*slot->Owner) &&
                            object.Transform().Lossy_Scale() == slot->Built_Scale;
     if (static_in_place) {
+      Note_Static_Change(*slot->Object);  // where it was
       slot->Object->setWorldTransform(Shape_Pose(*slot->Owner));
       Bullet_->Dynamics.updateSingleAabb(slot->Object.get());
       slot->Watch.Take(object, nullptr);
-      Statics_Changed_ = true;
+      Note_Static_Change(*slot->Object);  // where it is
     } else {
       // Reshaped, relayered, reparented, or moved on its body: built afresh.
       Detach(*slot);
@@ -624,6 +646,8 @@ void Physics_World::Apply_Queued_Motion() {
       body.activate();
     }
     owner.Queued_Force_ = owner.Queued_Impulse_ = owner.Queued_Velocity_Change_ = Vector3::Zero();
+    // The last word on waking before the step (this pass is the last over every body).
+    slot->Asleep_Before_Step = !body.isActive();
   }
 }
 
@@ -636,7 +660,8 @@ void Physics_World::Carry_Riding_Triggers() {
 void Physics_World::Write_Back_Bodies() {
   for (auto& slot : Bodies_) {
     Rigid_Body& owner = *slot->Owner;
-    if (owner.Is_Kinematic()) continue;
+    // Asleep through the whole step, it is where its transform already says.
+    if (owner.Is_Kinematic() || (slot->Asleep_Before_Step && !slot->Body->isActive())) continue;
     const btTransform& pose = slot->Body->getWorldTransform();
     Transform& transform = owner.Object().Transform();
     transform.Set_Position(From_Bullet(pose.getOrigin()));

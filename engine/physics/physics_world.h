@@ -51,6 +51,9 @@ class Rigid_Body;
 struct Body_Slot;
 struct Collider_Slot;
 struct Bullet_State;
+}  // namespace Engine
+class btCollisionObject;
+namespace Engine {
 
 // The most layers a collision matrix can have (one bit each in a layer mask).
 inline constexpr int Max_Physics_Layers = 32;
@@ -154,8 +157,16 @@ class Physics_World final : private Transform_Watcher {
   // The step, in order.
   void Sync_Bodies_From_Transforms();
   void Sync_Colliders_From_Transforms();
+  // Notes the box a static collider takes or leaves (it came, went or moved).
+  void Note_Static_Change(const btCollisionObject& object);
+  // Wakes the dynamic bodies in the boxes of the statics that changed since the last
+  // step, asleep on or in them, so they notice; bodies elsewhere sleep on.
+  void Wake_Bodies_At_Changed_Statics();
+  // Applies the bodies' queued forces and velocity changes, and notes which bodies go
+  // into the step asleep.
   void Apply_Queued_Motion();
   void Carry_Riding_Triggers();
+  // Writes the poses of the bodies Bullet may have moved back to their transforms.
   void Write_Back_Bodies();
   void Update_Overlaps();
   // Delivers call `index` of Calls_ to both objects, stopping if a side goes away.
@@ -170,8 +181,11 @@ class Physics_World final : private Transform_Watcher {
   Vector3 Gravity_{0, -9.81f, 0};
   uint64_t Step_Count_ = 0;
   uint64_t Next_Serial_ = 1;
-  bool Statics_Changed_ = false;
-  bool Any_Settings_Dirty_ = false;  // some body has Settings_Dirty set
+  struct Box {
+    Vector3 Min, Max;
+  };
+  std::vector<Box> Changed_Static_Boxes_;  // see Note_Static_Change
+  bool Any_Settings_Dirty_ = false;        // some body has Settings_Dirty set
 
   std::unique_ptr<Bullet_State> Bullet_;
   std::vector<std::unique_ptr<Body_Slot>> Bodies_;

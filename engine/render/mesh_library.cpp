@@ -13,6 +13,11 @@ Mesh_Library& Mesh_Library::Of(World& world) {
   return *world.Service<Mesh_Library>();
 }
 
+void Mesh_Library::Prepare_All() {
+  std::string unused;  // kept by the cache and reported on first use
+  for (const std::string& name : File_Names()) Cache_.Find(name, unused);
+}
+
 const Mesh_Data& Mesh_Library::Get(std::string_view name, Log& log) {
   const Mesh_Data* mesh = Cache_.Find_Or_Report(name, log, "Mesh");
   return mesh ? *mesh : Placeholder();

@@ -1,4 +1,5 @@
-// The meshes of content/meshes/, built from their files on first use and kept.
+// The meshes of content/meshes/, built from their files on first use (or all up front,
+// behind the loading screen) and kept.
 // A mesh that cannot be built is reported once and drawn as a neutral placeholder,
 // so a content mistake never takes the game down.
 #pragma once
@@ -33,6 +34,9 @@ class Mesh_Library {
   static const Mesh_Data& Placeholder();
   // The names of every mesh file in the folder, sorted.
   std::vector<std::string> File_Names() const { return Cache_.File_Names(); }
+  // Builds every mesh of the folder now (one that cannot be built is reported when it
+  // is first asked for, as before), so that no frame of play reads a mesh file.
+  void Prepare_All();
 
  private:
   Content_Cache<Mesh_Data> Cache_;

@@ -67,13 +67,22 @@ float Distance_To_Segment(Vector3 point, Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-bool See_Through_Fader::On_Fading_Layer(const Mesh_Renderer& renderer) const {
-  const std::string& layer = Physics_World::Of(World()).Layer_Name(renderer.Object().Layer());
-  return std::find(Layers.begin(), Layers.end(), layer) != Layers.end();
+uint32_t See_Through_Fader::Fading_Layer_Mask() const {
+  const Physics_World& physics = Physics_World::Of(World());
+  uint32_t mask = 0;
+  for (int layer = 0; layer < physics.Layer_Count() && layer < Max_Physics_Layers; ++layer)
+    if (std::find(Layers.begin(), Layers.end(), physics.Layer_Name(layer)) != Layers.end()) mask |= 1u << layer;
+  return mask;
 }
 
 bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye) const {
-  if (renderer.Mesh.empty() || !On_Fading_Layer(renderer)) return false;
+  return Covers(renderer, eye, Fading_Layer_Mask());
+}
+
+bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye, uint32_t fading_layers) const {
+  const int layer = renderer.Object().Layer();
+  const bool fading = layer >= 0 && layer < Max_Physics_Layers && (fading_layers >> layer & 1u);
+  if (renderer.Mesh.empty() || !fading) return false;
   const Scene_Object& prop = renderer.Object();
   if (prop.Is_Under(Object())) return false;
   const Mesh_Data& mesh = Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log());
@@ -103,13 +112,16 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye) const
   return false;
 }
 
+void See_Through_Fader::On_Create() { Mesh_Library::Of(World()).Prepare_All(); }
+
 void See_Through_Fader::On_Late_Update(float dt) {
   Render_Registry& registry = Render_Registry::Of(World());
   Covering_.clear();
   if (const Camera* camera = registry.Main_Camera()) {
     Vector3 eye = camera->Transform().Position();
+    const uint32_t fading_layers = Fading_Layer_Mask();
     for (Mesh_Renderer* r : registry.Meshes.Items())
-      if (Covers(*r, eye)) Covering_.push_back(r);
+      if (Covers(*r, eye, fading_layers)) Covering_.push_back(r);
   }
   float lowest = Clamp01(Fade_Alpha);
   float step = Fade_Seconds > 0 ? (1 - lowest) * dt / Fade_Seconds : 1;

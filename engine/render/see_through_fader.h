@@ -9,6 +9,7 @@
 // from opaque to Fade_Alpha, through each renderer's Fade, never its authored colour.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,18 @@ class See_Through_Fader : public Component {
   bool Covers(const Mesh_Renderer& renderer, Vector3 eye) const;
 
   // Fades after the frame has moved the camera and the object.
+  // Prepares every mesh while the scene loads: a prop first crossing the sight line, or
+  // a stump shown when a tree falls, then reads no file in a frame of play.
+  void On_Create() override;
   void On_Late_Update(float delta_seconds) override;
   // Gives back every prop's full opacity.
   void On_Disable() override;
 
  private:
-  bool On_Fading_Layer(const Mesh_Renderer& renderer) const;
+  // Bit i set when the physics layer of index i is one of Layers: read once a frame,
+  // so the test of each renderer compares no names.
+  uint32_t Fading_Layer_Mask() const;
+  bool Covers(const Mesh_Renderer& renderer, Vector3 eye, uint32_t fading_layers) const;
 
   std::vector<Ref<Mesh_Renderer>> Faded_;  // renderers whose Fade is below 1
   std::vector<Mesh_Renderer*> Covering_;   // this frame's, kept to spare allocations

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_loader.h"
 
 #include <deque>
+#include <span>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/json_read.h"
@@ -26,7 +27,8 @@ class Scene_Loader::Builder {
   Builder(Scene_Loader& loader, World& world) : Loader_(loader), World_(world), Context_(*this) {}
 
   // The objects of `roots_json` as roots of one file scope; null entries on error.
-  std::vector<std::unique_ptr<Scene_Object>> Build_Roots(const Json& roots_json, const std::filesystem::path& file) {
+  std::vector<std::unique_ptr<Scene_Object>> Build_Roots(std::span<const Json> roots_json,
+                                                         const std::filesystem::path& file) {
     Context_.File = file.string();
     Scope& scope = Scopes_.emplace_back();
     std::vector<std::unique_ptr<Scene_Object>> roots;
@@ -345,7 +347,7 @@ std::unique_ptr<Scene> Scene_Loader::Read_Scene(std::string_view name, std::stri
     return nullptr;
   }
   Builder builder(*this, World_);
-  auto roots = builder.Build_Roots((*json)["Objects"], file);
+  auto roots = builder.Build_Roots((*json)["Objects"].get_ref<const Json::array_t&>(), file);
   if (!builder.Resolve()) {
     error = builder.Errors_Text();
     return nullptr;
@@ -379,8 +381,9 @@ std::unique_ptr<Scene_Object> Scene_Loader::Read_Template(std::string_view name,
   auto asset = Template(name, error);
   if (!asset) return nullptr;
   Builder builder(*this, World_);
-  Json roots = Json::array({asset->Root});
-  auto built = builder.Build_Roots(roots, asset->File);
+  // Built from the cached root itself: a copy of its JSON would cost every instance
+  // as many allocations again as its objects and fields.
+  auto built = builder.Build_Roots(std::span<const Json>(&asset->Root, 1), asset->File);
   if (!builder.Resolve() || !built.front()) {
     error = builder.Errors_Text();
     return nullptr;

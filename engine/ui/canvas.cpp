@@ -16,6 +16,15 @@ float Canvas::Scale_Factor(Vector2 screen) const {
   return std::exp(Lerp(log_width, log_height, Clamp01(Match_Width_Or_Height)));
 }
 
+// A world without the pointer dispatch (a bare Engine::World) has no UI walk to tell.
+void Canvas::On_Create() {
+  if (auto* pointers = World().Service<Pointer_Dispatch>()) pointers->Add_Canvas(*this);
+}
+
+void Canvas::On_Destroy() {
+  if (auto* pointers = World().Service<Pointer_Dispatch>()) pointers->Remove_Canvas(*this);
+}
+
 float Canvas::Scale_Factor() const { return Scale_Factor(Pointer_Dispatch::Of(World()).Screen_Size()); }
 
 }  // namespace Engine

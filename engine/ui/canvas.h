@@ -27,6 +27,10 @@ class Canvas : public Component {
   // Pixels per canvas unit on the world's screen.
   float Scale_Factor() const;
 
+  // Known to the world's UI walk from creation to destruction.
+  void On_Create() override;
+  void On_Destroy() override;
+
   static void Describe(Class_Builder<Canvas>& c) {
     c.Field("Reference_Resolution", &Canvas::Reference_Resolution)
         .Field("Match_Width_Or_Height", &Canvas::Match_Width_Or_Height)

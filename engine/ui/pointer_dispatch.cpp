@@ -58,6 +58,8 @@ Scene_Object* Pointer_Dispatch::Hit_Test(Vector2 point) const {
 
 Scene_Object* Pointer_Dispatch::Pressed_Element() const { return Held_ ? Pressed_.Get() : nullptr; }
 
+void Pointer_Dispatch::Remove_Canvas(const Canvas& canvas) { std::erase(Canvases_, &canvas); }
+
 Pointer_Dispatch& Pointer_Dispatch::Of(World& world) { return *world.Service<Pointer_Dispatch>(); }
 
 void Pointer_Dispatch::Dispatch_Queued() {

@@ -31,6 +31,7 @@ namespace Engine {
 
 class World;
 class Scene_Object;
+class Canvas;
 
 class Pointer_Dispatch {
  public:
@@ -55,6 +56,13 @@ class Pointer_Dispatch {
   void Set_Screen_Size(Vector2 pixels) { Screen_Size_ = pixels; }
   Vector2 Screen_Size() const { return Screen_Size_; }
 
+  // The canvases that have been created and not destroyed, in no order: the UI walk
+  // visits only the scene roots that hold one, so the world's other objects cost a
+  // pointer or a drawn frame nothing. A Canvas adds and removes itself.
+  void Add_Canvas(const Canvas& canvas) { Canvases_.push_back(&canvas); }
+  void Remove_Canvas(const Canvas& canvas);
+  const std::vector<const Canvas*>& Canvases() const { return Canvases_; }
+
  private:
   void Release(const Pointer_Event& event, bool may_click);
   void Press(Scene_Object* hit, int order, const Pointer_Event& event);
@@ -64,6 +72,7 @@ class Pointer_Dispatch {
   World& World_;
   Vector2 Screen_Size_{1080, 1920};
   std::vector<Pointer_Event> Queued_;
+  std::vector<const Canvas*> Canvases_;
   bool Held_ = false;
   bool Covered_ = false;               // held, but taken from its element by a cover
   Vector2 Position_;                   // where the held pointer is

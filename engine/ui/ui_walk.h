@@ -59,16 +59,30 @@ void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
   for (size_t i = 0; i < object.Child_Count(); ++i) Walk(*object.Child(i), state, screen, visit);
 }
 
+// Whether a canvas of the world lies in the tree of `root`; a tree without one holds
+// no drawn element.
+inline bool Holds_A_Canvas(const Scene_Object& root, const std::vector<const Canvas*>& canvases) {
+  for (const Canvas* canvas : canvases) {
+    const Scene_Object* top = &canvas->Object();
+    while (top->Parent()) top = top->Parent();
+    if (top == &root) return true;
+  }
+  return false;
+}
+
 }  // namespace Ui_Walk_Detail
 
 // Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
 template <class F>
 void For_Each_Ui_Element(World& world, F&& visit) {
-  Vector2 screen = Pointer_Dispatch::Of(world).Screen_Size();
+  const Pointer_Dispatch& pointers = Pointer_Dispatch::Of(world);
+  const Vector2 screen = pointers.Screen_Size();
   for (size_t s = 0; s < world.Scene_Count(); ++s) {
     Scene* scene = world.Scene_At(s);
     if (scene->Unloading()) continue;
-    for (size_t r = 0; r < scene->Root_Count(); ++r) Ui_Walk_Detail::Walk(*scene->Root(r), {}, screen, visit);
+    for (size_t r = 0; r < scene->Root_Count(); ++r)
+      if (Ui_Walk_Detail::Holds_A_Canvas(*scene->Root(r), pointers.Canvases()))
+        Ui_Walk_Detail::Walk(*scene->Root(r), {}, screen, visit);
   }
 }
 

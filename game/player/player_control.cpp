@@ -58,13 +58,18 @@ void Player_Control::Remove_Action_Listener(const Engine::Callback<Action_Info>&
 
 void Player_Control::On_Joystick(Engine::Vector2 vector) {
   if (::Movement_Control* movement = Movement_Control.Get()) movement->Set_Movement_Vector(vector);
-  if (Character_Control && Character_Control->Walk_Speed > 0) Start_Routine(Delay_Show_Running_Boots());
-  else Waiting_For_Delay_Show_Running_Boots = false;
+  if (!Character_Control || Character_Control->Walk_Speed <= 0) {
+    Waiting_For_Delay_Show_Running_Boots = false;
+    return;
+  }
+  // Judged here rather than in the routine, so that a joystick event while the offer
+  // waits or shows starts no routine (a routine's frame is a heap allocation).
+  if (Waiting_For_Delay_Show_Running_Boots) return;
+  if (Powerup_Button* button = Running_Boots_Button(); button && button->Is_Button_Active()) return;
+  Start_Routine(Delay_Show_Running_Boots());
 }
 
 Engine::Routine Player_Control::Delay_Show_Running_Boots() {
-  if (Waiting_For_Delay_Show_Running_Boots) co_return;
-  if (Powerup_Button* button = Running_Boots_Button(); button && button->Is_Button_Active()) co_return;
   Waiting_For_Delay_Show_Running_Boots = true;
   co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay);
   // The flag stays set until the player stops.

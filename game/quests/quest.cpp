@@ -301,10 +301,14 @@ bool Quest::Collect_Requirement_Done(const Requirement& req) const {
   ::Player_Control* player = Kelvar::Player_Control.Get();
   if (!player) return false;
   // A kind listed twice needs both counts: the requirement is judged by its kind's total.
-  for (const Collect_Set& total : Collect_Totals())
-    if (total.Collect_Item == req.Item.Collect_Item)
-      return player->Inventory_Has_Item(total.Collect_Item_Type(), total.Count);
-  return false;
+  return player->Inventory_Has_Item(req.Item.Collect_Item_Type(), Collect_Total(req.Item.Collect_Item));
+}
+
+int Quest::Collect_Total(e_Item_Type kind) const {
+  int total = 0;
+  for (const Requirement& req : Requirements)
+    if (req.Type == e_Action_Perform_Type::Collect && req.Item.Collect_Item == kind) total += req.Item.Count;
+  return total;
 }
 
 std::vector<Collect_Set> Quest::Collect_Totals() const {

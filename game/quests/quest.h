@@ -94,6 +94,9 @@ class Quest : public Saveable {
   bool Collect_Requirement_Done(const Requirement& req) const;
   // The collect requirements with one entry per kind, counting every listing of it.
   std::vector<Collect_Set> Collect_Totals() const;
+  // What the collect requirements ask of one kind, every listing of it counted; judged
+  // every frame by the quest bar, so it allocates nothing.
+  int Collect_Total(e_Item_Type kind) const;
   bool Kill_Requirement_Done(const Requirement& req) const;
   bool Water_Requirement_Done(const Requirement& req) const;
   bool Build_Requirement_Done(const Requirement& req) const;

@@ -18,7 +18,8 @@ Parsed_Command_Line Parse(std::vector<const char*> args) {
 TEST(Command_Line, Options_Set_What_They_Name) {
   Parsed_Command_Line p =
       Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads", "demo", "--data-dir",
-             "/tmp/k", "--fullscreen", "--save-on-exit", "--autosave-every", "0.005"});
+             "/tmp/k", "--fullscreen", "--save-on-exit", "--autosave-every", "0.005", "--frame-times",
+             "/tmp/f.txt"});
   ASSERT_EQ(p.Action, e_Action::Run) << p.Error;
   EXPECT_TRUE(p.Options.Headless);
   EXPECT_EQ(p.Options.Seconds, 25.5);
@@ -30,6 +31,7 @@ TEST(Command_Line, Options_Set_What_They_Name) {
   EXPECT_TRUE(p.Options.Fullscreen);
   EXPECT_TRUE(p.Options.Save_On_Exit);
   EXPECT_EQ(p.Options.Autosave_Every, 0.005);
+  EXPECT_EQ(p.Options.Frame_Times_File, "/tmp/f.txt");
 
   Parsed_Command_Line defaults = Parse({});
   EXPECT_EQ(defaults.Action, e_Action::Run);
@@ -58,6 +60,7 @@ TEST(Command_Line, Usage_Errors_Name_The_Option) {
       {{"--seed", "-3"}, "--seed takes a whole number"},
       {{"--ads", "sucess"}, "--ads takes demo, success, fail or unavailable"},
       {{"--data-dir", ""}, "--data-dir needs a value"},
+      {{"--frame-times"}, "--frame-times needs a value"},
       {{"--input"}, "--input needs a value"},
       {{"--headless", "--frobnicate"}, "unknown option '--frobnicate'"},
       {{"--headless", "--autosave-every", "0"}, "--autosave-every takes seconds of wall-clock time"},

@@ -202,6 +202,25 @@ TEST_F(Rigid_Body_Test, A_Body_Asleep_On_A_Platform_Falls_When_The_Platform_Goes
   EXPECT_LT(crate.Transform().Position().y, -2);
 }
 
+// Only the bodies where a static changed are woken: both crates lie in the box their
+// platform leaves, one when it drops, one when it slides far aside.
+TEST_F(Rigid_Body_Test, A_Body_Asleep_On_A_Platform_Falls_When_The_Platform_Moves_Away) {
+  auto& dropping = Make("Dropping", {0, -0.5f, 0});
+  Add_Box(dropping, {4, 1, 4});
+  auto& sliding = Make("Sliding", {100, -0.5f, 0});
+  Add_Box(sliding, {4, 1, 4});
+  auto& above_dropping = Make_Crate({0, 0.6f, 0});
+  auto& above_sliding = Make_Crate({100, 0.6f, 0});
+  Run_Seconds(4);  // long enough for Bullet to put them to sleep
+  ASSERT_NEAR(above_dropping.Transform().Position().y, 0.5f, 0.02f);
+  ASSERT_NEAR(above_sliding.Transform().Position().y, 0.5f, 0.02f);
+  dropping.Transform().Set_Position({0, -5.5f, 0});
+  sliding.Transform().Set_Position({120, -0.5f, 0});
+  Run_Seconds(2);
+  EXPECT_NEAR(above_dropping.Transform().Position().y, -4.5f, 0.05f) << "it fell onto the platform below";
+  EXPECT_LT(above_sliding.Transform().Position().y, -5) << "it fell where the platform was";
+}
+
 TEST_F(Rigid_Body_Test, A_Static_Collider_Moved_By_Code_Is_Followed_At_The_Next_Step) {
   auto& crate = Make_Crate({0, 3, 0});
   auto& platform = Make("Platform", {0, -10, 0});

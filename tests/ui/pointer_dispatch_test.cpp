@@ -103,6 +103,27 @@ TEST_F(Hit_Test_Scene, Higher_Sort_Order_Wins_Over_Hierarchy_Order) {
   EXPECT_EQ(Hit({350, 350}), &cover);
 }
 
+// The walk enters only the roots that hold a canvas, wherever below the root it lies,
+// and forgets a canvas once it is destroyed, with its object or on its own.
+TEST_F(Hit_Test_Scene, A_Canvas_Deep_Under_A_Plain_Root_Is_Found_Until_It_Is_Destroyed) {
+  Scene_Object& holder = World.Create_Object("Holder", &World.Create_Object("World_Root"));
+  Scene_Object& popup = World.Create_Object("Popup", &holder);
+  Add<Engine::Canvas>(popup).Sort_Order = 1;
+  Scene_Object& card = Image_Box("Card", popup, 0, 0, 200, 200);
+  Scene_Object& other = World.Create_Object("Other");
+  auto& other_canvas = Add<Engine::Canvas>(other);
+  other_canvas.Sort_Order = 2;
+  Scene_Object& badge = Image_Box("Badge", other, 900, 1700, 100, 100);
+  EXPECT_EQ(Hit({50, 50}), &card);
+  EXPECT_EQ(Hit({950, 1750}), &badge);
+
+  World.Destroy(popup);
+  World.Destroy(other_canvas);
+  World.Step_Frame(1.0f / 60);
+  EXPECT_EQ(Hit({50, 50}), &Back) << "the card went with its canvas";
+  EXPECT_EQ(Hit({950, 1750}), &Back) << "without its canvas the badge is not drawn";
+}
+
 // ---------------------------------------------------------------------------------
 // Delivery
 // ---------------------------------------------------------------------------------

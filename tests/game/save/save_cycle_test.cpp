@@ -2,6 +2,9 @@
 // saves that cost no more than what is broken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/frame/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/save/save_active_state.h"
@@ -186,9 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Saveable, New_Identifiers_Are_Short_And_Plain) {
   for (int i = 0; i < 2000; ++i) {
     std::string id = Saveable::Generate_New_ID();
+    // 22 Base64 characters less the '/' and '+' among them: a few ids in a million lose
+    // more than six, so there is no floor above one character.
     EXPECT_LE(id.size(), 22u);
-    EXPECT_GE(id.size(), 16u);
-    EXPECT_EQ(id.find_first_of("/+="), std::string::npos) << id;
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        << id;
   }
   EXPECT_NE(Saveable::Generate_New_ID(), Saveable::Generate_New_ID());
 }
