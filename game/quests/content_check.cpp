@@ -21,15 +21,6 @@ bool Is_Authoring_Line(const std::string& text) {
   return text.starts_with("Game_Action (") || text.starts_with("Quest (");
 }
 
-std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir) {
-  auto world = std::make_unique<Engine::Runtime>(content_dir);
-  world->Set_Store(Engine::Key_Value_Store::Open_In_Memory());
-  Engine::Register_Engine_Classes(world->Classes());
-  Register_Game_Classes(world->Classes());
-  Install_Services(*world, {"success", "", false, {}, nullptr});
-  return world;
-}
-
 std::vector<std::string> Json_Files(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -116,4 +107,13 @@ Content_Check_Report Check_Content(const std::filesystem::path& content_dir) {
   // A mistyped folder must not pass as clean content.
   if (report.Files_Checked == 0) report.Errors.push_back(content_dir.string() + ": no scenes or templates");
   return report;
+}
+
+std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir) {
+  auto world = std::make_unique<Engine::Runtime>(content_dir);
+  world->Set_Store(Engine::Key_Value_Store::Open_In_Memory());
+  Engine::Register_Engine_Classes(world->Classes());
+  Register_Game_Classes(world->Classes());
+  Install_Services(*world, {"success", "", false, {}, nullptr});
+  return world;
 }

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/frame/runtime.h"
 
 struct Content_Check_Report {
   std::vector<std::string> Errors;    // each names its file
@@ -16,3 +19,9 @@ struct Content_Check_Report {
 };
 
 Content_Check_Report Check_Content(const std::filesystem::path& content_dir);
+
+// The world the check loads into: `content_dir` with every engine and game class
+// registered, the scripted services installed (advertisements succeed) and a store in
+// memory, so that nothing outside the content folder is read or written. Tools that
+// only exercise content (the fuzz targets) build theirs the same way.
+std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir);

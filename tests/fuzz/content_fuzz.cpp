@@ -69,7 +69,7 @@ void Run_First_Frames(Engine::Runtime& world) {
 }
 
 void Read_As_Scene() {
-  auto world = Kelvar_Fuzz::Make_World(Content());
+  auto world = Make_Check_World(Content());
   std::string error;
   Engine::Scene* scene = world->Load_Scene(Input_Name, error);
   if (!scene) {
@@ -100,7 +100,7 @@ void Read_As_Level() {
 }
 
 void Read_As_Template() {
-  auto world = Kelvar_Fuzz::Make_World(Content());
+  auto world = Make_Check_World(Content());
   world->Create_Scene("Holder_Scene");
   Engine::Scene_Object& holder = world->Create_Object("Holder");
   std::string error;

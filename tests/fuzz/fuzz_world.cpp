@@ -4,23 +4,10 @@
 #include <cstdlib>
 
 #include "engine/core/scene_object.h"
-#include "engine/engine_classes.h"
-#include "engine/store/key_value_store.h"
-#include "game/game_classes.h"
-#include "game/services/install_services.h"
 
 namespace Kelvar_Fuzz {
 
 std::filesystem::path Shipped_Content() { return std::filesystem::path(KELVAR_SOURCE_DIR) / "content"; }
-
-std::unique_ptr<Engine::Runtime> Make_World(const std::filesystem::path& content) {
-  auto world = std::make_unique<Engine::Runtime>(content);
-  world->Set_Store(Engine::Key_Value_Store::Open_In_Memory());
-  Engine::Register_Engine_Classes(world->Classes());
-  Register_Game_Classes(world->Classes());
-  Install_Services(*world, {"success", "", false, {}, nullptr});
-  return world;
-}
 
 namespace {
 
@@ -37,7 +24,7 @@ Engine::Runtime& Island(const std::filesystem::path& content) {
   static size_t fresh_objects = 0;  // how many objects a fresh island holds
   if (island && Object_Count(*island) <= 2 * fresh_objects) return *island;
   island.reset();
-  island = Make_World(content);
+  island = Make_Check_World(content);
   std::string error;
   Require(island->Load_Scene("Main", error) != nullptr, error);
   for (int frame = 0; frame < 60; ++frame) island->Step_Frame(Frame);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/frame/runtime.h"
+#include "game/quests/content_check.h"
 
 namespace Kelvar_Fuzz {
 
@@ -14,10 +15,6 @@ constexpr float Frame = 1.0f / 60.0f;
 
 // The shipped content folder.
 std::filesystem::path Shipped_Content();
-
-// A world over `content` with every engine and game class registered, the scripted
-// services installed (ads succeed) and an in-memory store, as the content check makes.
-std::unique_ptr<Engine::Runtime> Make_World(const std::filesystem::path& content);
 
 // A world of the island (the scene "Main" of `content`) that has run its first second,
 // for targets that try many inputs on the running game (building it takes far longer
