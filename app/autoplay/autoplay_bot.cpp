@@ -18,6 +18,9 @@
 #include "game/shell/game_control.h"
 #include "game/shell/game_elements.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/screens.h"
+#include "game/entities/waterable_entity.h"
+#include "game/ui/quest_info_bar.h"
 #include "game/ui/target_arrow.h"
 
 namespace {
@@ -41,7 +44,8 @@ constexpr double Repress_After = 0.5;      // the same button is not pressed aga
 constexpr double Longest_Hold = 8;         // a held button is let go and pressed anew after this
 constexpr float Item_Reach = 0.25f;        // walk onto a lying item; stop this near anything else
 constexpr float Target_Reach = 1.0f;
-constexpr float Plan_Margin = 20;          // metres of ground mapped round the walker and the goal
+constexpr float Plan_Margin = 20;
+constexpr int Water_To_Set_Out = 3;        // water held before walking to a plant to water          // metres of ground mapped round the walker and the goal
 
 Vector2 Flat(Engine::Vector3 p) { return {p.x, p.z}; }
 
@@ -59,6 +63,64 @@ std::string Seconds_Text(double seconds) {
 }  // namespace
 
 Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options) : World_(world), Options_(options) {}
+
+Engine::Component* Autoplay_Bot::Target() const {
+  Engine::Scene_Object* player = Player();
+  const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
+  Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  // With no arrow to follow, a player picks up what lies about (a found piece may be what
+  // the quest waits for).
+  if (!target) return Nearest_Lying_Item();
+  // The arrow shows no way to a plant to water: it points at the quest's own giver, and
+  // the quest bar shows the plant's picture. The bot walks to the plant the bar names,
+  // filling the water collector at the nearest water source first (the watering can's
+  // button shows water as the missing item).
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
+  ::Quest_Info_Bar* bar = screen ? screen->Quest_Info_Bar.Get() : nullptr;
+  const Quest* shown = bar && bar->Object().Active_In_Hierarchy() ? bar->Shown_Quest() : nullptr;
+  if (!shown || target != shown) return target;
+  for (const Quest::Requirement& req : shown->Requirements)
+    if (req.Type == e_Action_Perform_Type::Water && !shown->Water_Requirement_Done(req) && req.Waterable_Entity &&
+        req.Waterable_Entity->Object().Active_In_Hierarchy()) {
+      Engine::Component* plant = req.Waterable_Entity.Get();
+      const int water = Counts_Now().Counts[static_cast<int>(e_Item_Type::Water_Item)];
+      if (water >= Water_To_Set_Out || (water > 0 && Target_.Get() == plant)) return plant;
+      Engine::Component* source = Nearest_Source(Item::Get_Item_Type(e_Item_Type::Water_Item));
+      return source ? source : plant;
+    }
+  return target;
+}
+
+template <class T, class Wanted>
+T* Autoplay_Bot::Nearest(Wanted wanted) const {
+  ::Game_Elements* root = Kelvar::Game_Elements.Get();
+  Engine::Scene_Object* player = Player();
+  if (!root || !player) return nullptr;
+  std::vector<T*> found;
+  root->Object().Get_Components_In_Children(found);
+  T* best = nullptr;
+  float best_distance = 1e30f;
+  const Vector2 from = Flat(player->Transform().Position());
+  for (T* candidate : found) {
+    const float distance = (Flat(candidate->Object().Transform().Position()) - from).Sqr_Magnitude();
+    if (distance < best_distance && wanted(*candidate)) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+Engine::Component* Autoplay_Bot::Nearest_Source(Item_Kind kind) const {
+  // Each kind's item template bears the kind's name.
+  return Nearest<Entity>(
+      [kind](const Entity& entity) { return entity.Is_Alive() && entity.Drop_Item_Prefab.Name == kind->Name; });
+}
+
+Engine::Component* Autoplay_Bot::Nearest_Lying_Item() const {
+  return Nearest<Item>([](const Item&) { return true; });
+}
 
 Engine::Scene_Object* Autoplay_Bot::Player() const {
   ::Player_Control* player = Kelvar::Player_Control.Get();
@@ -114,10 +176,13 @@ void Autoplay_Bot::Follow_Quests() {
                            Quest_States_[i] == static_cast<int>(State::Completed);
     Quest_States_[i] = state;
     Quest_Times& times = Quests_[i];
-    if (state == static_cast<int>(State::Started) && !was_going && !times.Started) {
+    const bool completed = state == static_cast<int>(State::Completed);
+    // A quest that starts and completes at once is seen completed only.
+    if ((state == static_cast<int>(State::Started) || completed) && !was_going && !times.Started) {
       times.Started = World_.Time();
       World_.Log().Info("Autoplay: quest " + times.Name + " started at " + Seconds_Text(World_.Time()));
-    } else if (state == static_cast<int>(State::Completed) && !times.Completed) {
+    }
+    if (completed && !times.Completed) {
       times.Completed = World_.Time();
       World_.Log().Info("Autoplay: quest " + times.Name + " completed at " + Seconds_Text(World_.Time()));
     }
@@ -163,10 +228,7 @@ void Autoplay_Bot::Let_Go() {
 }
 
 bool Autoplay_Bot::Use_Screen() {
-  Engine::Scene_Object* player = Player();
-  const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
-  Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing,
-                      arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr};
+  Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing, Target()};
   if (Pointer_ == e_Pointer::Pressing && !Holding_) {
     // A tap: the press went down in the last frame, it comes up in this one.
     Let_Go();
@@ -274,8 +336,7 @@ void Autoplay_Bot::Watch_For_Stuck(Vector2 position, bool pushing) {
 
 void Autoplay_Bot::Walk() {
   Engine::Scene_Object* player = Player();
-  const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
-  Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  Engine::Component* target = player ? Target() : nullptr;
   const ::Input_Control* input = Kelvar::Input_Control.Get();
   if (!target || (input && !input->Input_Enabled)) {
     Let_Go();
@@ -286,6 +347,7 @@ void Autoplay_Bot::Walk() {
   const Vector2 position = Flat(player->Transform().Position());
   const Vector2 goal = Flat(target->Object().Transform().Position());
   if (target != Target_.Get()) {
+    World_.Log().Debug("Autoplay: heading for " + target->Object().Name());
     Target_ = target;
     Stuck_Points_.clear();
     Circle_Step_ = 0;

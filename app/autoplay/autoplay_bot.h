@@ -13,6 +13,7 @@
 
 #include "app/autoplay/play_record.h"
 #include "app/autoplay/walk_map.h"
+#include "game/items/item_type.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_event.h"
 
@@ -54,6 +55,15 @@ class Autoplay_Bot {
   bool Plan(Engine::Vector2 from, Engine::Vector2 goal, float reach);
   void Watch_For_Stuck(Engine::Vector2 position, bool pushing);
   Engine::Scene_Object* Player() const;
+  // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
+  Engine::Component* Target() const;
+  // The nearest living thing that drops items of `kind`, or none.
+  Engine::Component* Nearest_Source(Item_Kind kind) const;
+  // The nearest item lying in the world, or none.
+  Engine::Component* Nearest_Lying_Item() const;
+  // The nearest T below the world root that is `wanted`.
+  template <class T, class Wanted>
+  T* Nearest(Wanted wanted) const;
 
   Engine::World& World_;
   Autoplay_Options Options_;
