@@ -89,8 +89,10 @@ bool Press_Point(Engine::World& world, Engine::Scene_Object& object, Engine::Vec
   if (!object.Active_In_Hierarchy()) return false;
   const Engine::Pointer_Dispatch& pointers = Engine::Pointer_Dispatch::Of(world);
   const Engine::Rect rect = Engine::Ui_Frame::Of(object, pointers.Screen_Size()).Screen_Rect();
-  // The middle first, then towards the corners: a badge or a count may lie over a part.
-  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}}) {
+  // The middle first, then towards the corners and the edges: a badge or a count may lie
+  // over a part.
+  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f},
+                                {0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.12f}, {0.5f, 0.88f}}) {
     const Engine::Vector2 at{rect.Min.x + rect.Size().x * share.x, rect.Min.y + rect.Size().y * share.y};
     if (Inside(pointers.Hit_Test(at), object)) {
       point = at;
