@@ -38,8 +38,9 @@ PY
 }
 
 # Stopped by its game time, with the save at the end, at points where different quests
-# are under way (the chain takes some 35 s of game time).
-for stop in 4 12 20; do
+# are under way (the chain takes some 35 s of game time): the hut, the rock, the hunt and
+# the watering.
+for stop in 4 12 16 20; do
   dir="$work/stop_$stop"
   "$kelvar" --headless --autoplay --seconds $stop --save-on-exit --data-dir "$dir/data" \
     --report "$dir/first.json" > "$dir.log" 2>&1 || fail "run stopped at $stop s: exit $?"
