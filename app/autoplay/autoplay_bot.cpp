@@ -40,6 +40,8 @@ constexpr double Stuck_Window = 0.5;       // a walk that moves less than Stuck_
 constexpr float Stuck_Distance = 0.15f;
 constexpr double Detour_Seconds = 0.5;     // the sidestep out of a stuck place
 constexpr double Idle_Before_Circling = 4; // at the target with nothing happening: try another side
+constexpr float Circle_Degrees = 70;       // round the target, a step
+constexpr float Circle_Step_Out = 2.5f;    // metres further out, every other step
 constexpr double Repress_After = 0.5;      // the same button is not pressed again sooner
 constexpr double Longest_Hold = 8;         // a held button is let go and pressed anew after this
 constexpr float Item_Reach = 0.25f;        // walk onto a lying item; stop this near anything else
@@ -367,9 +369,13 @@ void Autoplay_Bot::Walk() {
   if (now < Detour_Until_) return walk_towards(Detour_Direction_);
 
   const float reach = dynamic_cast<Item*>(target) ? Item_Reach : Target_Reach;
-  // Standing at the target with nothing happening: try another side of it.
+  // Standing at the target with nothing happening: try another side of it, every other
+  // time from further out, so that a volume the bot already stood in is entered anew.
   Vector2 aim_at = goal;
-  if (Circle_Step_ > 0) aim_at = goal + Turned(Circle_From_, 70.0f * static_cast<float>(Circle_Step_));
+  if (Circle_Step_ > 0) {
+    const Vector2 side = Turned(Circle_From_, Circle_Degrees * static_cast<float>(Circle_Step_));
+    aim_at = goal + side.Normalized() * (side.Magnitude() + (Circle_Step_ % 2 ? Circle_Step_Out : 0.0f));
+  }
   if (now >= Next_Plan_) {
     Plan(position, aim_at, Circle_Step_ > 0 ? Item_Reach : reach);
     Next_Plan_ = now + Plan_Every;

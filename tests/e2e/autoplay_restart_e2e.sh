@@ -38,7 +38,7 @@ PY
 }
 
 # Stopped by its game time, with the save at the end, at points where different quests
-# are under way (the chain takes some 35 s of game time): the hut, the rock, the hunt and
+# are under way (the chain takes some 35 s of game time): the felling, the rock, the hunt and
 # the watering.
 for stop in 4 12 16 20; do
   dir="$work/stop_$stop"
