@@ -42,6 +42,7 @@ constexpr double Detour_Seconds = 0.5;     // the sidestep out of a stuck place
 constexpr double Idle_Before_Circling = 4; // at the target with nothing happening: try another side
 constexpr float Circle_Degrees = 70;       // round the target, a step
 constexpr float Circle_Step_Out = 2.5f;    // metres further out, every other step
+constexpr int Circles_Before_Errand = 3;   // then go and pick up the nearest item lying about
 constexpr double Repress_After = 0.5;      // the same button is not pressed again sooner
 constexpr double Longest_Hold = 8;         // a held button is let go and pressed anew after this
 constexpr float Item_Reach = 0.25f;        // walk onto a lying item; stop this near anything else
@@ -338,7 +339,13 @@ void Autoplay_Bot::Watch_For_Stuck(Vector2 position, bool pushing) {
 
 void Autoplay_Bot::Walk() {
   Engine::Scene_Object* player = Player();
-  Engine::Component* target = player ? Target() : nullptr;
+  // An errand ends with the first item picked up: the quests judge again on that action.
+  if (Errand_ && Counts_Now().Counts != Errand_Counts_.Counts) Errand_ = false;
+  Engine::Component* target = !player ? nullptr : Errand_ ? Nearest_Lying_Item() : Target();
+  if (Errand_ && !target) {
+    Errand_ = false;
+    target = Target();
+  }
   const ::Input_Control* input = Kelvar::Input_Control.Get();
   if (!target || (input && !input->Input_Enabled)) {
     Let_Go();
@@ -408,4 +415,10 @@ void Autoplay_Bot::Walk() {
   ++Circle_Step_;
   Idle_Since_ = -1;
   Next_Plan_ = 0;
+  // Round the target and still nothing: a player would do something else meanwhile (a
+  // structure built by a scripted moment is judged only at the player's next action).
+  if (Circle_Step_ > Circles_Before_Errand) {
+    Errand_ = true;
+    Errand_Counts_ = counts;
+  }
 }

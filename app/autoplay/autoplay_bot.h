@@ -103,4 +103,6 @@ class Autoplay_Bot {
   Count_Sample Idle_Counts_;
   int Circle_Step_ = 0;     // how far round the target the bot has moved to
   Engine::Vector2 Circle_From_;
+  bool Errand_ = false;  // picking up the nearest item, away from a target where nothing happens
+  Count_Sample Errand_Counts_;
 };

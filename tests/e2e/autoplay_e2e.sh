@@ -10,7 +10,7 @@ kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-bound=240  # seconds of game time the whole chain may take
+bound=120  # seconds of game time the whole chain may take (it takes 35 to 60)
 
 run() {  # run NAME ARGS...: an autoplay run on its own data dir, its report and chart
   local name="$1"; shift
