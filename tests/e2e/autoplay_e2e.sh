@@ -2,8 +2,8 @@
 # End to end: the autoplay bot plays the shipped level from a fresh start to its end
 # through the pointer alone, within the game time this test allows, and ends the run
 # itself; its report lists every quest in chain order, each started and completed in
-# this run, and its chart draws them. The same seed plays the same run again, to the
-# byte. With --keep-playing it presses the completed screen's next button and plays on
+# this run, and its chart draws them; it takes rewarded offers only when the
+# advertisements pay. The same seed plays the same run again, to the byte. With --keep-playing it presses the completed screen's next button and plays on
 # until --seconds ends the run.
 set -euo pipefail
 kelvar="$1"
@@ -65,6 +65,17 @@ if missing:
 if len(chart.getElementsByTagName("polyline")) == 0:
     sys.exit("the chart draws no item counts")
 PY
+
+# Rewarded offers are taken when the advertisements pay, and only then; the level is
+# completed either way.
+grep -q 'Autoplay: tap rewarded' "$work/first.log" || fail "no rewarded offer was taken with --ads success"
+run unpaid --seconds $bound --ads fail
+grep -q 'Autoplay: tap rewarded' "$work/unpaid.log" && fail "a rewarded offer was taken with --ads fail"
+python3 -c '
+import json, sys
+if not json.load(open(sys.argv[1]))["level_completed"]:
+    sys.exit("the level was not completed with --ads fail")
+' "$work/unpaid.json" || fail "ads fail"
 
 # What the bot did is saved: every quest completed, the level index unchanged.
 "$kelvar" --data-dir "$work/first" --print-store | python3 -c '
