@@ -237,7 +237,7 @@ void Game_Action::Check_Fields(Engine::Log& log, const std::string& parent_name)
     // Crafting.
     case e_Game_Action_Type::Enable_Craft_Station:
     case e_Game_Action_Type::Disable_Craft_Station:
-      if (!Craft_Station) log.Error(head + "): Craft_Station is null!");
+      if (!Craft_Station) log.Warning(head + "): Craft_Station is null!");
       break;
     // Interactables.
     case e_Game_Action_Type::Enable_Merchant:
