@@ -157,7 +157,8 @@ int Run_Autoplay(Game_Session& session, const Command_Line& p) {
   bot_options.Rewarded_Ads = session.Options().Ads_Mode == "success";
   bot_options.Keep_Playing = p.Keep_Playing;
   Autoplay_Bot bot(session.World(), bot_options);
-  Headless_Options run{p.Seconds.value_or(Autoplay_Default_Seconds), {}, p.Save_On_Exit, [&bot] { return bot.Before_Frame(); }};
+  Headless_Options run{
+      p.Seconds.value_or(Autoplay_Default_Seconds), {}, p.Save_On_Exit, [&bot] { return bot.Before_Frame(); }};
   int code = Run_Headless(session, run);
   const Play_Record record = bot.Record();
   std::string error;

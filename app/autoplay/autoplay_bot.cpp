@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "game/entities/waterable_entity.h"
 #include "game/items/item.h"
 #include "game/items/item_collector.h"
 #include "game/player/input_control.h"
@@ -19,7 +20,6 @@
 #include "game/shell/game_elements.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
-#include "game/entities/waterable_entity.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/target_arrow.h"
 
@@ -34,21 +34,22 @@ constexpr float Drag_Pixels = 60;
 // Where the thumb goes down to walk, as shares of the screen: low and central first,
 // clear of the popups and buttons in the middle.
 constexpr Vector2 Joystick_Spots[] = {{0.5f, 0.2f}, {0.5f, 0.32f}, {0.3f, 0.2f}, {0.7f, 0.2f}, {0.5f, 0.45f}};
-constexpr double Sample_Every = 2;         // seconds of game time between item counts
-constexpr double Plan_Every = 2;           // seconds between two plans of the way
-constexpr double Stuck_Window = 0.5;       // a walk that moves less than Stuck_Distance in this is stuck
+constexpr double Sample_Every = 2;    // seconds of game time between item counts
+constexpr double Plan_Every = 2;      // seconds between two plans of the way
+constexpr double Stuck_Window = 0.5;  // a walk that moves less than Stuck_Distance in this is stuck
 constexpr float Stuck_Distance = 0.15f;
-constexpr double Detour_Seconds = 0.5;     // the sidestep out of a stuck place
-constexpr double Idle_Before_Circling = 4; // at the target with nothing happening: try another side
-constexpr float Circle_Degrees = 70;       // round the target, a step
-constexpr float Circle_Step_Out = 2.5f;    // metres further out, every other step
-constexpr int Circles_Before_Errand = 3;   // then go and pick up the nearest item lying about
-constexpr double Repress_After = 0.5;      // the same button is not pressed again sooner
-constexpr double Longest_Hold = 8;         // a held button is let go and pressed anew after this
-constexpr float Item_Reach = 0.25f;        // walk onto a lying item; stop this near anything else
+constexpr double Detour_Seconds = 0.5;      // the sidestep out of a stuck place
+constexpr double Idle_Before_Circling = 4;  // at the target with nothing happening: try another side
+constexpr float Circle_Degrees = 70;        // round the target, a step
+constexpr float Circle_Step_Out = 2.5f;     // metres further out, every other step
+constexpr int Circles_Before_Errand = 3;    // then go and pick up the nearest item lying about
+constexpr double Repress_After = 0.5;       // the same button is not pressed again sooner
+constexpr double Longest_Hold = 8;          // a held button is let go and pressed anew after this
+constexpr float Item_Reach = 0.25f;         // walk onto a lying item; stop this near anything else
 constexpr float Target_Reach = 1.0f;
 constexpr float Plan_Margin = 20;
-constexpr int Water_To_Set_Out = 3;        // water held before walking to a plant to water          // metres of ground mapped round the walker and the goal
+constexpr int Water_To_Set_Out = 3;  // water held before walking to a plant to water          // metres of ground
+                                     // mapped round the walker and the goal
 
 Vector2 Flat(Engine::Vector3 p) { return {p.x, p.z}; }
 
@@ -199,7 +200,8 @@ Count_Sample Autoplay_Bot::Counts_Now() const {
   const Item_Collector* collector = player ? player->Get_Component_In_Children<Item_Collector>() : nullptr;
   if (!collector) return sample;
   for (int kind = 0; kind < Item_Type_Count; ++kind)
-    sample.Counts[kind] = collector->Get_Collected_Item_Count_In_Type(Item::Get_Item_Type(static_cast<e_Item_Type>(kind)));
+    sample.Counts[kind] =
+        collector->Get_Collected_Item_Count_In_Type(Item::Get_Item_Type(static_cast<e_Item_Type>(kind)));
   return sample;
 }
 
@@ -290,10 +292,13 @@ void Autoplay_Bot::Steer(Vector2 direction) {
   Finger_ = want;
 }
 
-bool Autoplay_Bot::Plan(Vector2 from, Vector2 goal, float reach) {
+void Autoplay_Bot::Plan(Vector2 from, Vector2 goal, float reach) {
   Engine::Scene_Object* player = Player();
   ::Game_Elements* root = Kelvar::Game_Elements.Get();
-  if (!player || !root) return false;
+  Path_.clear();
+  Path_Index_ = 0;
+  Path_Found_ = false;
+  if (!player || !root) return;
   Walk_Body body;
   body.Layer = player->Layer();
   const Engine::Vector3 feet = player->Transform().Position();
@@ -313,7 +318,6 @@ bool Autoplay_Bot::Plan(Vector2 from, Vector2 goal, float reach) {
   Path_ = Map_.Find_Path(from, goal, reach);
   Path_Index_ = 0;
   Path_Found_ = !Path_.empty();
-  return Path_Found_;
 }
 
 void Autoplay_Bot::Watch_For_Stuck(Vector2 position, bool pushing) {

@@ -13,9 +13,9 @@
 
 #include "app/autoplay/play_record.h"
 #include "app/autoplay/walk_map.h"
-#include "game/items/item_type.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_event.h"
+#include "game/items/item_type.h"
 
 namespace Engine {
 class Component;
@@ -52,7 +52,8 @@ class Autoplay_Bot {
   void Steer(Engine::Vector2 direction);
   void Let_Go();
   void Queue(Engine::e_Pointer_Phase phase, Engine::Vector2 at, Engine::Vector2 delta = {});
-  bool Plan(Engine::Vector2 from, Engine::Vector2 goal, float reach);
+  // Maps the ground round `from` and `goal` and finds the way; Path_Found_ tells whether one leads there.
+  void Plan(Engine::Vector2 from, Engine::Vector2 goal, float reach);
   void Watch_For_Stuck(Engine::Vector2 position, bool pushing);
   Engine::Scene_Object* Player() const;
   // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
@@ -78,7 +79,7 @@ class Autoplay_Bot {
 
   // The pointer.
   e_Pointer Pointer_ = e_Pointer::Free;
-  Engine::Vector2 Anchor_, Finger_;             // the joystick's touch-down point and where the finger is
+  Engine::Vector2 Anchor_, Finger_;                 // the joystick's touch-down point and where the finger is
   Engine::Ref<Engine::Scene_Object> Pressed_;       // the button held
   Engine::Ref<Engine::Scene_Object> Last_Pressed_;  // the button pressed last
   bool Holding_ = false;                            // the press is a hold
@@ -101,7 +102,7 @@ class Autoplay_Bot {
   Engine::Vector2 Detour_Direction_;
   double Idle_Since_ = -1;  // standing at the target since, with these counts
   Count_Sample Idle_Counts_;
-  int Circle_Step_ = 0;     // how far round the target the bot has moved to
+  int Circle_Step_ = 0;  // how far round the target the bot has moved to
   Engine::Vector2 Circle_From_;
   bool Errand_ = false;  // picking up the nearest item, away from a target where nothing happens
   Count_Sample Errand_Counts_;

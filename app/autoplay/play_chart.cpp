@@ -10,9 +10,8 @@ namespace {
 constexpr double Width = 960, Left = 190, Right = 20, Top = 40;
 constexpr double Quest_Row = 22, Gap = 50, Counts_Height = 260, Legend_Row = 18;
 // One colour a kind of item, told apart on a white page.
-constexpr const char* Kind_Colours[Item_Type_Count] = {"#8c564b", "#7f7f7f", "#d62728", "#1f77b4",
-                                                       "#e6b800", "#c49c94", "#17becf", "#bcbd22",
-                                                       "#9467bd", "#ff7f0e", "#e377c2"};
+constexpr const char* Kind_Colours[Item_Type_Count] = {"#8c564b", "#7f7f7f", "#d62728", "#1f77b4", "#e6b800", "#c49c94",
+                                                       "#17becf", "#bcbd22", "#9467bd", "#ff7f0e", "#e377c2"};
 
 std::string Number(double value) {
   char text[32];
@@ -65,8 +64,8 @@ std::string Play_Chart_Svg(const Play_Record& record) {
   // The time grid runs through both parts.
   const double step = Grid_Step(span, 10);
   for (double t = 0; t <= span + 1e-9; t += step) {
-    svg += "<line x1=\"" + Number(x_of(t)) + "\" y1=\"" + Number(Top - 8) + "\" x2=\"" + Number(x_of(t)) +
-           "\" y2=\"" + Number(counts_bottom) + "\" stroke=\"#e4e4e4\"/>\n";
+    svg += "<line x1=\"" + Number(x_of(t)) + "\" y1=\"" + Number(Top - 8) + "\" x2=\"" + Number(x_of(t)) + "\" y2=\"" +
+           Number(counts_bottom) + "\" stroke=\"#e4e4e4\"/>\n";
     svg += "<text x=\"" + Number(x_of(t)) + "\" y=\"" + Number(counts_bottom + 16) +
            "\" text-anchor=\"middle\" fill=\"#555\">" + Number(t) + " s</text>\n";
   }
@@ -104,16 +103,16 @@ std::string Play_Chart_Svg(const Play_Record& record) {
     for (const Count_Sample& sample : record.Counts)
       points += Number(x_of(sample.Time)) + "," + Number(y_of(sample.Counts[kind])) + " ";
     const std::string name(Engine::Enum_Names<e_Item_Type>::Names[kind]);
-    svg += "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" + std::string(Kind_Colours[kind]) +
-           "\" points=\"" + points + "\"><title>" + name + "</title></polyline>\n";
+    svg += "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" + std::string(Kind_Colours[kind]) + "\" points=\"" +
+           points + "\"><title>" + name + "</title></polyline>\n";
     if (legend_x > Width - 150) {
       legend_x = Left;
       ++legend_row;
     }
     const double legend_y = counts_bottom + 36 + Legend_Row * legend_row;
-    svg += "<rect x=\"" + Number(legend_x) + "\" y=\"" + Number(legend_y - 9) + "\" width=\"10\" height=\"10\" fill=\"" +
-           Kind_Colours[kind] + "\"/><text x=\"" + Number(legend_x + 14) + "\" y=\"" + Number(legend_y) + "\">" +
-           name + "</text>\n";
+    svg += "<rect x=\"" + Number(legend_x) + "\" y=\"" + Number(legend_y - 9) +
+           "\" width=\"10\" height=\"10\" fill=\"" + Kind_Colours[kind] + "\"/><text x=\"" + Number(legend_x + 14) +
+           "\" y=\"" + Number(legend_y) + "\">" + name + "</text>\n";
     legend_x += 130;
   }
   svg += "</svg>\n";

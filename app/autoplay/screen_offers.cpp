@@ -91,8 +91,15 @@ bool Press_Point(Engine::World& world, Engine::Scene_Object& object, Engine::Vec
   const Engine::Rect rect = Engine::Ui_Frame::Of(object, pointers.Screen_Size()).Screen_Rect();
   // The middle first, then towards the corners and the edges: a badge or a count may lie
   // over a part.
-  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f},
-                                {0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.12f}, {0.5f, 0.88f}}) {
+  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f},
+                                {0.3f, 0.3f},
+                                {0.7f, 0.3f},
+                                {0.3f, 0.7f},
+                                {0.7f, 0.7f},
+                                {0.12f, 0.5f},
+                                {0.88f, 0.5f},
+                                {0.5f, 0.12f},
+                                {0.5f, 0.88f}}) {
     const Engine::Vector2 at{rect.Min.x + rect.Size().x * share.x, rect.Min.y + rect.Size().y * share.y};
     if (Inside(pointers.Hit_Test(at), object)) {
       point = at;
@@ -111,7 +118,8 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
   Offers offers(world);
   ::UI_Control* ui = Kelvar::UI_Control.Get();
   if (!ui) return {};
-  if (policy.Next_Level && ui->Level_Completed_Screen) offers.Tap_Any(&ui->Level_Completed_Screen->Object(), "next level");
+  if (policy.Next_Level && ui->Level_Completed_Screen)
+    offers.Tap_Any(&ui->Level_Completed_Screen->Object(), "next level");
   if (ui->Level_Failed_Screen) offers.Tap_Any(&ui->Level_Failed_Screen->Object(), "level failed: go on");
   ::Game_Screen* screen = ui->Game_Screen.Get();
   if (!Showing(screen)) return std::move(offers.Found);

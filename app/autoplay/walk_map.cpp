@@ -120,7 +120,8 @@ void Walk_Map::Build(Engine::World& world, const Engine::Scene_Object& root, con
       const float half = std::max(capsule->Height() * 0.5f - capsule->Radius(), 0.0f);
       const int direction = capsule->Direction();
       const Engine::Vector3 axis{direction == 0 ? half : 0, direction == 1 ? half : 0, direction == 2 ? half : 0};
-      const Engine::Vector3 a = t.Transform_Point(capsule->Center() - axis), b = t.Transform_Point(capsule->Center() + axis);
+      const Engine::Vector3 a = t.Transform_Point(capsule->Center() - axis),
+                            b = t.Transform_Point(capsule->Center() + axis);
       box.Add(a, radius);
       box.Add(b, radius);
       if (box.Max.y < body.Bottom + Step_Height || box.Min.y > body.Top) continue;

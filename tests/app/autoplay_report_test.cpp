@@ -13,8 +13,8 @@ Play_Record Sample_Record() {
   record.Seed = 7;
   record.Game_Seconds = 42.123456;
   record.Level_Completed = false;
-  record.Quests = {{"Quest_One", 0.41666, 3.5}, {"Quest_Two", 3.5, 9.25}, {"Quest_<&\"Three\">", 9.25, {}},
-                   {"Quest_Four", {}, {}}};
+  record.Quests = {
+      {"Quest_One", 0.41666, 3.5}, {"Quest_Two", 3.5, 9.25}, {"Quest_<&\"Three\">", 9.25, {}}, {"Quest_Four", {}, {}}};
   Count_Sample start, later;
   later.Time = 20;
   later.Counts[static_cast<int>(e_Item_Type::Wood_Item)] = 5;

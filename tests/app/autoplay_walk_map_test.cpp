@@ -1,7 +1,6 @@
-#include "app/autoplay/walk_map.h"
-
 #include <gtest/gtest.h>
 
+#include "app/autoplay/walk_map.h"
 #include "physics/physics_scene.h"
 
 namespace {

@@ -36,8 +36,8 @@ TEST(Command_Line, Options_Set_What_They_Name) {
 }
 
 TEST(Command_Line, Autoplay_Options_Set_What_They_Name) {
-  Parsed_Command_Line p = Parse({"--headless", "--autoplay", "--keep-playing", "--report", "run.json", "--report-svg",
-                                 "run.svg"});
+  Parsed_Command_Line p =
+      Parse({"--headless", "--autoplay", "--keep-playing", "--report", "run.json", "--report-svg", "run.svg"});
   ASSERT_EQ(p.Action, e_Action::Run) << p.Error;
   EXPECT_TRUE(p.Options.Autoplay);
   EXPECT_TRUE(p.Options.Keep_Playing);
