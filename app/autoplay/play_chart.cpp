@@ -82,6 +82,10 @@ std::string Play_Chart_Svg(const Play_Record& record) {
       svg += "<rect x=\"" + Number(from) + "\" y=\"" + Number(y + 4) + "\" width=\"" +
              Number(std::max(to - from, 2.0)) + "\" height=\"" + Number(Quest_Row - 8) + "\" fill=\"" + colour +
              "\"><title>" + Escaped(quest.Name) + "</title></rect>\n";
+      const std::string span_text = (quest.Started ? Number(*quest.Started) : std::string("?")) + " to " +
+                                    (quest.Completed ? Number(*quest.Completed) + " s" : std::string("..."));
+      svg += "<text x=\"" + Number(std::min(std::max(to - from, 2.0) + from + 6, Width - 110)) + "\" y=\"" +
+             Number(y + 14) + "\" fill=\"#555\" font-size=\"10\">" + span_text + "</text>\n";
     }
   }
 
