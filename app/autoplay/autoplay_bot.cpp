@@ -3,11 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay/quest_needs.h"
 #include "app/autoplay/screen_offers.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "game/crafting/craft_station.h"
+#include "game/crafting/craft_station_inlet.h"
+#include "game/crafting/craft_station_worker.h"
 #include "game/entities/waterable_entity.h"
 #include "game/items/item.h"
 #include "game/items/item_collector.h"
@@ -75,6 +79,12 @@ Engine::Component* Autoplay_Bot::Target() const {
   // With no arrow to follow, a player picks up what lies about (a found piece may be what
   // the quest waits for).
   if (!target) return Nearest_Lying_Item();
+  // At a station that cannot make what the quest wants, a player fetches what it takes;
+  // with it in hand, the player goes to the part of the station that takes it.
+  if (auto* station = dynamic_cast<Craft_Station*>(target)) {
+    if (Engine::Component* supply = Supply_For(*station)) return supply;
+    if (Engine::Component* unit = Unit_To_Feed(*station)) return unit;
+  }
   // The arrow shows no way to a plant to water: it points at the quest's own giver, and
   // the quest bar shows the plant's picture. The bot walks to the plant the bar names,
   // filling the water collector at the nearest water source first (the watering can's
@@ -88,9 +98,9 @@ Engine::Component* Autoplay_Bot::Target() const {
     if (req.Type == e_Action_Perform_Type::Water && !shown->Water_Requirement_Done(req) && req.Waterable_Entity &&
         req.Waterable_Entity->Object().Active_In_Hierarchy()) {
       Engine::Component* plant = req.Waterable_Entity.Get();
-      const int water = Counts_Now().Counts[static_cast<int>(e_Item_Type::Water_Item)];
-      if (water >= Water_To_Set_Out || (water > 0 && Target_.Get() == plant)) return plant;
-      Engine::Component* source = Nearest_Source(Item::Get_Item_Type(e_Item_Type::Water_Item));
+      const Item_Kind water = Item::Get_Item_Type(e_Item_Type::Water_Item);
+      if (Held(water) >= Water_To_Set_Out || (Held(water) > 0 && Target_.Get() == plant)) return plant;
+      Engine::Component* source = Nearest_Source(water);
       return source ? source : plant;
     }
   return target;
@@ -120,6 +130,47 @@ Engine::Component* Autoplay_Bot::Nearest_Source(Item_Kind kind) const {
   // Each kind's item template bears the kind's name.
   return Nearest<Entity>(
       [kind](const Entity& entity) { return entity.Is_Alive() && entity.Drop_Item_Prefab.Name == kind->Name; });
+}
+
+Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
+  const Item_Kind made = Item::Get_Item_Type(station.Out_Item_Type);
+  const Craft_Station_Inlet* inlet = station.Inlet();
+  const int per_batch = std::max(station.In_Count, 1);
+  const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
+  const int batches =
+      (Still_Wanted(made) - coming + std::max(station.Out_Count, 1) - 1) / std::max(station.Out_Count, 1);
+  if (batches <= 0) return nullptr;  // its stack will do: wait for it there
+  // The inlet's kind: fetched until there is enough for every batch still wanted, or
+  // nothing more to fetch; a single batch's worth sends the bot back.
+  const Item_Kind taken = Item::Get_Item_Type(station.In_Item_Type);
+  const bool fetching = Target_.Get() && Target_.Get() != &station;
+  if (Held(taken) < (fetching ? batches * per_batch : per_batch))
+    if (Engine::Component* source = Source_Of(taken, station)) return source;
+  // The worker's food, when it has none.
+  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
+    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
+      if (Engine::Component* source = Source_Of(food, station)) return source;
+  return nullptr;
+}
+
+Engine::Component* Autoplay_Bot::Unit_To_Feed(Craft_Station& station) const {
+  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK() &&
+                                                       worker->Object().Active_In_Hierarchy() &&
+                                                       Held(worker->Get_Accepted_Item_Type()) > 0)
+    return worker;
+  Craft_Station_Inlet* inlet = station.Inlet();
+  if (inlet && inlet->Object().Active_In_Hierarchy() && Worth_Feeding(*inlet) &&
+      Held(Item::Get_Item_Type(station.In_Item_Type)) >= std::max(station.In_Count, 1))
+    return inlet;
+  return nullptr;
+}
+
+Engine::Component* Autoplay_Bot::Source_Of(Item_Kind kind, const Craft_Station& besides) const {
+  if (Item* lying = Nearest<Item>([kind](const Item& item) { return item.Kind() == kind; })) return lying;
+  if (Engine::Component* entity = Nearest_Source(kind)) return entity;
+  return Nearest<Craft_Station>([&](const Craft_Station& other) {
+    return &other != &besides && other.Enabled && Item::Get_Item_Type(other.Out_Item_Type) == kind;
+  });
 }
 
 Engine::Component* Autoplay_Bot::Nearest_Lying_Item() const {
@@ -366,10 +417,9 @@ void Autoplay_Bot::Walk() {
     Circle_Step_ = 0;
     Idle_Since_ = -1;
     Next_Plan_ = 0;
-  } else if ((goal - Goal_).Magnitude() > 1) {
+  } else if ((goal - Planned_Goal_).Magnitude() > 1) {
     Next_Plan_ = 0;  // it moved (a hunted animal)
   }
-  Goal_ = goal;
 
   auto walk_towards = [&](Vector2 direction) {
     if (Pointer_ == e_Pointer::Free) Watch_For_Stuck(position, false);
@@ -387,12 +437,20 @@ void Autoplay_Bot::Walk() {
     const Vector2 side = Turned(Circle_From_, Circle_Degrees * static_cast<float>(Circle_Step_));
     aim_at = goal + side.Normalized() * (side.Magnitude() + (Circle_Step_ % 2 ? Circle_Step_Out : 0.0f));
   }
-  if (now >= Next_Plan_) {
+  auto advance = [&] {
+    while (Path_Index_ < Path_.size() && (Path_[Path_Index_] - position).Magnitude() < Walk_Map::Cell * 0.7f)
+      ++Path_Index_;
+  };
+  advance();
+  // The way is planned anew now and then while walking; once there, only when the
+  // target moves or changes, or the bot tries another side.
+  const bool arrived = Path_Found_ && Path_Index_ >= Path_.size();
+  if (Next_Plan_ == 0 || (now >= Next_Plan_ && !arrived)) {
     Plan(position, aim_at, Circle_Step_ > 0 ? Item_Reach : reach);
+    Planned_Goal_ = goal;
     Next_Plan_ = now + Plan_Every;
+    advance();
   }
-  while (Path_Index_ < Path_.size() && (Path_[Path_Index_] - position).Magnitude() < Walk_Map::Cell * 0.7f)
-    ++Path_Index_;
   if (!Path_Found_) return walk_towards(aim_at - position);  // no way known: straight on, unsticking as it goes
   if (Path_Index_ < Path_.size()) {
     size_t aim = Path_Index_;

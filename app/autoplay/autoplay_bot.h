@@ -17,6 +17,8 @@
 #include "engine/ui/pointer_event.h"
 #include "game/items/item_type.h"
 
+class Craft_Station;
+
 namespace Engine {
 class Component;
 class Scene_Object;
@@ -60,6 +62,15 @@ class Autoplay_Bot {
   Engine::Component* Target() const;
   // The nearest living thing that drops items of `kind`, or none.
   Engine::Component* Nearest_Source(Item_Kind kind) const;
+  // What to fetch for a station that cannot make what the quest still wants (its inlet's
+  // kind, its worker's food), or none when it can.
+  Engine::Component* Supply_For(Craft_Station& station) const;
+  // The part of the station to stand at with what it takes in hand (its worker when it
+  // has no food, its inlet when feeding it is worth it), or none.
+  Engine::Component* Unit_To_Feed(Craft_Station& station) const;
+  // Where items of `kind` are had: lying, dropped by a living thing, or made by a station
+  // other than `besides`.
+  Engine::Component* Source_Of(Item_Kind kind, const Craft_Station& besides) const;
   // The nearest item lying in the world, or none.
   Engine::Component* Nearest_Lying_Item() const;
   // The nearest T below the world root that is `wanted`.
@@ -92,7 +103,7 @@ class Autoplay_Bot {
   bool Path_Found_ = false;
   Engine::Vector2 Walking_Direction_;
   Engine::Ref<Engine::Component> Target_;
-  Engine::Vector2 Goal_;
+  Engine::Vector2 Planned_Goal_;  // where the target stood when the way was planned
   double Next_Plan_ = 0;
   std::vector<Engine::Vector2> Stuck_Points_;  // learned for the current target
   Engine::Vector2 Last_Position_;

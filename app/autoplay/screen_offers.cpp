@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/autoplay/quest_needs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -11,8 +12,7 @@
 #include "game/crafting/craft_station.h"
 #include "game/crafting/craft_station_inlet.h"
 #include "game/crafting/craft_station_worker.h"
-#include "game/quests/quest.h"
-#include "game/quests/quest_control.h"
+#include "game/items/item.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/auto_repeat_button.h"
@@ -68,19 +68,10 @@ class Offers {
   Engine::World& World_;
 };
 
-// The kinds the current quest asks the player to collect: not for sale.
-bool Wanted_By_Quest(Item_Kind kind) {
-  ::Quest_Control* registry = Kelvar::Quest_Control.Get();
-  const ::Quest* quest = registry ? registry->Current_Quest.Get() : nullptr;
-  if (!quest) return false;
-  return std::any_of(quest->Requirements.begin(), quest->Requirements.end(), [kind](const Quest::Requirement& req) {
-    return req.Type == e_Action_Perform_Type::Collect && req.Item.Collect_Item_Type() == kind;
-  });
-}
-
-template <class Unit>
-bool Unit_Of_Target(const Unit* unit, const Engine::Component* target) {
-  return unit && target && unit->Object().template Get_Component_In_Parent<Craft_Station>() == target;
+// Whether `unit` belongs to the station that `target` is or is a part of.
+bool Unit_Of_Target(const Engine::Component* unit, const Engine::Component* target) {
+  const Craft_Station* station = target ? target->Object().Get_Component_In_Parent<Craft_Station>() : nullptr;
+  return unit && station && unit->Object().Get_Component_In_Parent<Craft_Station>() == station;
 }
 
 }  // namespace
@@ -151,7 +142,7 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
   }
 
   if (::Craft_Station_Inlet_Popup* inlet = screen->Craft_Station_Inlet_Popup.Get();
-      Showing(inlet) && Unit_Of_Target(inlet->Shown_Inlet(), policy.Target))
+      Showing(inlet) && Unit_Of_Target(inlet->Shown_Inlet(), policy.Target) && Worth_Feeding(*inlet->Shown_Inlet()))
     offers.Hold(inlet->Add_One_Button.Get(), "feed the station");
   if (::Craft_Station_Worker_Popup* worker = screen->Craft_Station_Worker_Popup.Get();
       Showing(worker) && Unit_Of_Target(worker->Shown_Worker(), policy.Target))
@@ -159,6 +150,6 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
   if (::Merchant_Popup* merchant = screen->Merchant_Popup.Get();
       Showing(merchant) && merchant->Shown_Merchant() && merchant->Shown_Merchant() == policy.Target)
     for (const Engine::Ref<Merchant_List_Item>& row : merchant->Rows())
-      if (row && !Wanted_By_Quest(row->Item_Type)) offers.Hold(row->Sell_Button.Get(), "sell");
+      if (row && Quest_Asks_For(row->Item_Type) == 0) offers.Hold(row->Sell_Button.Get(), "sell");
   return std::move(offers.Found);
 }
