@@ -32,8 +32,10 @@ Options:
                         report their progress
   --autoplay            headless: a bot plays the level as a player would (the joystick
                         and presses on the screen's buttons only), following the target
-                        arrow; it logs each quest's start and completion and ends the
-                        run once the level is completed
+                        arrow, and takes rewarded offers when the advertisements
+                        succeed (--ads success, the headless default); it logs each
+                        quest's start and completion and ends the run once the level
+                        is completed
   --keep-playing        with --autoplay: at the level's end press next and play on
                         until --seconds ends the run
   --report FILE         with --autoplay: write what the run did as JSON: the seed, the
