@@ -3,14 +3,14 @@
 # through the pointer alone, within the game time this test allows, and ends the run
 # itself; its report lists every quest in chain order, each started and completed in
 # this run, and its chart draws them; it takes rewarded offers only when the
-# advertisements pay. The same seed plays the same run again, to the byte. With --keep-playing it presses the completed screen's next button and plays on
+# advertisements pay, and otherwise plays the chain as far as it goes. The same seed plays the same run again, to the byte. With --keep-playing it presses the completed screen's next button and plays on
 # until --seconds ends the run.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-bound=120  # seconds of game time the whole chain may take (it takes 35 to 60)
+bound=240  # seconds of game time the whole chain may take (the 17 quests take some 100)
 
 run() {  # run NAME ARGS...: an autoplay run on its own data dir, its report and chart
   local name="$1"; shift
@@ -66,15 +66,17 @@ if len(chart.getElementsByTagName("polyline")) == 0:
     sys.exit("the chart draws no item counts")
 PY
 
-# Rewarded offers are taken when the advertisements pay, and only then; the level is
-# completed either way.
+# Rewarded offers are taken when the advertisements pay, and only then. Without them
+# the bot still plays the chain in order as far as it goes (a box opens only through
+# an advertisement).
 grep -q 'Autoplay: tap rewarded' "$work/first.log" || fail "no rewarded offer was taken with --ads success"
 run unpaid --seconds $bound --ads fail
 grep -q 'Autoplay: tap rewarded' "$work/unpaid.log" && fail "a rewarded offer was taken with --ads fail"
 python3 -c '
 import json, sys
-if not json.load(open(sys.argv[1]))["level_completed"]:
-    sys.exit("the level was not completed with --ads fail")
+done = [q["completed"] is not None for q in json.load(open(sys.argv[1]))["quests"]]
+if not done[0] or done != sorted(done, reverse=True):
+    sys.exit("quests completed without advertisements, in chain order: %s" % done)
 ' "$work/unpaid.json" || fail "ads fail"
 
 # What the bot did is saved: every quest completed, the level index unchanged.
@@ -96,12 +98,12 @@ cmp -s "$work/first.json" "$work/again.json" || fail "a second run of seed 1 dif
 cmp -s "$work/first.store" "$work/again.store" || fail "the saved stores of two runs of seed 1 differ"
 
 # Playing on: the next button is pressed and the run lasts its whole time.
-run soak --seconds 90 --keep-playing
+run soak --seconds 300 --keep-playing
 grep -q 'Autoplay: tap next level' "$work/soak.log" || fail "the completed screen's next button was not pressed"
 python3 -c '
 import json, sys
 report = json.load(open(sys.argv[1]))
-if not report["level_completed"] or report["game_seconds"] != 90:
+if not report["level_completed"] or report["game_seconds"] != 300:
     sys.exit("keep playing: %s s, completed %s" % (report["game_seconds"], report["level_completed"]))
 ' "$work/soak.json" || fail "keep playing"
 "$kelvar" --data-dir "$work/soak" --print-store | python3 -c '

@@ -37,14 +37,18 @@ if lost:
 PY
 }
 
-# Stopped by its game time, with the save at the end, at points where different quests
-# are under way (the chain takes some 35 s of game time): the felling, the rock, the hunt and
-# the watering.
-for stop in 4 12 16 20; do
-  dir="$work/stop_$stop"
-  "$kelvar" --headless --autoplay --seconds $stop --save-on-exit --data-dir "$dir/data" \
+# Stopped by its game time, with the save at the end, at several points of the chain:
+# shares of the time an uninterrupted run takes, so that the stops fall on different
+# quests whatever the chain holds.
+"$kelvar" --headless --autoplay --seconds 600 --data-dir "$work/whole" --report "$work/whole.json" \
+  > "$work/whole.log" 2>&1 || fail "uninterrupted run: exit $?"
+length=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["game_seconds"])' "$work/whole.json")
+for share in 0.1 0.35 0.6 0.85; do
+  stop=$(python3 -c "print(round($length * $share, 1))")
+  dir="$work/stop_$share"
+  "$kelvar" --headless --autoplay --seconds "$stop" --save-on-exit --data-dir "$dir/data" \
     --report "$dir/first.json" > "$dir.log" 2>&1 || fail "run stopped at $stop s: exit $?"
-  "$kelvar" --headless --autoplay --seconds 240 --data-dir "$dir/data" --report "$dir/second.json" \
+  "$kelvar" --headless --autoplay --seconds 600 --data-dir "$dir/data" --report "$dir/second.json" \
     >> "$dir.log" 2>&1 || fail "run after the stop at $stop s: exit $?"
   check_restart "$dir"
 done
