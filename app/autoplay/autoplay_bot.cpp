@@ -26,6 +26,7 @@
 #include "game/shell/screens.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/target_arrow.h"
+#include "game/world/merchant.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ Engine::Component* Autoplay_Bot::Target() const {
     if (Engine::Component* supply = Supply_For(*station)) return supply;
     if (Engine::Component* unit = Unit_To_Feed(*station)) return unit;
   }
+  // At a merchant with nothing to sell, a player fetches something it buys.
+  if (auto* merchant = dynamic_cast<Merchant*>(target))
+    if (Engine::Component* supply = Goods_For(*merchant)) return supply;
   // The arrow shows no way to a plant to water: it points at the quest's own giver, and
   // the quest bar shows the plant's picture. The bot walks to the plant the bar names,
   // filling the water collector at the nearest water source first (the watering can's
@@ -145,11 +149,21 @@ Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const Item_Kind taken = Item::Get_Item_Type(station.In_Item_Type);
   const bool fetching = Target_.Get() && Target_.Get() != &station;
   if (Held(taken) < (fetching ? batches * per_batch : per_batch))
-    if (Engine::Component* source = Source_Of(taken, station)) return source;
+    if (Engine::Component* source = Source_Of(taken, &station)) return source;
   // The worker's food, when it has none.
   if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
     if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
-      if (Engine::Component* source = Source_Of(food, station)) return source;
+      if (Engine::Component* source = Source_Of(food, &station)) return source;
+  return nullptr;
+}
+
+Engine::Component* Autoplay_Bot::Goods_For(const Merchant& merchant) const {
+  auto for_sale = [](const Item_Price& price) { return Quest_Asks_For(price.Type()) == 0; };
+  for (const Item_Price& price : merchant.Item_Prices)
+    if (for_sale(price) && Held(price.Type()) > 0) return nullptr;  // something to sell now
+  for (const Item_Price& price : merchant.Item_Prices)
+    if (for_sale(price))
+      if (Engine::Component* source = Source_Of(price.Type(), nullptr)) return source;
   return nullptr;
 }
 
@@ -165,11 +179,11 @@ Engine::Component* Autoplay_Bot::Unit_To_Feed(Craft_Station& station) const {
   return nullptr;
 }
 
-Engine::Component* Autoplay_Bot::Source_Of(Item_Kind kind, const Craft_Station& besides) const {
+Engine::Component* Autoplay_Bot::Source_Of(Item_Kind kind, const Craft_Station* besides) const {
   if (Item* lying = Nearest<Item>([kind](const Item& item) { return item.Kind() == kind; })) return lying;
   if (Engine::Component* entity = Nearest_Source(kind)) return entity;
   return Nearest<Craft_Station>([&](const Craft_Station& other) {
-    return &other != &besides && other.Enabled && Item::Get_Item_Type(other.Out_Item_Type) == kind;
+    return &other != besides && other.Enabled && Item::Get_Item_Type(other.Out_Item_Type) == kind;
   });
 }
 

@@ -18,6 +18,7 @@
 #include "game/items/item_type.h"
 
 class Craft_Station;
+class Merchant;
 
 namespace Engine {
 class Component;
@@ -68,9 +69,12 @@ class Autoplay_Bot {
   // The part of the station to stand at with what it takes in hand (its worker when it
   // has no food, its inlet when feeding it is worth it), or none.
   Engine::Component* Unit_To_Feed(Craft_Station& station) const;
+  // What to fetch for a merchant when nothing it buys is held (and not asked for by the
+  // quest), or none.
+  Engine::Component* Goods_For(const Merchant& merchant) const;
   // Where items of `kind` are had: lying, dropped by a living thing, or made by a station
   // other than `besides`.
-  Engine::Component* Source_Of(Item_Kind kind, const Craft_Station& besides) const;
+  Engine::Component* Source_Of(Item_Kind kind, const Craft_Station* besides) const;
   // The nearest item lying in the world, or none.
   Engine::Component* Nearest_Lying_Item() const;
   // The nearest T below the world root that is `wanted`.

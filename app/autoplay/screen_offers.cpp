@@ -12,6 +12,7 @@
 #include "game/crafting/craft_station.h"
 #include "game/crafting/craft_station_inlet.h"
 #include "game/crafting/craft_station_worker.h"
+#include "game/entities/entity.h"
 #include "game/items/item.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
@@ -67,6 +68,15 @@ class Offers {
   }
   Engine::World& World_;
 };
+
+// Whether a tool that asks to be taken serves the target: one that works on it when it is
+// a living thing (two tools asking in turn would otherwise take turns), any other time.
+bool Works_On_Target(const Attack_Tool* tool, const Engine::Component* target) {
+  const Entity* entity = dynamic_cast<const Entity*>(target);
+  if (!tool || !entity) return true;
+  const std::vector<Entity*> targets = tool->Targets();
+  return std::find(targets.begin(), targets.end(), entity) != targets.end();
+}
 
 // Whether `unit` belongs to the station that `target` is or is a part of.
 bool Unit_Of_Target(const Engine::Component* unit, const Engine::Component* target) {
@@ -128,7 +138,8 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
   // The rewarded tool first when the advertisements pay; the plain one otherwise.
   for (bool rewarded : {true, false})
     for (Tool_Button* tool : tools)
-      if (tool->RV_Button == rewarded && (!rewarded || policy.Rewarded_Ads))
+      if (tool->RV_Button == rewarded && (!rewarded || policy.Rewarded_Ads) &&
+          Works_On_Target(tool->Tool.Get(), policy.Target))
         offers.Tap(tool->Button.Get(), rewarded ? "rewarded tool" : "tool");
 
   if (policy.Rewarded_Ads) {
