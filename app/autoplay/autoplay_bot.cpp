@@ -240,14 +240,13 @@ void Autoplay_Bot::Follow_Quests() {
       continue;
     }
     if (state == Quest_States_[i]) continue;
-    const bool was_going = Quest_States_[i] == static_cast<int>(State::Started) ||
-                           Quest_States_[i] == static_cast<int>(State::Paused) ||
-                           Quest_States_[i] == static_cast<int>(State::Completed);
+    const auto before = static_cast<State>(Quest_States_[i]), now = static_cast<State>(state);
     Quest_States_[i] = state;
     Quest_Times& times = Quests_[i];
-    const bool completed = state == static_cast<int>(State::Completed);
-    // A quest that starts and completes at once is seen completed only.
-    if ((state == static_cast<int>(State::Started) || completed) && !was_going && !times.Started) {
+    const bool was_going = before == State::Started || before == State::Paused || before == State::Completed;
+    const bool completed = now == State::Completed;
+    // A quest that starts and completes in one frame is seen completed only.
+    if ((now == State::Started || completed) && !was_going && !times.Started) {
       times.Started = World_.Time();
       World_.Log().Info("Autoplay: quest " + times.Name + " started at " + Seconds_Text(World_.Time()));
     }
