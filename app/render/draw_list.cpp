@@ -44,12 +44,23 @@ bool Frustum::Sees_Mesh(const Mesh_Data& mesh, const Matrix4& local_to_world) co
   }
   if (!across || mesh.Vertices.empty()) return true;
   // The box's corners are mostly empty space (a crown, a leaning trunk): the mesh is in
-  // sight only when some part of it is.
-  return std::any_of(mesh.Vertices.begin(), mesh.Vertices.end(), [&](const Mesh_Vertex& v) {
-    Vector3 w = local_to_world.Transform_Point(v.Position);
-    return std::all_of(std::begin(Planes_), std::end(Planes_),
-                       [&](const Plane& p) { return Dot(p.Normal, w) + p.D >= 0; });
-  });
+  // sight only when some part of it may be. A triangle may be unless its three corners
+  // lie beyond one plane; judging corners alone would lose a large quad (a river, a
+  // path) seen through its middle with every corner out of sight.
+  auto beyond = [](const Plane& p, Vector3 w) { return Dot(p.Normal, w) + p.D < 0; };
+  auto at = [&](uint32_t index) { return local_to_world.Transform_Point(mesh.Vertices[index].Position); };
+  if (mesh.Indices.size() < 3)  // points only: each is a part
+    return std::any_of(mesh.Vertices.begin(), mesh.Vertices.end(), [&](const Mesh_Vertex& v) {
+      Vector3 w = local_to_world.Transform_Point(v.Position);
+      return std::none_of(std::begin(Planes_), std::end(Planes_), [&](const Plane& p) { return beyond(p, w); });
+    });
+  for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+    Vector3 a = at(mesh.Indices[t]), b = at(mesh.Indices[t + 1]), c = at(mesh.Indices[t + 2]);
+    if (std::none_of(std::begin(Planes_), std::end(Planes_),
+                     [&](const Plane& p) { return beyond(p, a) && beyond(p, b) && beyond(p, c); }))
+      return true;
+  }
+  return false;
 }
 
 size_t Draw_List_Builder::Key_Hash::operator()(const Key& k) const {

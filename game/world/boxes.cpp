@@ -46,9 +46,12 @@ void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
       .Field("Open_SFX", &Item_Box::Open_SFX)
       .Field("Collect_SFX", &Item_Box::Collect_SFX)
       .Field("Open_Burst", &Item_Box::Open_Burst)
+      .Field("Opened_Actions", &Item_Box::Opened_Actions)
       .Operation<&Item_Box::Collect>("Collect")
       .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation");
 }
+
+void Item_Box::On_Create() { Check_Actions(Opened_Actions, World().Log(), Object().Name()); }
 
 Engine::Animator* Item_Box::Box_Animator() const { return Object().Get_Component_In_Children<Engine::Animator>(true); }
 
@@ -74,6 +77,7 @@ void Item_Box::Collect() {
   Open_Box_Animation();
   if (::Player_Control* player = Kelvar::Player_Control.Get())
     for (const Collect_Set& set : Items) player->Earn_Item(set.Collect_Item_Type(), set.Count);
+  Run_Actions(Opened_Actions);
   After_Opening(*this);
 }
 
@@ -115,9 +119,12 @@ void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
       .Field("Powerup_Image", &Powerup_Box::Powerup_Image)
       .Field("Collect_SFX", &Powerup_Box::Collect_SFX)
       .Field("Confetti_Particles", &Powerup_Box::Confetti_Particles)
+      .Field("Opened_Actions", &Powerup_Box::Opened_Actions)
       .Operation<&Powerup_Box::Collect>("Collect")
       .Operation<&Powerup_Box::Play_Confetti>("Play_Confetti");
 }
+
+void Powerup_Box::On_Create() { Check_Actions(Opened_Actions, World().Log(), Object().Name()); }
 
 void Powerup_Box::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player(other)) return;
@@ -140,6 +147,7 @@ void Powerup_Box::Collect() {
   Object().Set_Active(false);
   Collected_ = true;
   if (::Player_Control* player = Kelvar::Player_Control.Get()) player->Activate_Powerup(Powerup_Type);
+  Run_Actions(Opened_Actions);
   // Saved like the item box's opening: a restart must not offer the box again.
   After_Opening(*this);
   Play(Collect_SFX);

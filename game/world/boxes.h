@@ -1,7 +1,9 @@
 // Boxes in the level that give the player something for watching a rewarded
 // advertisement: an item box holds a set of items, a power-up box one power-up. Walking
 // into one opens its popup; the popup collects the box once the advertisement was
-// watched, and the box hands over its contents once and is gone for good.
+// watched, and the box hands over its contents once and is gone for good. Each box
+// runs its `Opened_Actions` when it is collected, so the level can move on (a quest
+// that asks for the box completes); nothing else tells the level that a box was opened.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/core/class_registry.h"
 #include "game/items/collect_set.h"
 #include "game/player/powerup_config.h"
+#include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
 namespace Engine {
@@ -39,11 +42,13 @@ class Item_Box : public Saveable {
   std::string Collect_SFX = "Item_Box_Collect";  // 0.28 s after the opening
   // Thrown out of the lid as it opens; may be unset.
   Engine::Ref<Engine::Particle_System> Open_Burst;
+  std::vector<Game_Action> Opened_Actions;  // run once, when the box is collected
 
   bool Collected() const { return Collected_; }
   // The first controller on the box or below it; authored disabled, enabling it opens the lid.
   Engine::Animator* Box_Animator() const;
 
+  void On_Create() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
@@ -70,9 +75,11 @@ class Powerup_Box : public Saveable {
   std::string Powerup_Image;
   std::string Collect_SFX = "Item_Box_Collect";
   Engine::Ref<Engine::Particle_System> Confetti_Particles;  // may be unset
+  std::vector<Game_Action> Opened_Actions;                  // run once, when the box is collected
 
   bool Collected() const { return Collected_; }
 
+  void On_Create() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/class_registry.h"
 #include "game/world/action_triggers.h"
+#include "game/world/area_camera.h"
 #include "game/world/boxes.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
@@ -20,5 +21,6 @@ void Register_World_Classes(Engine::Class_Registry& r) {
   r.Add<Physics_Action_Trigger>("Physics_Action_Trigger");
   r.Add<Cinematic>("Cinematic");
   r.Add<Cinematic_End_Trigger>("Cinematic_End_Trigger");
+  r.Add<Area_Camera>("Area_Camera");
   r.Add<Trigger_Item>("Trigger_Item");
 }

@@ -1,118 +1,214 @@
 #!/usr/bin/env bash
 # End to end: the whole quest chain played from the first giver's popup to the end of
-# the level. The player walks east over the lying wood, stone, coin and berry, taps
-# every unlock popup away, and the scripted hit line stands in for the long tool work
-# on the tree, the rock, the hunted animal and the wheat; each felled thing is judged
-# when the player next picks something up. After the hunt the player fills the water
-# collector at the water source and waters the dry tree east of it back to a sapling,
-# which opens the trade and the wheat. The map piece's cinematic builds the mill, which
-# the last quest asks for. The registry's current quest follows the chain in order;
-# every tool is locked until its quest unlocks it; the hut is built and its items spent;
-# the last quest ends the level, whose completed screen's next button moves the saved
-# level index on. A fresh start holds every tool but bare hands locked and the trader
-# closed.
+# the level, in legs. Each leg is one run of the game that goes on from the save the last
+# one left, so the chain also survives a relaunch at every step; a leg's walks start from
+# where the saved player stands. The scripted hit line stands in for the long tool work on
+# the tree, the rock, the hunted animal and the wheat grass; each felled thing is judged
+# when the player next picks something up. Stations are fed through their popups' add
+# buttons, the trader's popup sells, the boxes open with the advertisement watched, the
+# map piece's cinematics reveal the mill and the bridge, and the bridge ends the level,
+# whose completed screen's next button moves the saved level index on.
+# The registry's current quest follows the chain in order; every tool is locked until
+# its quest unlocks it; the hut and the bridge are built; a fresh start holds every tool
+# but bare hands locked, the trader closed and the crate, the boots box and the map
+# piece put away until their quests.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-found=Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button
-tool=Canvas/Game_Screen/Tool_Buttons_Popup/Tool_Button
-world=Game_Elements/World_Items_Patch
+source "$(dirname "$0")/e2e_lib.sh"
 
-low=960
-walk() {  # walk FROM TO DX DY: one drag from the screen's middle, at height $low
-  printf '%s down 540 %s\n%s drag %s %s\n%s up %s %s\n' "$1" "$low" "$1" "$3" "$4" "$2" $((540 + $3)) $((low + $4))
-}
-hits() {  # hits FROM PATH N: N hits 0.3 s apart
-  for i in $(seq 0 $(($3 - 1))); do printf '%s hit %s\n' "$(python3 -c "print($1 + $i * 0.3)")" "$2"; done
-}
-{
-  echo '1.0 click Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button'
-  walk 1.5 1.9 300 0                 # the two wood: the first quest, the axe
-  echo "3.0 click $found"
-  hits 4.0 $world/Tree 5
-  walk 6.0 6.3 300 0                 # the stone: the tree counts, the hut is built
-  echo "8.0 click $found"            # the pickaxe
-  hits 9.0 $world/Rock 5             # its stone is pulled in: the spear
-  echo "11.0 click $found"
-  hits 12.0 Game_Elements/Quest_Chain/Hunt_Animal 5
-  walk 14.0 14.3 300 0               # the coin: the hunt counts, the water tools and sickle
-  echo "16.0 click $found"
-  walk 16.5 16.9 150 -255            # south-east to the water source
-  echo "17.6 click $tool"            # the water collector fills up
-  # From here the drags start low on the screen, clear of the tool buttons.
-  low=1500
-  walk 20.0 20.8 300 0               # east to the dry tree, out of the water's reach
-  echo "21.5 click $tool"            # the watering can brings it back as a sapling
-  walk 23.0 24.06 -284 98            # back to where the hunt ended
-  hits 24.5 $world/Wheatgrass 5
-  walk 26.5 29.5 -277 -116           # back west over the felled tree to the stump
-  # Round the stump to the cut wheat, where it lies today, and back against the stump.
-  walk 30.0 30.3 0 -300; walk 30.5 30.8 -300 0; walk 31.8 32.1 300 0; walk 32.3 32.6 0 300
-  walk 32.8 33.3 -277 -116
-  # Round the stump and the hut to the map piece: its cinematic builds the mill and
-  # gives input back.
-  walk 34.0 34.4 300 0; walk 35.0 35.6 0 300; walk 36.0 36.7 -300 0; walk 37.0 37.25 0 300
-  walk 37.5 37.8 -300 0; walk 38.0 38.65 0 300; walk 39.0 39.35 -300 0; walk 39.6 39.85 0 300
-  walk 43.5 44.1 0 300               # north over the hunted meat: the built mill counts
-  echo "48.0 click Canvas/Level_Completed_Screen/Next_Button"
-} > "$work/input.txt"
-"$kelvar" --headless --seconds 51 --data-dir "$work/data" --input "$work/input.txt" --ads success \
-  --save-on-exit > "$work/run.log"
-grep -q 'Scripted click' "$work/run.log" && fail "a button was not there to tap: $(grep 'Scripted click' "$work/run.log")"
-grep -q 'error' "$work/run.log" && fail "the run logged an error: $(grep error "$work/run.log")"
+hold_hint_seen "$work/data"  # the stations' add buttons must not meet the hold hint
+python3 - "$kelvar" "$work" <<'PY' || fail "chain"
+import json, math, re, subprocess, sys
 
-python3 - "$work/run.log" <<'PY' || fail "log"
-import re, sys
-lines = [(float(m.group(1)), m.group(2)) for m in
-         (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in open(sys.argv[1])) if m]
-current = [(t, text.split(": ", 1)[1]) for t, text in lines if text.startswith("Current quest: ")]
-named = [n for _, n in current if n != "none"]
-chain = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Hunt", "Quest_Water", "Quest_Wheat",
-         "Quest_Map"]
-if named != chain:
-    sys.exit("current quests %s" % current)
-if current[-1][1] != "none":
-    sys.exit("the last quest did not end: %s" % current)
+kelvar, work = sys.argv[1:3]
+data = work + "/data"
+found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button"
+tool = "Canvas/Game_Screen/Tool_Buttons_Popup/Tool_Button"
+popups = "Canvas/Game_Screen/World_Popups"
+patch = "Game_Elements/World_Items_Patch"
+chain = "Game_Elements/Quest_Chain"
+# Screen points (1080 x 1920, y up) of the buttons that feed and sell.
+inlet_add, worker_add = (390, 700), (390, 1180)
+sell_wood, sell_stone = (704, 1093), (704, 927)
+
+
+def records():  # the store and its saved records by identifier; none before the first save
+    store = json.loads(subprocess.check_output([kelvar, "--data-dir", data, "--print-store"]))
+    entries = json.loads(store["Scene_Save_Data"])["Saveables"] if "Scene_Save_Data" in store else []
+    return store, {e["ID"]: json.loads(e["Data"]) for e in entries}
+
+
+class Leg:
+    """One run's input, written as walks and taps from where the saved player stands."""
+
+    def __init__(self):
+        self.x, self.z, self.speed = 0, 0, 6  # a fresh game
+        player = next((r for r in records()[1].values() if "Running_Boots_Powerup" in r), None)
+        if player:
+            boots = json.loads(player["Running_Boots_Powerup"])
+            self.speed *= boots["Move_Speed_Multiplier"] if boots["Active"] else 1
+            self.x, self.z = player["Position"]["x"], player["Position"]["z"]
+        self.t, self.lines = 1.2, []
+
+    def at(self, line, dt=0.0):
+        self.lines.append("%.2f %s" % (self.t + dt, line))
+
+    def go(self, x, z, y=1650):  # one drag from the screen's middle, at height y
+        dx, dz = x - self.x, z - self.z
+        d = math.hypot(dx, dz)
+        self.at("down 540 %d" % y)
+        self.at("drag %d %d" % (round(300 * dx / d), round(300 * dz / d)))
+        self.t += d / self.speed
+        self.at("up 540 %d" % y)
+        self.t += 0.3
+        self.x, self.z = x, z
+        return self
+
+    def click(self, path, wait=0.4):
+        self.at("click " + path)
+        self.t += wait
+        return self
+
+    def tap(self, point, times=1):
+        for _ in range(times):
+            self.at("down %d %d" % point)
+            self.at("up %d %d" % point, 0.05)
+            self.t += 0.3
+        return self
+
+    def hit(self, path, times=5):
+        for _ in range(times):
+            self.at("hit " + path)
+            self.t += 0.3
+        return self
+
+    def wait(self, seconds):
+        self.t += seconds
+        return self
+
+    def run(self, name, tail=1.0):
+        with open("%s/%s.txt" % (work, name), "w") as f:
+            f.write("\n".join(self.lines) + "\n")
+        log = subprocess.check_output([kelvar, "--headless", "--seconds", "%.2f" % (self.t + tail), "--data-dir",
+                                       data, "--input", "%s/%s.txt" % (work, name), "--ads", "success",
+                                       "--save-on-exit"], text=True)
+        with open(work + "/run.log", "a") as f:
+            f.write("=== %s\n%s" % (name, log))
+        for bad in ("Scripted click", "error"):
+            if bad in log:
+                sys.exit("leg %s: %s" % (name, [l for l in log.splitlines() if bad in l]))
+        return log
+
+
+# Bare hands pick up the wood east of the start (the axe); the tree falls and its wood
+# comes in (the hut builds from what is held: the pickaxe); the rock breaks (the sawmill).
+Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
+    .hit(patch + "/Tree").go(-2.5, -2.5).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
+# A walk into a station's volume ends where its popup opens, so a leg ends there and the
+# next one walks on from where the player really stands.
+# The sawmill turns four wood into planks.
+Leg().go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill")
+Leg().wait(9).go(-1.4, -6.6).wait(1).run("planks")
+# Berries picked up south-east of the stone cutter and fed to its mason, who stands by
+# its inlet; then six stones into three bricks.
+Leg().go(6, -9).go(11.5, -9.8).go(5.5, -4).go(6.5, -2.6).wait(0.3).tap(worker_add, 2).run("mason")
+Leg().go(6.8, -2.6).tap(inlet_add, 6).run("cutter")
+Leg().wait(7).go(9.2, -1.1).wait(1.5).run("bricks")
+# Four wood and a stone sold at the trader's (the spear); the hunting ground's reveal.
+Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 4).tap(sell_stone).wait(4).click(found).run("trade")
+# The hunt, its meat picked up west of the bakery (the water tools; the dry tree's reveal).
+Leg().hit(chain + "/Hunt_Animal").go(8, 6).go(-4.5, 7.5).wait(4.5).click(found).run("hunt")
+# Water drawn at the source; then poured on the dry tree east of it, from where the
+# next quest's giver stands (the sickle).
+Leg().go(8.5, -2).wait(0.4).click(tool, 2.5).go(12.8, -2.3).wait(0.4).click(tool, 3).click(found).run("water")
+# The wheat grass cut and its wheat picked up (the flour).
+Leg().hit(patch + "/Wheatgrass").go(8, 0.5).go(1, -1.5).go(-2, -6).go(-5.5, -6).wait(1).run("wheat")
+# Eight wheat ground into four flour at the mill, with the four lying by the start.
+Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 8).wait(11).run("flour")
+# Four flour baked into bread, the baker fed two berries.
+Leg().go(0.9, 8.9).tap(inlet_add, 4).run("oven")
+Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(16).run("baker")
+Leg().go(-1.6, 8.6).wait(1.5).run("bread")
+# South to the crate, opened with the advertisement watched; then the boots box beside it.
+Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
+Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
+# The bridge will ask for more than is held: the south meadow's tree and rock, felled,
+# and their drops picked up.
+Leg().hit(patch + "/Tree_South").hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
+# North past the wheat field and east of the village hut (walking in would build it) onto
+# the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
+Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-9, 5).wait(7.5).click(found).run("map")
+# Three more planks at the sawmill and two more bricks at the stone cutter: the bridge is
+# built, the level ends, and its completed screen's next button is there to tap.
+Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill_2")
+Leg().wait(8).go(-1.4, -6.6).wait(1).run("planks_2")
+Leg().go(2, -7).go(2.5, -1.5).go(7.17, -2.63).tap(inlet_add, 4).run("cutter_2")
+Leg().wait(6).go(9.2, -1.1).wait(11).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
+
+# The registry's current quest followed the chain (each leg names the restored one again).
+legs = [[(float(m.group(1)), m.group(2)) for m in (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in leg.splitlines()) if m]
+        for leg in open(work + "/run.log").read().split("=== ")[1:]]
+named = []
+for leg in legs:
+    for _, text in leg:
+        if text.startswith("Current quest: ") and text[15:] != "none" and named[-1:] != [text[15:]]:
+            named.append(text[15:])
+order = ["Quest_Wood", "Quest_Axe", "Quest_Hut", "Quest_Rock", "Quest_Planks", "Quest_Bricks", "Quest_Trade",
+         "Quest_Hunt", "Quest_Water", "Quest_Replant", "Quest_Wheat", "Quest_Flour", "Quest_Bread", "Quest_Crate", "Quest_Boots",
+         "Quest_Map", "Quest_Bridge"]
+if named != order:
+    sys.exit("current quests %s" % named)
+last = [text for _, text in legs[-1] if text.startswith("Current quest: ")]
+if last[-1] != "Current quest: none":
+    sys.exit("the last quest did not end: %s" % last)
 # The felled things count only once their quest runs: nothing is judged ahead.
-started = dict((n, t) for t, n in current if n != "none")
-died = {m.group(1): t for t, text in lines for m in [re.match(r'Scripted hit: ".*/(\w+)" died', text)] if m}
 for quest, thing in [("Quest_Axe", "Tree"), ("Quest_Rock", "Rock"), ("Quest_Hunt", "Hunt_Animal"),
                      ("Quest_Wheat", "Wheatgrass")]:
-    if not started[quest] < died[thing]:
-        sys.exit("%s died at %.2f, before %s started at %.2f" % (thing, died[thing], quest, started[quest]))
-PY
+    leg = next(leg for leg in legs if any('/%s" died' % thing in text for _, text in leg))
+    died = next(t for t, text in leg if '/%s" died' % thing in text)
+    if not any(t < died and text == "Current quest: " + quest for t, text in leg):
+        sys.exit("%s died at %.2f before %s started" % (thing, died, quest))
 
-"$kelvar" --data-dir "$work/data" --print-store | python3 -c '
-import json, sys
-store = json.load(sys.stdin)
-entries = json.loads(store["Scene_Save_Data"])["Saveables"]
-records = {e["ID"]: json.loads(e["Data"]) for e in entries}
+store, records_now = records()
 quests = {"qsWood4kT7pQ1z": "wood", "qsAxeT2hN6pW8d": "axe", "qsHutB6nV9tU3b": "hut", "qsRock3jP7qX9e": "rock",
-          "qsHunt5mU8rS2a": "hunt", "qsWatr7nD2kV4h": "water", "qsWhet4kQ8rY0f": "wheat",
-          "qsMapP5mR9sZ1g": "map"}
+          "LB1wm3Gn5UWgqdkJqxXg": "planks", "UmZpic9My0OGw9MJRsuFA": "bricks", "sNX963WqW0eXnZooGB6Q": "trade",
+          "qsHunt5mU8rS2a": "hunt", "qsWatr7nD2kV4h": "water", "raNWQHI9WECRATRbOuslnA": "replant",
+          "qsWhet4kQ8rY0f": "wheat",
+          "ImC0vMjGy0aHRx6humWYQ": "flour", "Tih8N3G8ak2U71NyjETdA": "bread", "fsrgpdFXx06PhPLwjHIGiQ": "crate",
+          "AI88ZckJU6aWXpvUVlcw": "boots", "qsMapP5mR9sZ1g": "map", "G1n6M4Me3kyaf5VPIi2Yg": "bridge"}
 for qid, name in quests.items():
-    if records[qid]["State"] != 4:
-        sys.exit("the %s quest is saved in state %s" % (name, records[qid]["State"]))
+    if records_now[qid]["State"] != 4:
+        sys.exit("the %s quest is saved in state %s" % (name, records_now[qid]["State"]))
 tools = ["tlAxe4Hq8Lm2Vr", "tlPck5Jr9Mn3Ws", "tlSpr8Mu2Pq6Zv", "tlWcl9Nv3Qr7Aw", "tlWcn0Ow4Rs8Bx", "tlSck6Ks0No4Xt"]
-locked = [t for t in tools if records[t]["Unlocked"] is not True]
+locked = [t for t in tools if records_now[t]["Unlocked"] is not True]
 if locked:
     sys.exit("tools still locked at the end: %s" % locked)
-for sid, name in [("stHutC0sZ3yY7f", "quest hut"), ("stMill3kP8zL5xN1", "mill")]:
-    if records[sid]["State"] != 2:
-        sys.exit("the %s is saved as %s" % (name, records[sid]))
-# Watered, the dry tree grew from a sapling; the water quest opened the trade.
-if records["enDryT6pL3sQ8w"]["State"] == 0:
-    sys.exit("the dry tree is saved dead: %s" % records["enDryT6pL3sQ8w"])
-if records["mcTrader6vB4nM2q"]["Enabled"] is not True:
+for sid, name in [("stHutC0sZ3yY7f", "quest hut"), ("stMill3kP8zL5xN1", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
+    if records_now[sid]["State"] != 2:
+        sys.exit("the %s is saved as %s" % (name, records_now[sid]))
+# The linked structures spent what they asked for: the bridge took 10 of the planks
+# made or found and all 5 bricks.
+collector = next(r for r in records_now.values() if "Types" in r)
+held = dict(zip(collector["Types"], collector["Counts"]))
+if held["Plank_Item"] != 1 or held["Stone_Brick_Item"] != 0:
+    sys.exit("the bridge's items are still held: %s" % held)
+# Watered, the dry tree grew from a sapling; the bricks opened the trade.
+if records_now["enDryT6pL3sQ8w"]["State"] == 0:
+    sys.exit("the dry tree is saved dead: %s" % records_now["enDryT6pL3sQ8w"])
+if records_now["mcTrader6vB4nM2q"]["Enabled"] is not True:
     sys.exit("the trader is saved disabled")
+for box in ("ibCrate9sD3fG7h", "pbBoots2jK6lZ8c"):
+    if records_now[box]["Collected"] is not True:
+        sys.exit("the box %s is saved unopened" % box)
 if store.get("Current_Level_Index") != 1:
     sys.exit("the level index after the next button is %s" % store.get("Current_Level_Index"))
-' || fail "store"
+PY
 
-# Before the chain only bare hands work, the dry tree is dead and the trade closed: a run
-# that stops at once holds every other tool locked.
+# Before the chain only bare hands work, the dry tree is dead, the trade closed, and the
+# boxes and the map piece are put away: a run that stops at once holds them so.
 "$kelvar" --headless --seconds 1 --data-dir "$work/fresh" --save-on-exit > /dev/null
 "$kelvar" --data-dir "$work/fresh" --print-store | python3 -c '
 import json, sys
@@ -121,6 +217,9 @@ records = {e["ID"]: json.loads(e["Data"]) for e in entries}
 if records["enDryT6pL3sQ8w"]["State"] != 0 or records["mcTrader6vB4nM2q"]["Enabled"] is not False:
     sys.exit("the dry tree and the trader at the start: %s %s"
              % (records["enDryT6pL3sQ8w"], records["mcTrader6vB4nM2q"]))
+shown = [i for i in ("ibCrate9sD3fG7h", "pbBoots2jK6lZ8c", "tiMap4rT1yU6iO") if records[i]["Active"]]
+if shown:
+    sys.exit("shown before their quests: %s" % shown)
 tools = {e["Class"]: json.loads(e["Data"])["Unlocked"] for e in entries if e["Class"].endswith("_Tool")}
 unlocked = sorted(k for k, v in tools.items() if v)
 if len(tools) != 7 or unlocked != ["Hand_Hit_Tool"]:

@@ -54,6 +54,7 @@ print(json.dumps({"inlet": records["csOvn1Inlet"], "worker": records["csOvn3Work
 }
 
 hold_hint_seen "$work/a"  # the taps are timed to the popups, not to the hint's first showings
+set_saved_to "$work/a" Item_Count 0 csOvn3Worker  # the baker starts hungry: fed, he bakes
 "$kelvar" --headless --seconds 9 --data-dir "$work/a" --input "$work/feed.txt" --save-on-exit > "$work/feed.log"
 grep -q 'Scripted\|error' "$work/feed.log" && fail "the feed run logged a problem: $(grep 'Scripted\|error' "$work/feed.log")"
 bakery "$work/a" > "$work/quit.json"

@@ -17,17 +17,23 @@ PY
 # which the records of those identifiers hold FIELD true.
 set_saved() {
   local dir="$1" field="$2"; shift 2
+  set_saved_to "$dir" "$field" true "$@"
+}
+
+# set_saved_to DATA_DIR FIELD JSON_VALUE ID...: the same with FIELD set to that value.
+set_saved_to() {
+  local dir="$1" field="$2" value="$3"; shift 3
   "$kelvar" --headless --seconds 0.1 --data-dir "$dir" --save-on-exit > /dev/null 2>&1
-  python3 - "$dir/kelvar.db" "$field" "$@" <<'PY'
+  python3 - "$dir/kelvar.db" "$field" "$value" "$@" <<'PY'
 import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 (scene,) = db.execute("SELECT value FROM entries WHERE key = 'Scene_Save_Data'").fetchone()
 scene = json.loads(scene)
-field, wanted = sys.argv[2], set(sys.argv[3:])
+field, value, wanted = sys.argv[2], json.loads(sys.argv[3]), set(sys.argv[4:])
 for entry in scene["Saveables"]:
     if entry["ID"] in wanted:
         record = json.loads(entry["Data"])
-        record[field] = True
+        record[field] = value
         entry["Data"] = json.dumps(record, separators=(",", ":"))
         wanted.discard(entry["ID"])
 if wanted:

@@ -60,13 +60,16 @@ has "$work/sell" "held Wood_Item=0" && has "$work/sell" "held Berry_Item=0" || f
 has "$work/sell" "held Stone_Item=1" || fail "the stone was sold unasked"
 
 # The crate: walk south into it and open it with the advertisement watched; a restart
-# keeps it gone and gives nothing again.
+# keeps it gone and gives nothing again. The quest chain shows the crate only later: this
+# run starts with it shown.
+set_saved "$work/box" Active ibCrate9sD3fG7h
 printf '1.0 down 540 960\n1.0 drag 0 -300\n3.3 up 540 660\n4.0 click %s/Item_Box_Popup/Button\n' "$popups" > "$work/box.txt"
 "$kelvar" --headless --seconds 9 --ads success --data-dir "$work/box" --input "$work/box.txt" --save-on-exit \
   > "$work/box.log"
 has "$work/box" "ibCrate9sD3fG7h=False,True" || fail "the crate is saved as $(records "$work/box" | grep ibCrate)"
 has "$work/box" "held Plank_Item=3" && has "$work/box" "held Bread_Item=2" || fail "the crate's contents are not held"
-grep -q '^\[    7\.00\] Game Data Saved!$' "$work/box.log" || fail "opening the crate did not save 3 s later"
+# The crate completes its quest, whose save request (2 s) comes before the box's own (3 s).
+grep -q '^\[    6\.00\] Game Data Saved!$' "$work/box.log" || fail "opening the crate did not save 2 s later"
 "$kelvar" --headless --seconds 5 --ads success --data-dir "$work/box" --input "$work/box.txt" --save-on-exit \
   > "$work/box2.log"
 grep -q 'Game Data Loaded!' "$work/box2.log" || fail "the restart did not load"
@@ -74,12 +77,15 @@ grep -q 'Item_Box_Popup/Button" ' "$work/box2.log" || fail "the crate's popup op
 has "$work/box" "ibCrate9sD3fG7h=False,True" || fail "after the restart the crate is $(records "$work/box" | grep ibCrate)"
 has "$work/box" "held Plank_Item=3" || fail "the crate paid twice"
 
-# The map piece: west, then north onto it. The mill's cinematic builds the mill; at its
-# end the found-item popup's button can be used and the joystick walks again.
+# The map piece: west, then north onto it. The mill's cinematic builds the mill and hands
+# over to the bridge's reveal; at its end the found-item popup's button can be used and
+# the joystick walks again. The quest chain lays the map piece out only later: this run
+# starts with it lying.
+set_saved "$work/map" Active tiMap4rT1yU6iO
 printf '1.0 down 540 960\n1.0 drag -300 0\n2.6 up 240 960\n2.8 down 540 960\n2.8 drag 0 300\n3.8 up 540 1260\n' \
   > "$work/map.txt"
-printf '7.5 click %s/Found_Item_Popup/Button\n8.0 down 540 960\n8.0 drag 300 0\n9.0 up 840 960\n' "$popups" >> "$work/map.txt"
-"$kelvar" --headless --seconds 10 --data-dir "$work/map" --input "$work/map.txt" --save-on-exit > "$work/map.log"
+printf '10.5 click %s/Found_Item_Popup/Button\n11.0 down 540 960\n11.0 drag 300 0\n12.0 up 840 960\n' "$popups" >> "$work/map.txt"
+"$kelvar" --headless --seconds 13 --data-dir "$work/map" --input "$work/map.txt" --save-on-exit > "$work/map.log"
 has "$work/map" "stMill3kP8zL5xN1=True,2" || fail "the mill is saved as $(records "$work/map" | grep stMill)"
 has "$work/map" "tiMap4rT1yU6iO=False" || fail "the map piece is still lying"
 grep -q 'Scripted click' "$work/map.log" && fail "the found-item popup's button was not usable after the cinematic"

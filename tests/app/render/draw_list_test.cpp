@@ -136,6 +136,17 @@ TEST(Frustum_Test, A_Mesh_Across_The_Edge_Is_Seen_Only_Where_A_Part_Of_It_Is) {
   EXPECT_TRUE(view.Sees_Mesh(mesh({}), at_origin)) << "no vertices: the box decides";
   Engine::Matrix4 far_away = Engine::Matrix4::TRS({-200, 0, 0}, Engine::Quaternion::Identity(), {1, 1, 1});
   EXPECT_FALSE(view.Sees_Mesh(mesh({{0, 1, 0.5f}}), far_away));
+
+  // Triangles: a quad far wider than the view, seen through its middle, with all four
+  // corners out of sight, is seen; the same quad moved off to the left is not.
+  Engine::Mesh_Data quad;
+  for (Engine::Vector3 p : {Engine::Vector3{-40, 0, -2}, {40, 0, -2}, {40, 0, 2}, {-40, 0, 2}})
+    quad.Vertices.push_back({p, {0, 1, 0}, Engine::Color::White()});
+  quad.Indices = {0, 2, 1, 0, 3, 2};
+  quad.Bounds = {{-40, 0, -2}, {40, 0, 2}};
+  EXPECT_TRUE(view.Sees_Mesh(quad, at_origin)) << "a river across the whole view";
+  Engine::Matrix4 left = Engine::Matrix4::TRS({-70, 0, 0}, Engine::Quaternion::Identity(), {1, 1, 1});
+  EXPECT_FALSE(view.Sees_Mesh(quad, left));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/particle_system.h"
 #include "game/services/analytics_control.h"
 #include "game/services/analytics_service.h"
@@ -156,6 +158,56 @@ TEST(Powerup_Box, Collecting_Hides_It_Runs_The_Boots_Asks_For_A_Save_And_Throws_
   EXPECT_TRUE(bare.Collected()) << "no confetti, no burst, no fault";
   bare.Set_Save_Data(R"({"Active":true,"Collected":true})");
   EXPECT_TRUE(bare.Object().Active_Self()) << "the power-up box restores its flag as saved";
+}
+
+// Opening a box is what a quest waiting for it hears of: its actions run at the first
+// collection only, and not at all for a box restored as collected.
+TEST(Boxes, Collecting_Runs_The_Opened_Actions_Once_And_A_Restored_Box_Runs_None) {
+  struct Case {
+    const char* Kind;
+    std::function<Saveable&(Box_World&, const std::string&, Engine::Vector3)> Add;
+    std::function<void(Saveable&)> Collect;
+    std::function<std::vector<Game_Action>&(Saveable&)> Actions;
+  };
+  const Case cases[] = {
+      {"item box",
+       [](Box_World& w, const std::string& n, Engine::Vector3 at) -> Saveable& {
+         return w.Add_Item_Box(n, at, {{e_Item_Type::Wood_Item, 1}});
+       },
+       [](Saveable& b) { static_cast<Item_Box&>(b).Collect(); },
+       [](Saveable& b) -> std::vector<Game_Action>& { return static_cast<Item_Box&>(b).Opened_Actions; }},
+      {"power-up box",
+       [](Box_World& w, const std::string& n, Engine::Vector3 at) -> Saveable& {
+         return w.Add_Powerup_Box(n, at, e_Powerup_Type::Running_Boots);
+       },
+       [](Saveable& b) { static_cast<Powerup_Box&>(b).Collect(); },
+       [](Saveable& b) -> std::vector<Game_Action>& { return static_cast<Powerup_Box&>(b).Opened_Actions; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    Box_World w;
+    auto& sign = w.World->Create_Object("Sign");
+    sign.Set_Active(false);
+    auto show_sign = [&sign] {
+      Game_Action show;
+      show.Action_Type = e_Game_Action_Type::Show_Object;
+      show.Show_Object = &sign;
+      return std::vector<Game_Action>{show};
+    };
+    Saveable& box = c.Add(w, "Box", Box_Site);
+    c.Actions(box) = show_sign();
+    c.Collect(box);
+    EXPECT_TRUE(sign.Active_Self());
+    sign.Set_Active(false);
+    c.Collect(box);
+    EXPECT_FALSE(sign.Active_Self()) << "a second collection runs nothing";
+
+    Saveable& restored = c.Add(w, "Restored", Other_Site);
+    c.Actions(restored) = show_sign();
+    restored.Set_Save_Data(R"({"Active":false,"Collected":true})");
+    c.Collect(restored);
+    EXPECT_FALSE(sign.Active_Self()) << "a box opened in an earlier session";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// The shipped quest chain, completed quest by quest in the real main scene: the chain
+// runs in its order to the end of the level, and at every quest the target arrow has
+// somewhere to lead a player who follows it (a bot that plays the island does): a thing
+// that serves a requirement, or, for a quest whose requirements the arrow cannot show
+// (watering, waiting for a box or the map piece), the quest's giver standing at the place
+// where the player makes progress.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "game/entities/waterable_entity.h"
+#include "game/quests/quest.h"
+#include "game/quests/quest_control.h"
+#include "game/shell/kelvar.h"
+#include "game/ui/target_arrow.h"
+#include "game/world/boxes.h"
+#include "game/world/trigger_item.h"
+#include "support/game_world.h"
+
+namespace {
+
+std::filesystem::path Content() { return std::filesystem::path(KELVAR_SOURCE_DIR) / "content"; }
+
+float Flat_Distance(const Engine::Component& a, const Engine::Component& b) {
+  Engine::Vector3 p = a.Object().Transform().Position(), q = b.Object().Transform().Position();
+  return std::hypot(p.x - q.x, p.z - q.z);
+}
+
+constexpr float Watering_Can_Reach = 2.2f;  // the radius of the can's range volume
+
+bool Completes(const std::vector<Game_Action>& actions, const Quest& quest) {
+  for (const Game_Action& action : actions)
+    if (action.Action_Type == e_Game_Action_Type::Complete_Quest && action.Quest.Get() == &quest) return true;
+  return false;
+}
+
+// The box or trigger item whose own actions complete `quest`; none when there is none.
+Engine::Component* Completer_Of(Engine::Scene_Object& root, const Quest& quest) {
+  std::vector<Item_Box*> crates;
+  std::vector<Powerup_Box*> boxes;
+  std::vector<Trigger_Item*> finds;
+  root.Get_Components_In_Children(crates, true);
+  root.Get_Components_In_Children(boxes, true);
+  root.Get_Components_In_Children(finds, true);
+  for (Item_Box* c : crates)
+    if (Completes(c->Opened_Actions, quest)) return c;
+  for (Powerup_Box* b : boxes)
+    if (Completes(b->Opened_Actions, quest)) return b;
+  for (Trigger_Item* f : finds)
+    if (Completes(f->Collected_Actions, quest)) return f;
+  return nullptr;
+}
+
+TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last_Ends_The_Level) {
+  auto world = Kelvar_Test::Make_Game_World(Content());
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 3);  // the level plays
+  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  ASSERT_NE(root, nullptr);
+  auto* arrow = root->Get_Component_In_Children<Target_Arrow>(true);
+  ASSERT_NE(arrow, nullptr);
+  Quest_Control* registry = Kelvar::Quest_Control.Get();
+  ASSERT_NE(registry, nullptr);
+  Quest* first = root->Find("Quest_Chain/Quest_Wood")->Get_Component<Quest>();
+  first->Start_Quest();
+
+  std::vector<std::string> played;
+  while (Quest* quest = registry->Current_Quest.Get()) {
+    const std::string name = quest->Object().Name();
+    SCOPED_TRACE(name);
+    ASSERT_LT(played.size(), 40u) << "the chain does not end";
+    played.push_back(name);
+    bool arrow_shows_requirements = false;  // some requirement is left that the arrow can show
+    for (const Quest::Requirement& req : quest->Requirements)
+      arrow_shows_requirements |= req.Type != e_Action_Perform_Type::Water &&
+                                  req.Type != e_Action_Perform_Type::Attack && !quest->Requirement_Done(req);
+
+    arrow->Update_Target_List();
+    Engine::Component* target = arrow->Closest_Target();
+    ASSERT_NE(target, nullptr) << "the arrow has nothing shown to point at";
+    if (arrow_shows_requirements) {
+      EXPECT_NE(target, quest) << "the arrow finds nothing that serves a requirement";
+    } else {
+      EXPECT_EQ(target, quest);
+      for (const Quest::Requirement& req : quest->Requirements) {
+        if (req.Type == e_Action_Perform_Type::Water) {
+          ASSERT_NE(req.Waterable_Entity.Get(), nullptr);
+          EXPECT_TRUE(req.Waterable_Entity->Object().Active_In_Hierarchy()) << "the plant is hidden";
+          EXPECT_LT(Flat_Distance(*quest, *req.Waterable_Entity), Watering_Can_Reach)
+              << "the plant is out of reach from the giver";
+        } else if (req.Type == e_Action_Perform_Type::Attack) {
+          Engine::Component* completer = Completer_Of(*root, *quest);
+          ASSERT_NE(completer, nullptr) << "nothing completes a quest that waits";
+          EXPECT_TRUE(completer->Object().Active_In_Hierarchy()) << completer->Object().Name() << " is hidden";
+          EXPECT_LT(Flat_Distance(*quest, *completer), 0.5f) << "the giver does not stand on what completes it";
+        }
+      }
+    }
+    quest->Complete_Quest(true);
+    Kelvar_Test::Run(*world, 0.1);
+  }
+
+  const std::vector<std::string> chain = {"Quest_Wood",   "Quest_Axe",   "Quest_Hut",   "Quest_Rock",  "Quest_Planks",
+                                          "Quest_Bricks", "Quest_Trade", "Quest_Hunt",  "Quest_Water", "Quest_Replant",
+                                          "Quest_Wheat",  "Quest_Flour", "Quest_Bread", "Quest_Crate", "Quest_Boots",
+                                          "Quest_Map",    "Quest_Bridge"};
+  EXPECT_EQ(played, chain);
+  Kelvar_Test::Run(*world, 3.5);  // the finished bridge is framed first
+  auto* level_end = root->Find("Quest_Chain/Level_End")->Get_Component<Engine::Animator>();
+  EXPECT_TRUE(level_end->Enabled()) << "the last quest does not end the level";
+}
+
+}  // namespace
