@@ -3,7 +3,7 @@
 # time, and started again on the same data dir, still completes
 # the level, and nothing is lost across the restart: the quests completed before stay
 # completed (the second report shows them as not done by that run), and the items held
-# at the stop are held when play resumes.
+# at the stop are still held when play resumes.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -30,10 +30,12 @@ if done_first & done_second or done_first | done_second != set(names):
 for q in second["quests"]:
     if q["name"] in done_first and q["started"] is not None:
         sys.exit("a quest completed before the stop started again: %s" % q)
+# Held at the stop, held when play resumes (an item lying at the player's feet at the
+# stop may be picked up at once: more, never fewer).
 held, resumed = first["counts"][-1], second["counts"][0]
-lost = {k: (held[k], resumed[k]) for k in held if k != "t" and held[k] != resumed[k]}
+lost = {k: (held[k], resumed[k]) for k in held if k != "t" and resumed[k] < held[k]}
 if lost:
-    sys.exit("items held at the stop and at the restart differ: %s" % lost)
+    sys.exit("items held at the stop, and when play resumed: %s" % lost)
 PY
 }
 
