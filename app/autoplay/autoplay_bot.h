@@ -2,10 +2,10 @@
 // looks at what a player sees (where the target arrow points and where things stand, the
 // popups and buttons on the screen, the quest bar, the items held) and acts through the
 // one pointer a finger uses: the floating joystick on the touch surface to walk, presses
-// on buttons where they are on the screen. It walks to the arrow's target round the
-// static colliders on a coarse grid, gets itself unstuck, presses what the screen offers
-// (screen_offers.h) and ends the run when the level is completed, or goes on to the next
-// level. It reads no clock and draws no random number, so a seed plays the same each run.
+// on buttons where they are on the screen. It walks to the arrow's target (or, where the
+// arrow falls short, to what a player would fetch) round the static colliders on a
+// coarse grid, gets itself unstuck, presses what the screen offers (screen_offers.h)
+// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random number, so a seed plays the same each run.
 #pragma once
 
 #include <cstdint>
