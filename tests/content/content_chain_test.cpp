@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/colliders.h"
+#include "game/crafting/craft_station_outlet.h"
 #include "game/entities/waterable_entity.h"
+#include "game/items/item.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
 #include "game/shell/kelvar.h"
@@ -112,6 +115,29 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
   Kelvar_Test::Run(*world, 3.5);  // the finished bridge is framed first
   auto* level_end = root->Find("Quest_Chain/Level_End")->Get_Component<Engine::Animator>();
   EXPECT_TRUE(level_end->Enabled()) << "the last quest does not end the level";
+}
+
+// A station's outlet keeps every item its volume reports as one of its own and makes its
+// own kind again at a relaunch: an item placed inside one would come back as another.
+TEST(Content_Chain, No_Placed_Item_Lies_In_A_Station_Outlet) {
+  auto world = Kelvar_Test::Make_Game_World(Content());
+  Kelvar_Test::Load(*world, "Main");
+  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  ASSERT_NE(root, nullptr);
+  std::vector<Craft_Station_Outlet*> outlets;
+  std::vector<Item*> items;
+  root->Get_Components_In_Children(outlets, true);
+  root->Get_Components_In_Children(items, true);
+  ASSERT_FALSE(outlets.empty());
+  for (Craft_Station_Outlet* outlet : outlets) {
+    auto* volume = outlet->Object().Get_Component<Engine::Box_Collider>();
+    ASSERT_NE(volume, nullptr) << outlet->Object().Path();
+    for (Item* item : items) {
+      Engine::Vector3 at = outlet->Transform().Inverse_Transform_Point(item->Transform().Position()) - volume->Center();
+      bool inside = std::abs(at.x) < volume->Size().x / 2 && std::abs(at.z) < volume->Size().z / 2;
+      EXPECT_FALSE(inside) << item->Object().Path() << " lies in " << outlet->Object().Path();
+    }
+  }
 }
 
 }  // namespace

@@ -104,9 +104,10 @@ class Leg:
 
 
 # Bare hands pick up the wood east of the start (the axe); the tree falls and its wood
-# comes in (the hut builds from what is held: the pickaxe); the rock breaks (the sawmill).
+# comes in (the hut's site is framed and it builds from what is held: the pickaxe); the
+# rock breaks (the sawmill).
 Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
-    .hit(patch + "/Tree").go(-2.5, -2.5).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
+    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
 # The sawmill turns four wood into planks.
@@ -131,7 +132,7 @@ Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 8).wait(11).run("flour")
 # Four flour baked into bread, the baker fed two berries.
 Leg().go(0.9, 8.9).tap(inlet_add, 4).run("oven")
 Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(16).run("baker")
-Leg().go(-1.6, 8.6).wait(1.5).run("bread")
+Leg().go(-1.6, 8.6).wait(4).run("bread")  # the boxes' corner is framed
 # South to the crate, opened with the advertisement watched; then the boots box beside it.
 Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
 Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
@@ -140,7 +141,7 @@ Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).r
 Leg().hit(patch + "/Tree_South").hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
 # North past the wheat field and east of the village hut (walking in would build it) onto
 # the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
-Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-9, 5).wait(7.5).click(found).run("map")
+Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-8.8, 3).wait(7.5).click(found).run("map")
 # Three more planks at the sawmill and two more bricks at the stone cutter: the bridge is
 # built, the level ends, and its completed screen's next button is there to tap.
 Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill_2")
@@ -173,20 +174,20 @@ for quest, thing in [("Quest_Axe", "Tree"), ("Quest_Rock", "Rock"), ("Quest_Hunt
         sys.exit("%s died at %.2f before %s started" % (thing, died, quest))
 
 store, records_now = records()
-quests = {"qsWood4kT7pQ1z": "wood", "qsAxeT2hN6pW8d": "axe", "qsHutB6nV9tU3b": "hut", "qsRock3jP7qX9e": "rock",
+quests = {"Cb6DVx4hUSTs0mHA7342w": "wood", "ofo2g8lWekyRmhQhD1Flg": "axe", "9ydYjUltbkescd8P7C49ag": "hut", "MrDgOAqqyUOGT4AYsUih5A": "rock",
           "LB1wm3Gn5UWgqdkJqxXg": "planks", "UmZpic9My0OGw9MJRsuFA": "bricks", "sNX963WqW0eXnZooGB6Q": "trade",
-          "qsHunt5mU8rS2a": "hunt", "qsWatr7nD2kV4h": "water", "raNWQHI9WECRATRbOuslnA": "replant",
-          "qsWhet4kQ8rY0f": "wheat",
+          "AcNe2LvPP0OctGyqi05gug": "hunt", "bDUYLAzuB0GADSpSqwn4BQ": "water", "raNWQHI9WECRATRbOuslnA": "replant",
+          "JPnRjEWsSUKqiAVqcrc89w": "wheat",
           "ImC0vMjGy0aHRx6humWYQ": "flour", "Tih8N3G8ak2U71NyjETdA": "bread", "fsrgpdFXx06PhPLwjHIGiQ": "crate",
-          "AI88ZckJU6aWXpvUVlcw": "boots", "qsMapP5mR9sZ1g": "map", "G1n6M4Me3kyaf5VPIi2Yg": "bridge"}
+          "AI88ZckJU6aWXpvUVlcw": "boots", "BKqOboCY8E2ISTv0XiC1Q": "map", "G1n6M4Me3kyaf5VPIi2Yg": "bridge"}
 for qid, name in quests.items():
     if records_now[qid]["State"] != 4:
         sys.exit("the %s quest is saved in state %s" % (name, records_now[qid]["State"]))
-tools = ["tlAxe4Hq8Lm2Vr", "tlPck5Jr9Mn3Ws", "tlSpr8Mu2Pq6Zv", "tlWcl9Nv3Qr7Aw", "tlWcn0Ow4Rs8Bx", "tlSck6Ks0No4Xt"]
+tools = ["tEDkpFNQg0i5eYfNeOILg", "xmKKvx2LEOC7IGYnSb6tQ", "1AGKB4FmPUKlr43KiExtEw", "fPe4Ro6lLEWfruyREQzz5g", "i5S7X8aVckykSaID28yNg", "GSjSIYH9uESxzyUWi3EvKg"]
 locked = [t for t in tools if records_now[t]["Unlocked"] is not True]
 if locked:
     sys.exit("tools still locked at the end: %s" % locked)
-for sid, name in [("stHutC0sZ3yY7f", "quest hut"), ("stMill3kP8zL5xN1", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
+for sid, name in [("RUSf8lK9lEm1Z6a783BzDQ", "quest hut"), ("FgBKYYZJUU2B3Pvu0f0CRg", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
     if records_now[sid]["State"] != 2:
         sys.exit("the %s is saved as %s" % (name, records_now[sid]))
 # The linked structures spent what they asked for: the bridge took 10 of the planks
@@ -196,11 +197,11 @@ held = dict(zip(collector["Types"], collector["Counts"]))
 if held["Plank_Item"] != 1 or held["Stone_Brick_Item"] != 0:
     sys.exit("the bridge's items are still held: %s" % held)
 # Watered, the dry tree grew from a sapling; the bricks opened the trade.
-if records_now["enDryT6pL3sQ8w"]["State"] == 0:
-    sys.exit("the dry tree is saved dead: %s" % records_now["enDryT6pL3sQ8w"])
-if records_now["mcTrader6vB4nM2q"]["Enabled"] is not True:
+if records_now["OhTgi7zJ0qLk5YJerYKdQ"]["State"] == 0:
+    sys.exit("the dry tree is saved dead: %s" % records_now["OhTgi7zJ0qLk5YJerYKdQ"])
+if records_now["HlKN3nVkEWkyosWVSTURw"]["Enabled"] is not True:
     sys.exit("the trader is saved disabled")
-for box in ("ibCrate9sD3fG7h", "pbBoots2jK6lZ8c"):
+for box in ("Xn7QV8Kc80qtf7zmHOsceQ", "wymJLJ1BwEqsnkRY4keYlQ"):
     if records_now[box]["Collected"] is not True:
         sys.exit("the box %s is saved unopened" % box)
 if store.get("Current_Level_Index") != 1:
@@ -214,10 +215,10 @@ PY
 import json, sys
 entries = json.loads(json.load(sys.stdin)["Scene_Save_Data"])["Saveables"]
 records = {e["ID"]: json.loads(e["Data"]) for e in entries}
-if records["enDryT6pL3sQ8w"]["State"] != 0 or records["mcTrader6vB4nM2q"]["Enabled"] is not False:
+if records["OhTgi7zJ0qLk5YJerYKdQ"]["State"] != 0 or records["HlKN3nVkEWkyosWVSTURw"]["Enabled"] is not False:
     sys.exit("the dry tree and the trader at the start: %s %s"
-             % (records["enDryT6pL3sQ8w"], records["mcTrader6vB4nM2q"]))
-shown = [i for i in ("ibCrate9sD3fG7h", "pbBoots2jK6lZ8c", "tiMap4rT1yU6iO") if records[i]["Active"]]
+             % (records["OhTgi7zJ0qLk5YJerYKdQ"], records["HlKN3nVkEWkyosWVSTURw"]))
+shown = [i for i in ("Xn7QV8Kc80qtf7zmHOsceQ", "wymJLJ1BwEqsnkRY4keYlQ", "nv3ep9abUCnufHnVOrw4Q") if records[i]["Active"]]
 if shown:
     sys.exit("shown before their quests: %s" % shown)
 tools = {e["Class"]: json.loads(e["Data"])["Unlocked"] for e in entries if e["Class"].endswith("_Tool")}

@@ -48,13 +48,13 @@ store = json.load(sys.stdin)
 entries = json.loads(store["Scene_Save_Data"])["Saveables"]
 records = {e["ID"]: json.loads(e["Data"], object_pairs_hook=lambda p: dict(p, _keys=[k for k, _ in p])) for e in entries}
 collector = next(r for r in records.values() if "Types" in r)
-print(json.dumps({"inlet": records["csOvn1Inlet"], "worker": records["csOvn3Worker"],
-                  "outlet": records["csOvn2Outlet"], "station": records["csOvn0Station"],
+print(json.dumps({"inlet": records["zf7WLKp7SkKRrtseBeuug"], "worker": records["VyDZ8I8UN0K6ou2pGEjNdA"],
+                  "outlet": records["EhR9sE3q3UyOuaTaTqhShw"], "station": records["4otD8PbfESFg0IFNtJteA"],
                   "bread": collector["Counts"][collector["Types"].index("Bread_Item")]}))'
 }
 
 hold_hint_seen "$work/a"  # the taps are timed to the popups, not to the hint's first showings
-set_saved_to "$work/a" Item_Count 0 csOvn3Worker  # the baker starts hungry: fed, he bakes
+set_saved_to "$work/a" Item_Count 0 VyDZ8I8UN0K6ou2pGEjNdA  # the baker starts hungry: fed, he bakes
 "$kelvar" --headless --seconds 9 --data-dir "$work/a" --input "$work/feed.txt" --save-on-exit > "$work/feed.log"
 grep -q 'Scripted\|error' "$work/feed.log" && fail "the feed run logged a problem: $(grep 'Scripted\|error' "$work/feed.log")"
 bakery "$work/a" > "$work/quit.json"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a save after 30 s of play on the shipped island holds one record for every
 # identifier authored in content/ (placed in the main scene or a template it places, shown
-# or put away), and the island holds at least what a complete level is made of, by kind.
+# or put away), each in the generated form, and the island holds at least what a complete
+# level is made of, by kind.
 set -euo pipefail
 kelvar="$1"
 content="$(cd "$(dirname "$0")/../.." && pwd)/content"
@@ -25,8 +26,10 @@ if twice:
 authored = set()
 for path in glob.glob(content + "/**/*.json", recursive=True):
     authored.update(re.findall(r'_ID"\s*:\s*"([^"]*)"', open(path).read()))
-if "" in authored:
-    sys.exit("a saveable is authored with an empty identifier")
+# Made by Saveable::Generate_New_ID: a GUID in Base64 (22 characters) less its '/', '+'.
+made_by_hand = sorted(i for i in authored if not re.fullmatch(r"[A-Za-z0-9]{16,22}", i))
+if made_by_hand:
+    sys.exit("identifiers not in the generated form: %s" % made_by_hand)
 missing = sorted(authored - set(saved))
 if missing:
     sys.exit("authored but not saved: %s" % missing)

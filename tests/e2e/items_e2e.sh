@@ -52,7 +52,7 @@ tree_drops() {  # tree_drops DATA_DIR
   "$kelvar" --data-dir "$1" --print-store | python3 -c '
 import json, sys
 s = json.load(sys.stdin)
-tree = [json.loads(e["Data"]) for e in json.loads(s["Scene_Save_Data"])["Saveables"] if e["ID"] == "enTree1cM9zU4p"][0]
+tree = [json.loads(e["Data"]) for e in json.loads(s["Scene_Save_Data"])["Saveables"] if e["ID"] == "qu35EItxrEOC9dFtGFZvhg"][0]
 print("%s %d" % (tree["Alive"], len(tree["Lying_Drops"])))'
 }
 for t in 1.0 1.1 1.2 1.3 1.4 1.5; do echo "$t hit Game_Elements/World_Items_Patch/Tree"; done > "$work/fell.txt"

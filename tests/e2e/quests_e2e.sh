@@ -37,7 +37,7 @@ PY
 import json, sys
 entries = json.loads(json.load(sys.stdin)["Scene_Save_Data"])["Saveables"]
 records = {e["ID"]: (e["Class"], json.loads(e["Data"], object_pairs_hook=list)) for e in entries}
-cls, wood = records["qsWood4kT7pQ1z"]
+cls, wood = records["Cb6DVx4hUSTs0mHA7342w"]
 keys = [k for k, _ in wood]
 if cls != "Quest" or keys != ["State", "Collect_Done", "Enable_Action_Data", "Start_Action_Data", "Complete_Action_Data"]:
     sys.exit("wood quest record %s %s" % (cls, wood))
@@ -47,10 +47,10 @@ if values["State"] != 4 or values["Collect_Done"] is not True:
 flags = [dict(a)["Triggered"] for a in values["Complete_Action_Data"]]
 if not flags or not all(flags):
     sys.exit("complete actions %s" % values["Complete_Action_Data"])
-axe = dict(records["qsAxeT2hN6pW8d"][1])
+axe = dict(records["ofo2g8lWekyRmhQhD1Flg"][1])
 if axe["State"] != 2:
     sys.exit("the axe quest, enabled and started by the wood quest, is saved as %s" % axe)
-if dict(records["tlAxe4Hq8Lm2Vr"][1])["Unlocked"] is not True:
+if dict(records["tEDkpFNQg0i5eYfNeOILg"][1])["Unlocked"] is not True:
     sys.exit("the wood quest did not unlock the axe")
 ' || fail "store"
 # A restart brings the chain back where it was: the axe quest is current again, no error.

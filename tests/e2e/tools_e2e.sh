@@ -26,10 +26,10 @@ import json, sys
 store = json.load(sys.stdin)
 entries = json.loads(store["Scene_Save_Data"])["Saveables"]
 records = {e["ID"]: json.loads(e["Data"]) for e in entries}
-tree = records["enTree1cM9zU4p"]
+tree = records["qu35EItxrEOC9dFtGFZvhg"]
 collector = next(r for r in records.values() if "Types" in r)
 wood = collector["Counts"][collector["Types"].index("Wood_Item")]
-tools = [json.loads(e["Data"], object_pairs_hook=list) for e in entries if e["ID"].startswith("tl")]
+tools = [json.loads(e["Data"], object_pairs_hook=list) for e in entries if e["Class"].endswith("_Tool")]
 check = "ok"
 if len(tools) != 7:
     check = "%d tool records" % len(tools)
@@ -42,7 +42,7 @@ print(int(tree["Health"]), tree["Alive"], wood, check)'
 }
 
 # The quest chain unlocks the axe after its first quest; these runs start with it.
-for run in base early fell; do unlock_tools "$work/$run" tlAxe4Hq8Lm2Vr; done
+for run in base early fell; do unlock_tools "$work/$run" tEDkpFNQg0i5eYfNeOILg; done
 
 "$kelvar" --headless --seconds 10 --data-dir "$work/base" --input "$work/walk.txt" --save-on-exit > "$work/base.log"
 read -r _ base_alive base_wood _ <<< "$(state "$work/base")"

@@ -41,7 +41,7 @@ has() {  # has DATA_DIR LINE  (read whole first: grep -q leaving early would bre
 printf '1.0 down 540 960\n1.0 drag 300 0\n2.4 up 840 960\n2.6 down 540 960\n2.6 drag -300 0\n5.5 up 240 960\n' \
   > "$work/hut.txt"
 "$kelvar" --headless --seconds 7 --data-dir "$work/hut" --input "$work/hut.txt" --save-on-exit > "$work/hut.log"
-has "$work/hut" "stHut7qW2eR9tY4u=True,2" || fail "the hut is not saved built: $(records "$work/hut" | grep stHut)"
+has "$work/hut" "uBjjCjXkR0enGktmSrr2yA=True,2" || fail "the hut is not saved built: $(records "$work/hut" | grep stHut)"
 has "$work/hut" "held Wood_Item=0" && has "$work/hut" "held Stone_Item=0" || fail "the hut's items were not spent"
 
 # The trader: walk east over the items into the stall, then tap the sell buttons of its
@@ -49,7 +49,7 @@ has "$work/hut" "held Wood_Item=0" && has "$work/hut" "held Stone_Item=0" || fai
 # 1080 x 1920 screen: both wood, the berry, and the meat, of which none is held. The
 # quest chain opens the trade only later: this run starts with it open.
 printf '1.0 down 540 960\n1.0 drag 300 0\n3.3 up 840 960\n' > "$work/sell.txt"
-set_saved "$work/sell" Enabled mcTrader6vB4nM2q
+set_saved "$work/sell" Enabled HlKN3nVkEWkyosWVSTURw
 for tap in "4.0 1093" "4.2 1093" "4.4 761" "4.6 595"; do
   read -r at y <<< "$tap"
   printf '%s down 704 %s\n%s up 704 %s\n' "$at" "$y" "$(python3 -c "print($at + 0.05)")" "$y"
@@ -62,11 +62,11 @@ has "$work/sell" "held Stone_Item=1" || fail "the stone was sold unasked"
 # The crate: walk south into it and open it with the advertisement watched; a restart
 # keeps it gone and gives nothing again. The quest chain shows the crate only later: this
 # run starts with it shown.
-set_saved "$work/box" Active ibCrate9sD3fG7h
+set_saved "$work/box" Active Xn7QV8Kc80qtf7zmHOsceQ
 printf '1.0 down 540 960\n1.0 drag 0 -300\n3.3 up 540 660\n4.0 click %s/Item_Box_Popup/Button\n' "$popups" > "$work/box.txt"
 "$kelvar" --headless --seconds 9 --ads success --data-dir "$work/box" --input "$work/box.txt" --save-on-exit \
   > "$work/box.log"
-has "$work/box" "ibCrate9sD3fG7h=False,True" || fail "the crate is saved as $(records "$work/box" | grep ibCrate)"
+has "$work/box" "Xn7QV8Kc80qtf7zmHOsceQ=False,True" || fail "the crate is saved as $(records "$work/box" | grep ibCrate)"
 has "$work/box" "held Plank_Item=3" && has "$work/box" "held Bread_Item=2" || fail "the crate's contents are not held"
 # The crate completes its quest, whose save request (2 s) comes before the box's own (3 s).
 grep -q '^\[    6\.00\] Game Data Saved!$' "$work/box.log" || fail "opening the crate did not save 2 s later"
@@ -74,20 +74,20 @@ grep -q '^\[    6\.00\] Game Data Saved!$' "$work/box.log" || fail "opening the 
   > "$work/box2.log"
 grep -q 'Game Data Loaded!' "$work/box2.log" || fail "the restart did not load"
 grep -q 'Item_Box_Popup/Button" ' "$work/box2.log" || fail "the crate's popup opened again after the restart"
-has "$work/box" "ibCrate9sD3fG7h=False,True" || fail "after the restart the crate is $(records "$work/box" | grep ibCrate)"
+has "$work/box" "Xn7QV8Kc80qtf7zmHOsceQ=False,True" || fail "after the restart the crate is $(records "$work/box" | grep ibCrate)"
 has "$work/box" "held Plank_Item=3" || fail "the crate paid twice"
 
 # The map piece: west, then north onto it. The mill's cinematic builds the mill and hands
 # over to the bridge's reveal; at its end the found-item popup's button can be used and
 # the joystick walks again. The quest chain lays the map piece out only later: this run
 # starts with it lying.
-set_saved "$work/map" Active tiMap4rT1yU6iO
+set_saved "$work/map" Active nv3ep9abUCnufHnVOrw4Q
 printf '1.0 down 540 960\n1.0 drag -300 0\n2.6 up 240 960\n2.8 down 540 960\n2.8 drag 0 300\n3.8 up 540 1260\n' \
   > "$work/map.txt"
 printf '10.5 click %s/Found_Item_Popup/Button\n11.0 down 540 960\n11.0 drag 300 0\n12.0 up 840 960\n' "$popups" >> "$work/map.txt"
 "$kelvar" --headless --seconds 13 --data-dir "$work/map" --input "$work/map.txt" --save-on-exit > "$work/map.log"
-has "$work/map" "stMill3kP8zL5xN1=True,2" || fail "the mill is saved as $(records "$work/map" | grep stMill)"
-has "$work/map" "tiMap4rT1yU6iO=False" || fail "the map piece is still lying"
+has "$work/map" "FgBKYYZJUU2B3Pvu0f0CRg=True,2" || fail "the mill is saved as $(records "$work/map" | grep stMill)"
+has "$work/map" "nv3ep9abUCnufHnVOrw4Q=False" || fail "the map piece is still lying"
 grep -q 'Scripted click' "$work/map.log" && fail "the found-item popup's button was not usable after the cinematic"
 x=$("$kelvar" --data-dir "$work/map" --print-store | python3 -c '
 import json, sys
