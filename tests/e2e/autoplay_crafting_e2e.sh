@@ -2,7 +2,8 @@
 # End to end: the autoplay bot on a copy of the shipped content whose last quest also asks
 # for planks, stone bricks, coins and bread, so the bot must feed stations (and the
 # oven's worker), fetch what they take, and sell to the trader what the quest does not
-# ask for. It completes the level, holds and presses through the pointer as ever.
+# ask for. Its workers start hungry. It completes the level, holding and pressing
+# through the pointer as ever.
 set -euo pipefail
 kelvar="$1"
 work=$(mktemp -d)
@@ -51,6 +52,23 @@ json.dump(chain, open(chain_path, "w"), indent=1)
 json.dump(main, open(main_path, "w"), indent=1)
 PY
 "$kelvar" --check-content --content "$work/content" > "$work/check.log" || fail "the patched content: $(cat "$work/check.log")"
+# Every worker starts hungry, so that one must be fed before its station works.
+"$kelvar" --headless --seconds 0.1 --content "$work/content" --data-dir "$work/data" --save-on-exit > /dev/null 2>&1
+python3 - "$work/data/kelvar.db" <<'PY' || fail "no workers to starve"
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+(text,) = db.execute("SELECT value FROM entries WHERE key = 'Scene_Save_Data'").fetchone()
+scene = json.loads(text)
+workers = [e for e in scene["Saveables"] if e.get("Class") == "Craft_Station_Worker"]
+if not workers:
+    sys.exit("no worker records")
+for entry in workers:
+    record = json.loads(entry["Data"])
+    record["Item_Count"] = 0
+    entry["Data"] = json.dumps(record, separators=(",", ":"))
+db.execute("UPDATE entries SET value = ? WHERE key = 'Scene_Save_Data'", (json.dumps(scene, separators=(",", ":")),))
+db.commit()
+PY
 "$kelvar" --headless --autoplay --seconds 300 --content "$work/content" --data-dir "$work/data" \
   --report "$work/report.json" > "$work/run.log" 2>&1 || fail "exit $?"
 for what in 'hold feed the station' 'hold feed the worker' 'hold sell'; do
