@@ -40,6 +40,7 @@ TEST_P(Hud_Layout, Every_Widget_Fits_The_Screen_Without_Covering_Another) {
   add("coins", *screen.Find("Coins_Panel"));
   add("settings", *screen.Find("Settings_Button"));
   add("progress bar", w.Bar().Object());
+  add("quest bar", *screen.Find("Quest_Info_Bar"));
   add("boots", w.Boots().Object());
   add("golden axe", w.Axe_Gauge().Object());
   for (size_t i = 0; i < w.Items().Object().Child_Count(); ++i)
