@@ -161,6 +161,7 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
   if (::Merchant_Popup* merchant = screen->Merchant_Popup.Get();
       Showing(merchant) && merchant->Shown_Merchant() && merchant->Shown_Merchant() == policy.Target)
     for (const Engine::Ref<Merchant_List_Item>& row : merchant->Rows())
-      if (row && Quest_Asks_For(row->Item_Type) == 0) offers.Hold(row->Sell_Button.Get(), "sell");
+      if (row && Quest_Asks_For(row->Item_Type) == 0 && Held(row->Item_Type) > 0)
+        offers.Hold(row->Sell_Button.Get(), "sell " + std::string(row->Item_Type ? row->Item_Type->Name : ""));
   return std::move(offers.Found);
 }
