@@ -24,6 +24,8 @@
 #include "game/shell/game_elements.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
+#include "game/ui/auto_repeat_button.h"
+#include "game/ui/merchant_popup.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/target_arrow.h"
 #include "game/world/merchant.h"
@@ -159,8 +161,19 @@ Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
 
 Engine::Component* Autoplay_Bot::Goods_For(const Merchant& merchant) const {
   auto for_sale = [](const Item_Price& price) { return Quest_Asks_For(price.Type()) == 0; };
+  // A row its open popup shows greyed out cannot be sold from there (the popup shows what
+  // was held when it opened): walking off and back opens it afresh.
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  const ::Merchant_Popup* popup = ui && ui->Game_Screen ? ui->Game_Screen->Merchant_Popup.Get() : nullptr;
+  const bool open = popup && popup->Object().Active_In_Hierarchy() && popup->Shown_Merchant() == &merchant;
+  auto greyed = [&](const Item_Price& price) {
+    if (!open) return false;
+    for (const Engine::Ref<Merchant_List_Item>& row : popup->Rows())
+      if (row && row->Item_Type == price.Type()) return !row->Sell_Button || !row->Sell_Button->Enabled();
+    return false;
+  };
   for (const Item_Price& price : merchant.Item_Prices)
-    if (for_sale(price) && Held(price.Type()) > 0) return nullptr;  // something to sell now
+    if (for_sale(price) && Held(price.Type()) > 0 && !greyed(price)) return nullptr;  // something to sell now
   for (const Item_Price& price : merchant.Item_Prices)
     if (for_sale(price))
       if (Engine::Component* source = Source_Of(price.Type(), nullptr)) return source;
