@@ -4,10 +4,11 @@
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find engine game app tests bench -name '*.h' -o -name '*.cpp')
 
-# Configures preset $(1) unless it already has a cache, then builds target $(2), or all
-# of it when $(2) is empty.
+# Configures preset $(1) afresh unless it has a cache newer than the presets (a tree
+# configured before a preset changed, its compiler say, is made again), then builds
+# target $(2), or all of it when $(2) is empty.
 define Build
-	test -f build/$(1)/CMakeCache.txt || cmake --preset $(1)
+	test build/$(1)/CMakeCache.txt -nt CMakePresets.json || cmake --preset $(1) --fresh
 	cmake --build build/$(1) -j$(JOBS) $(if $(2),--target $(2))
 endef
 
@@ -16,7 +17,7 @@ define Test
 	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
 endef
 
-.PHONY: deps play test bench asan headless format clean
+.PHONY: deps play test bench fuzz headless format clean
 
 # Installs the missing Debian packages (silent when nothing is missing).
 deps:
@@ -28,7 +29,9 @@ play: deps
 	$(call Build,release,kelvar)
 	build/release/app/kelvar $(ARGS)
 
-# Builds the debug tree (assertions on) once and runs every test.
+# Builds the debug tree once (clang, assertions, AddressSanitizer and
+# UndefinedBehaviorSanitizer with leak checks: any report fails its test) and runs every
+# test, each fuzz target for a bounded time among them.
 test: deps
 	$(call Build,dev)
 	$(call Test,dev)
@@ -38,10 +41,16 @@ bench: deps
 	$(call Build,release,kelvar_bench)
 	build/release/bench/kelvar_bench $(ARGS)
 
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-asan: deps
-	$(call Build,asan)
-	$(call Test,asan)
+# Runs each fuzz target longer than the tests do, one after the other, growing a corpus
+# kept in build/dev/fuzz-corpus/: make fuzz FUZZ_SECONDS=3600.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = content_fuzz save_fuzz
+fuzz: deps
+	$(call Build,dev,$(FUZZ_TARGETS))
+	for target in $(FUZZ_TARGETS); do \
+	  KELVAR_FUZZ_CORPUS=build/dev/fuzz-corpus/$$target tests/fuzz/run_fuzz.sh build/dev/tests/fuzz/$$target \
+	    $(FUZZ_SECONDS) tests/fuzz/corpus/$$target tests/fixtures/json || exit 1; \
+	done
 
 # Runs the game with no window: make headless ARGS="--seconds 25".
 headless: deps

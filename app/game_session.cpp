@@ -47,7 +47,7 @@ bool Game_Session::Start(std::string& error) {
   Install_Services(world, services);
   Set_Screen_Size(Options_.Screen_Size);
 
-  if (!world.Load_Scene(Main_Scene, error)) return false;
+  if (!world.Load_Scene(Main_Scene, error) || !Game_Host::Check_Level_Scenes(world, error)) return false;
   if (Options_.Level_Index) Game_Host::Start_At_Level(*Options_.Level_Index);
   return true;
 }

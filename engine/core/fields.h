@@ -318,6 +318,7 @@ struct Field_Codec<Ref<T>> {
     const Read_Context* context = &c;
     c.Defer_Reference(j.get<std::string>(), [target, context](Scene_Object* object) -> std::string {
       if constexpr (std::is_same_v<T, Scene_Object>) {
+        (void)context;  // only a component reference names its type in a message
         target->Reset(object);
       } else {
         T* found = object->Get_Component<T>();

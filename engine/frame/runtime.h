@@ -28,7 +28,7 @@ class Animation_Library;
 // At most this many physics steps catch up in one frame; older time is dropped.
 inline constexpr int Max_Physics_Steps_Per_Frame = 8;
 
-class Runtime : public World, private Scene_Reader {
+class Runtime final : public World, private Scene_Reader {
  public:
   // `content_root` is the folder that holds scenes/, templates/ and the other content.
   explicit Runtime(std::filesystem::path content_root = {}, uint64_t seed = 1);

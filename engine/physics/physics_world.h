@@ -65,7 +65,7 @@ struct Raycast_Hit {
   float Distance = 0;
 };
 
-class Physics_World : private Transform_Watcher {
+class Physics_World final : private Transform_Watcher {
  public:
   explicit Physics_World(World& world);
   ~Physics_World();

@@ -165,5 +165,6 @@ std::string Craft_Station_Inlet::Get_Save_Data() {
 
 void Craft_Station_Inlet::Set_Save_Data(const std::string& data_str) {
   Craft_Station_Inlet_Save_Data data;
-  if (Read_Save_Record(data_str, data)) Add_Items_On_Set_Save_Data(data.Item_Count);
+  if (Read_Save_Record(data_str, data) && Accept_Restored_Objects(data.Item_Count, "stacked items"))
+    Add_Items_On_Set_Save_Data(data.Item_Count);
 }

@@ -142,6 +142,7 @@ std::string Craft_Station_Outlet::Get_Save_Data() {
 void Craft_Station_Outlet::Set_Save_Data(const std::string& data_str) {
   Craft_Station_Outlet_Save_Data data;
   if (!Read_Save_Record(data_str, data)) return;
+  if (!Accept_Restored_Objects(static_cast<long long>(data.Item_Positions.size()), "items")) return;
   for (size_t i = 0; i < data.Item_Positions.size(); ++i) {
     Engine::Scene_Object* item = Make_Item();
     if (!item) return;

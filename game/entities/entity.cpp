@@ -157,7 +157,8 @@ void Entity::Set_Save_Data(const std::string& data_str) {
   Alive = data.Alive;
   Find_Groups();
   Group_Visibility_Update();
-  Restore_Lying_Drops(data.Lying_Drops);
+  if (Accept_Restored_Objects(static_cast<long long>(data.Lying_Drops.size()), "lying drops"))
+    Restore_Lying_Drops(data.Lying_Drops);
 }
 
 void Animal_Entity::On_Start() {

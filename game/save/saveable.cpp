@@ -60,6 +60,13 @@ void Saveable::Refuse_Record(const std::string& why) {
   World().Log().Warning("Save record of \"" + _ID + "\" (" + Object().Path() + ") " + why);
 }
 
+bool Saveable::Accept_Restored_Objects(long long count, const char* what) {
+  if (count <= Max_Restored_Objects) return true;
+  Refuse_Record("asks for " + std::to_string(count) + " " + what + ", more than the " +
+                std::to_string(Max_Restored_Objects) + " a record may make");
+  return false;
+}
+
 bool Saveable::Restore(const std::string& data_str) {
   Record_Refused_ = false;
   try {

@@ -23,6 +23,10 @@ class Saveable : public Engine::Component {
   // therefore keep the template's identifier.
   bool Instance_Keeps_ID = false;
 
+  // The most objects one record may make at restore: far beyond what play leaves, and
+  // few enough that a hostile record cannot stall the launch or fill the memory.
+  static constexpr long long Max_Restored_Objects = 1000;
+
   // The identifier; never changed at run time (copies of templates aside).
   const std::string& ID() const { return _ID; }
   const std::string& Get_ID() const { return _ID; }
@@ -93,6 +97,9 @@ class Saveable : public Engine::Component {
   static bool Has_A_Field(const Engine::Json& json, const std::vector<Engine::Field_Info>& fields, std::string& error);
   // Logs that (part of) the record was refused; Restore then reports it.
   void Refuse_Record(const std::string& why);
+  // Whether a record may make `count` objects (stacked items, lying drops); beyond
+  // Max_Restored_Objects it refuses that part with one line and returns false.
+  bool Accept_Restored_Objects(long long count, const char* what);
 
  private:
   std::string _ID;

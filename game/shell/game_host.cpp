@@ -1,9 +1,20 @@
 #include "game/shell/game_host.h"
 
+#include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 
 namespace Game_Host {
+
+bool Check_Level_Scenes(Engine::World& world, std::string& error) {
+  const Game_Control* game = Kelvar::Game_Control.Get();
+  Engine::Scene_Loader* loader = world.Service<Engine::Scene_Loader>();
+  if (!game || !loader) return true;
+  for (const std::string& level : game->Levels)
+    if (!loader->Read_Scene(level, error)) return false;
+  return true;
+}
 
 bool Save_Now() {
   Game_Control* game = Kelvar::Game_Control.Get();

@@ -2,7 +2,19 @@
 // game, without reaching into its components.
 #pragma once
 
+#include <string>
+
+namespace Engine {
+class World;
+}
+
 namespace Game_Host {
+
+// Whether every level scene the game lists can be read; else false with the first
+// reason (file, object path, field) in `error`. Call after the main scene is loaded: a
+// level that cannot be read would leave the island running without it, so the program
+// refuses to start, as it does when the main scene cannot be read.
+bool Check_Level_Scenes(Engine::World& world, std::string& error);
 
 // Writes the whole game at once, with no interstitial: when the game is left (quit,
 // minimise, focus loss, a stop signal). Does nothing before the saved game has been

@@ -36,10 +36,15 @@ if [ ! -s "$work/display" ]; then
 fi
 display=:$(cat "$work/display")
 
-# The system's GL driver and D-Bus keep allocations to the end of the process; in the
-# sanitizer build those are not ours to report, so leak checking is off for this run.
+# The software GL driver is kept loaded to the end of the process: unloaded at exit,
+# the memory its globals hold would read as leaked to the sanitizer build's leak check
+# (which runs here as everywhere; tests/sanitizers/lsan.supp names what is not ours).
+gl_driver=
+for lib in /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do
+  if [ -e "$lib" ]; then gl_driver="${gl_driver:+$gl_driver:}$lib"; fi
+done
 run() {
-  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$gl_driver" \
     "$kelvar" --data-dir "$work/data" "$@"
 }
 run --screenshot "$work/out.png" --seconds 0.4

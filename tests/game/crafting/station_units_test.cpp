@@ -163,6 +163,33 @@ TEST(Craft_Station_Outlet, Saves_Where_Its_Items_Lie_And_Restores_Them_As_Collec
   EXPECT_EQ(w.Held(e_Item_Type::Plank_Item), 2);
 }
 
+// A hostile record cannot make the launch build objects without end: past the limit a
+// unit's record makes nothing and says so in one line; up to it, every item is made.
+TEST(Craft_Station_Units, A_Record_That_Asks_For_More_Objects_Than_A_Record_May_Make_Makes_None) {
+  const long long limit = Saveable::Max_Restored_Objects;
+  const auto positions = [](long long count) {
+    std::string list;
+    for (long long i = 0; i < count; ++i) list += (i ? "," : "") + std::string(R"({"x":0,"y":0,"z":0})");
+    return R"({"Item_Positions":[)" + list + "]}";
+  };
+  Crafting_World w;
+  Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 100});
+  Craft_Station_Inlet& inlet = *station.Inlet();
+  Engine::Scene_Object& outlet = station.Outlet()->Object();
+  const size_t outlet_children = outlet.Child_Count();
+  w.World->Log().Clear();
+  EXPECT_FALSE(inlet.Restore("{\"Item_Count\":" + std::to_string(limit + 1) + "}"));
+  EXPECT_EQ(inlet.Get_Stacked_Count(), 0);
+  EXPECT_FALSE(station.Outlet()->Restore(positions(limit + 1)));
+  EXPECT_EQ(outlet.Child_Count(), outlet_children);
+  EXPECT_EQ(w.World->Log().Lines().size(), 2u);
+
+  EXPECT_TRUE(inlet.Restore("{\"Item_Count\":" + std::to_string(limit) + "}"));
+  EXPECT_EQ(inlet.Get_Stacked_Count(), limit);
+  EXPECT_TRUE(station.Outlet()->Restore(positions(limit)));
+  EXPECT_EQ(outlet.Child_Count(), outlet_children + limit);
+}
+
 TEST(Craft_Station_Outlet, A_Body_Without_An_Item_Is_Not_Listed_But_Still_Notifies) {
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away);

@@ -136,7 +136,7 @@ TEST_P(Drop_Throw, Drops_Start_At_Height_One_Beside_The_Entity_Moving_Out_And_Up
     EXPECT_NEAR(out.Magnitude(), 0.8f, 1e-4);
     Engine::Vector3 v = item->Object().Get_Component<Engine::Rigid_Body>()->Velocity();
     EXPECT_FLOAT_EQ(v.y, 5);
-    EXPECT_NEAR(Engine::Vector3(v.x, 0, v.z).Magnitude(), c.Drop_Velocity, 1e-4);
+    EXPECT_NEAR((Engine::Vector3{v.x, 0, v.z}.Magnitude()), c.Drop_Velocity, 1e-4);
     EXPECT_GT(v.x * out.x + v.z * out.z, 0) << "outwards";
     EXPECT_TRUE(item->Is_Dropped());
     EXPECT_EQ(item->Object().Layer(), w.Layer("Item_Ghost"));
@@ -162,6 +162,23 @@ TEST(Entity_Save, Health_And_Life_Come_Back_Without_Drops_Or_Sounds) {
   EXPECT_FALSE(rock.Object().Find_Child("Alive")->Active_Self());
   EXPECT_EQ(Lying(w, e_Item_Type::Stone_Item), 0);
   EXPECT_EQ(w.Audio()->SFX_Play_Time.count("Rock_Die"), 0u);
+}
+
+// A hostile record cannot make the launch build drops without end: past the limit the
+// drops are refused with one line, and the rest of the record is still taken.
+TEST(Entity_Save, A_Record_With_More_Lying_Drops_Than_A_Record_May_Make_Restores_None_Of_Them) {
+  Items_World w;
+  auto& tree = Entity_At<Entity>(w, "Tree_Entity");
+  std::string drops;
+  for (long long i = 0; i <= Saveable::Max_Restored_Objects; ++i)
+    drops += (i ? "," : "") + std::string(R"({"x":1,"y":0,"z":1})");
+  w.World->Log().Clear();
+  EXPECT_FALSE(tree.Restore(R"({"Health":2.0,"Alive":true,"Lying_Drops":[)" + drops + "]}"));
+  EXPECT_EQ(w.World->Log().Lines().size(), 1u);
+  Kelvar_Test::Run(*w.World, 0.1);
+  EXPECT_EQ(Lying(w, e_Item_Type::Wood_Item), 0);
+  EXPECT_FALSE(tree.Apply_Damage()) << "the health was restored";
+  EXPECT_TRUE(tree.Apply_Damage());
 }
 
 TEST(Entity_Save, Drops_Still_Lying_At_A_Save_Come_Back_At_The_Next_Launch) {
