@@ -80,6 +80,7 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     const Clock::time_point frame_start = times ? Clock::now() : Clock::time_point{};
     // Events are delivered in the input stage of the frame whose time reaches them.
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
+    if (options.Before_Frame && !options.Before_Frame()) break;
     session.Step(Scripted_Frame_Seconds);
     if (times) times->Add(session.World().Time(), std::chrono::duration<double>(Clock::now() - frame_start).count());
     autosave.After_Frame(session);

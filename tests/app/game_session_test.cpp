@@ -37,7 +37,9 @@ TEST(Game_Session, Starts_Only_When_Every_Level_Scene_Can_Be_Read) {
     std::string error;
     EXPECT_EQ(session.Start(error), c.Level == nullptr);
     EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
-    if (c.Level) EXPECT_NE(error.find("Level_1.json"), std::string::npos) << error;
+    if (c.Level) {
+      EXPECT_NE(error.find("Level_1.json"), std::string::npos) << error;
+    }
   }
 }
 
