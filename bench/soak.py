@@ -7,9 +7,9 @@ resident memory from /proc while it runs.
 Prints the resident set at the start (once the level plays), the middle and the end of
 the run, its peak, and a line every tenth of the run; exits 1 when the resident set grew
 from the first tenth of the run to the end by more than --allowed-growth-mib, and 2 when
-the game itself did not end well. The play is a scripted input made here (the first
-quest, strikes on the first tree and rock, then walks in squares over the island for
-the whole run); --play replaces it with other options of the game.
+the game itself did not end well. The autoplay bot plays the quest chain and, level after
+level, on (--autoplay --keep-playing); --play replaces those with other options of the
+game.
 """
 import argparse
 import os
@@ -24,29 +24,6 @@ SAMPLE_EVERY_WALL_SECONDS = 0.2
 STAMP = re.compile(rb"\[\s*([\d.]+)\]")
 # The resident set is read from here once the level plays, not while content loads.
 SETTLED_GAME_SECONDS = 30
-
-
-def walk(start, end, dx, dy):
-    """One drag from the screen's middle."""
-    return ["%.2f down 540 960" % start, "%.2f drag %d %d" % (start, dx, dy),
-            "%.2f up %d %d" % (end, 540 + dx, 960 + dy)]
-
-
-def scripted_play(game_seconds):
-    found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button"
-    world = "Game_Elements/World_Items_Patch"
-    lines = ["0.5 click Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button"]
-    lines += walk(0.8, 1.2, 300, 0) + ["1.5 click " + found]
-    lines += ["%.1f hit %s/Tree" % (2.0 + 0.3 * i, world) for i in range(5)]
-    lines += walk(3.5, 3.8, 300, 0) + ["4.5 click " + found]
-    lines += ["%.1f hit %s/Rock" % (5.0 + 0.3 * i, world) for i in range(5)]
-    # A square of four walks every 8 s, the size of the first clearing.
-    start = 8.0
-    while start < game_seconds:
-        for step, (dx, dy) in enumerate([(0, 300), (300, 0), (0, -300), (-300, 0)]):
-            lines += walk(start + 2 * step, start + 2 * step + 0.5, dx, dy)
-        start += 8
-    return "\n".join(lines) + "\n"
 
 
 def resident_kib(pid):
@@ -79,19 +56,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("kelvar")
     parser.add_argument("--hours", type=float, default=8, help="game time to play")
-    parser.add_argument("--play", help="game options that replace the scripted input, e.g. '--autoplay'")
+    parser.add_argument("--play", default="--autoplay --keep-playing", help="the game options that make it play")
     parser.add_argument("--allowed-growth-mib", type=float, default=4)
     args = parser.parse_args()
 
     game_seconds = args.hours * 3600
     with tempfile.TemporaryDirectory(prefix="kelvar-soak-") as work:
-        if args.play:
-            play = shlex.split(args.play)
-        else:
-            input_path = os.path.join(work, "input.txt")
-            with open(input_path, "w") as script:
-                script.write(scripted_play(game_seconds))
-            play = ["--input", input_path]
+        play = shlex.split(args.play)
         command = [args.kelvar, "--headless", "--seconds", "%g" % game_seconds,
                    "--data-dir", os.path.join(work, "data")] + play
         log_path = os.path.join(work, "game.log")
