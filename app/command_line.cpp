@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay/play_chart.h"
+#include "app/autoplay/play_record.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
@@ -24,8 +27,23 @@ display), or runs the same game headless.
 Options:
   --headless            run without a window, as fast as the machine allows, at a
                         fixed 1/60 s frame step; the game's log goes to standard output
-  --seconds S           game time to run (headless: default 10; windowed: until closed);
-                        headless runs longer than a minute report their progress
+  --seconds S           game time to run (headless: default 10, with --autoplay 1800;
+                        windowed: until closed); headless runs longer than a minute
+                        report their progress
+  --autoplay            headless: a bot plays the level as a player would (the joystick
+                        and presses on the screen's buttons only), following the target
+                        arrow, and takes rewarded offers when the advertisements
+                        succeed (--ads success, the headless default); it logs each
+                        quest's start and completion and ends the run once the level
+                        is completed
+  --keep-playing        with --autoplay: at the level's end press next and play on
+                        until --seconds ends the run
+  --report FILE         with --autoplay: write what the run did as JSON: the seed, the
+                        game time, whether the level was completed, each quest's start
+                        and completion times in this run (null when this run did not
+                        do it) and the item counts over time
+  --report-svg FILE     with --autoplay: the same as a chart (quests on a time line,
+                        item counts over time)
   --input FILE          scripted input, one event a line:
                           <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
                           | hit <path> (debug: one hit on an entity)
@@ -131,6 +149,29 @@ int Print_Content_Check(const Command_Line& p) {
   return report.Errors.empty() ? 0 : 1;
 }
 
+// Game time an autoplay run gets unless told: enough for the island's whole chain.
+constexpr double Autoplay_Default_Seconds = 1800;
+
+// The headless run played by the bot, and its reports, written however the run ended.
+int Run_Autoplay(Game_Session& session, const Command_Line& p) {
+  Autoplay_Options bot_options;
+  bot_options.Seed = p.Seed;
+  bot_options.Rewarded_Ads = session.Options().Ads_Mode == "success";
+  bot_options.Keep_Playing = p.Keep_Playing;
+  Autoplay_Bot bot(session.World(), bot_options);
+  Headless_Options run{
+      p.Seconds.value_or(Autoplay_Default_Seconds), {}, p.Save_On_Exit, [&bot] { return bot.Before_Frame(); }};
+  int code = Run_Headless(session, run);
+  const Play_Record record = bot.Record();
+  std::string error;
+  if ((!p.Report_File.empty() && !Write_Text_File(p.Report_File, Play_Record_Json(record), error)) ||
+      (!p.Report_Svg_File.empty() && !Write_Text_File(p.Report_Svg_File, Play_Chart_Svg(record), error))) {
+    std::cerr << "kelvar: " << error << "\n";
+    if (code == 0) code = 1;
+  }
+  return code;
+}
+
 }  // namespace
 
 Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
@@ -167,6 +208,10 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
       p.Fullscreen = true;
     } else if (a == "--stats") {
       p.Stats = true;
+    } else if (a == "--autoplay") {
+      p.Autoplay = true;
+    } else if (a == "--keep-playing") {
+      p.Keep_Playing = true;
     } else if (a == "--seconds") {
       double seconds = 0;
       if (!value(v)) return error("--seconds needs a value");
@@ -184,17 +229,24 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
     } else if (a == "--ads") {
       if (!value(p.Ads) || (p.Ads != "demo" && p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
         return error("--ads takes demo, success, fail or unavailable");
-    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content") {
+    } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content" ||
+               a == "--report" || a == "--report-svg") {
       std::string& out = a == "--input"        ? p.Input_File
                          : a == "--screenshot" ? p.Screenshot
                          : a == "--sample"     ? p.Sample
                          : a == "--data-dir"   ? p.Data_Dir
+                         : a == "--report"     ? p.Report_File
+                         : a == "--report-svg" ? p.Report_Svg_File
                                                : p.Content_Dir;
       if (!value(out) || out.empty()) return error(std::string(a) + " needs a value");
     } else {
       return error("unknown option '" + std::string(a) + "'");
     }
   }
+  if (p.Autoplay && !p.Headless) return error("--autoplay runs headless: add --headless");
+  if (p.Autoplay && !p.Input_File.empty()) return error("--autoplay and --input both drive the pointer: pick one");
+  if (!p.Autoplay && (p.Keep_Playing || !p.Report_File.empty() || !p.Report_Svg_File.empty()))
+    return error("--keep-playing, --report and --report-svg go with --autoplay");
   return parsed;
 }
 
@@ -243,7 +295,8 @@ int Run_Command_Line(const Command_Line& p) {
     std::cerr << "kelvar: " << error << "\n";
     return 1;
   }
-  if (p.Headless) return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit});
+  if (p.Autoplay) return Run_Autoplay(session, p);
+  if (p.Headless) return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit, {}});
 
   Window_Options window;
   window.Fullscreen = p.Fullscreen;

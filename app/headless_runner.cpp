@@ -48,6 +48,7 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
   for (long long i = 0; i < frames && !Stop_Signals::Received(); ++i) {
     // Events are delivered in the input stage of the frame whose time reaches them.
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
+    if (options.Before_Frame && !options.Before_Frame()) break;
     session.Step(Scripted_Frame_Seconds);
     // The clock is read every 64 frames only: the run should measure the game, not itself.
     if (show_progress && (i & 63) == 0 && report.Wall_Seconds() >= next_progress) {

@@ -2,6 +2,7 @@
 // machine allows, with the log on standard output.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "app/game_session.h"
@@ -14,6 +15,9 @@ struct Headless_Options {
   double Seconds = 10;             // game time to run
   std::vector<Input_Event> Input;  // scripted input
   bool Save_On_Exit = false;       // write the whole game at the end
+  // Called before every frame, after the scripted input; false ends the run there, as
+  // the end of its time would (the autoplay bot at the level's end). May be empty.
+  std::function<bool()> Before_Frame;
 };
 
 // Runs a started session; returns the exit code. Runs of more than a minute of game

@@ -35,6 +35,17 @@ TEST(Command_Line, Options_Set_What_They_Name) {
   EXPECT_FALSE(defaults.Options.Seconds.has_value()) << "each mode has its own default";
 }
 
+TEST(Command_Line, Autoplay_Options_Set_What_They_Name) {
+  Parsed_Command_Line p =
+      Parse({"--headless", "--autoplay", "--keep-playing", "--report", "run.json", "--report-svg", "run.svg"});
+  ASSERT_EQ(p.Action, e_Action::Run) << p.Error;
+  EXPECT_TRUE(p.Options.Autoplay);
+  EXPECT_TRUE(p.Options.Keep_Playing);
+  EXPECT_EQ(p.Options.Report_File, "run.json");
+  EXPECT_EQ(p.Options.Report_Svg_File, "run.svg");
+  EXPECT_FALSE(Parse({"--headless"}).Options.Autoplay);
+}
+
 TEST(Command_Line, Help_And_Version_Win_Over_Whatever_Follows) {
   EXPECT_EQ(Parse({"--help", "--no-such-option"}).Action, e_Action::Help);
   EXPECT_EQ(Parse({"--headless", "-h"}).Action, e_Action::Help);
@@ -58,6 +69,11 @@ TEST(Command_Line, Usage_Errors_Name_The_Option) {
       {{"--data-dir", ""}, "--data-dir needs a value"},
       {{"--input"}, "--input needs a value"},
       {{"--headless", "--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--autoplay"}, "--autoplay runs headless"},
+      {{"--headless", "--autoplay", "--input", "in.txt"}, "--autoplay and --input both drive the pointer"},
+      {{"--headless", "--report", "r.json"}, "go with --autoplay"},
+      {{"--headless", "--keep-playing"}, "go with --autoplay"},
+      {{"--headless", "--autoplay", "--report-svg"}, "--report-svg needs a value"},
   };
   for (const Case& c : cases) {
     Parsed_Command_Line p = Parse(c.Args);

@@ -1,0 +1,512 @@
+#include "app/autoplay/autoplay_bot.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/autoplay/quest_needs.h"
+#include "app/autoplay/screen_offers.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/ui/pointer_dispatch.h"
+#include "game/crafting/craft_station.h"
+#include "game/crafting/craft_station_inlet.h"
+#include "game/crafting/craft_station_worker.h"
+#include "game/entities/waterable_entity.h"
+#include "game/items/item.h"
+#include "game/items/item_collector.h"
+#include "game/player/input_control.h"
+#include "game/player/player_control.h"
+#include "game/player/screen_touch.h"
+#include "game/quests/quest.h"
+#include "game/quests/quest_control.h"
+#include "game/shell/game_control.h"
+#include "game/shell/game_elements.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/screens.h"
+#include "game/ui/auto_repeat_button.h"
+#include "game/ui/merchant_popup.h"
+#include "game/ui/quest_info_bar.h"
+#include "game/ui/target_arrow.h"
+#include "game/world/merchant.h"
+
+namespace {
+
+using Engine::Vector2;
+using Phase = Engine::e_Pointer_Phase;
+
+// How far the finger drags from its touch-down point: past half the stick's travel, so
+// the character runs at full speed.
+constexpr float Drag_Pixels = 60;
+// Where the thumb goes down to walk, as shares of the screen: low and central first,
+// clear of the popups and buttons in the middle.
+constexpr Vector2 Joystick_Spots[] = {{0.5f, 0.2f}, {0.5f, 0.32f}, {0.3f, 0.2f}, {0.7f, 0.2f}, {0.5f, 0.45f}};
+constexpr double Sample_Every = 2;    // seconds of game time between item counts
+constexpr double Plan_Every = 2;      // seconds between two plans of the way
+constexpr double Stuck_Window = 0.5;  // a walk that moves less than Stuck_Distance in this is stuck
+constexpr float Stuck_Distance = 0.15f;
+constexpr double Detour_Seconds = 0.5;      // the sidestep out of a stuck place
+constexpr double Idle_Before_Circling = 4;  // at the target with nothing happening: try another side
+constexpr float Circle_Degrees = 70;        // round the target, a step
+constexpr float Circle_Step_Out = 2.5f;     // metres further out, every other step
+constexpr int Circles_Before_Errand = 2;    // then go and pick up the nearest item lying about
+constexpr double Repress_After = 0.5;       // the same button is not pressed again sooner
+constexpr double Longest_Hold = 8;          // a held button is let go and pressed anew after this
+constexpr float Item_Reach = 0.25f;         // walk onto a lying item; stop this near anything else
+constexpr float Target_Reach = 1.0f;
+constexpr float Plan_Margin = 20;
+constexpr int Water_To_Set_Out = 3;  // water held before walking to a plant to water          // metres of ground
+                                     // mapped round the walker and the goal
+
+Vector2 Flat(Engine::Vector3 p) { return {p.x, p.z}; }
+
+Vector2 Turned(Vector2 v, float degrees) {
+  const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+std::string Seconds_Text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+}  // namespace
+
+Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options) : World_(world), Options_(options) {}
+
+Engine::Component* Autoplay_Bot::Target() const {
+  Engine::Scene_Object* player = Player();
+  const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
+  Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  // With no arrow to follow, a player picks up what lies about (a found piece may be what
+  // the quest waits for).
+  if (!target) return Nearest_Lying_Item();
+  // At a station that cannot make what the quest wants, a player fetches what it takes;
+  // with it in hand, the player goes to the part of the station that takes it.
+  if (auto* station = dynamic_cast<Craft_Station*>(target)) {
+    if (Engine::Component* supply = Supply_For(*station)) return supply;
+    if (Engine::Component* unit = Unit_To_Feed(*station)) return unit;
+  }
+  // At a merchant with nothing to sell, a player fetches something it buys.
+  if (auto* merchant = dynamic_cast<Merchant*>(target))
+    if (Engine::Component* supply = Goods_For(*merchant)) return supply;
+  // The arrow shows no way to a plant to water: it points at the quest's own giver, and
+  // the quest bar shows the plant's picture. The bot walks to the plant the bar names,
+  // filling the water collector at the nearest water source first (the watering can's
+  // button shows water as the missing item).
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
+  ::Quest_Info_Bar* bar = screen ? screen->Quest_Info_Bar.Get() : nullptr;
+  const Quest* shown = bar && bar->Object().Active_In_Hierarchy() ? bar->Shown_Quest() : nullptr;
+  if (!shown || target != shown) return target;
+  for (const Quest::Requirement& req : shown->Requirements)
+    if (req.Type == e_Action_Perform_Type::Water && !shown->Water_Requirement_Done(req) && req.Waterable_Entity &&
+        req.Waterable_Entity->Object().Active_In_Hierarchy()) {
+      Engine::Component* plant = req.Waterable_Entity.Get();
+      const Item_Kind water = Item::Get_Item_Type(e_Item_Type::Water_Item);
+      if (Held(water) >= Water_To_Set_Out || (Held(water) > 0 && Target_.Get() == plant)) return plant;
+      Engine::Component* source = Nearest_Source(water);
+      return source ? source : plant;
+    }
+  return target;
+}
+
+template <class T, class Wanted>
+T* Autoplay_Bot::Nearest(Wanted wanted) const {
+  ::Game_Elements* root = Kelvar::Game_Elements.Get();
+  Engine::Scene_Object* player = Player();
+  if (!root || !player) return nullptr;
+  std::vector<T*> found;
+  root->Object().Get_Components_In_Children(found);
+  T* best = nullptr;
+  float best_distance = 1e30f;
+  const Vector2 from = Flat(player->Transform().Position());
+  for (T* candidate : found) {
+    const float distance = (Flat(candidate->Object().Transform().Position()) - from).Sqr_Magnitude();
+    if (distance < best_distance && wanted(*candidate)) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+Engine::Component* Autoplay_Bot::Nearest_Source(Item_Kind kind) const {
+  // Each kind's item template bears the kind's name.
+  return Nearest<Entity>(
+      [kind](const Entity& entity) { return entity.Is_Alive() && entity.Drop_Item_Prefab.Name == kind->Name; });
+}
+
+Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
+  const Item_Kind made = Item::Get_Item_Type(station.Out_Item_Type);
+  const Craft_Station_Inlet* inlet = station.Inlet();
+  const int per_batch = std::max(station.In_Count, 1);
+  const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
+  const int batches =
+      (Still_Wanted(made) - coming + std::max(station.Out_Count, 1) - 1) / std::max(station.Out_Count, 1);
+  if (batches <= 0) return nullptr;  // its stack will do: wait for it there
+  // The inlet's kind: fetched until there is enough for every batch still wanted, or
+  // nothing more to fetch; a single batch's worth sends the bot back.
+  const Item_Kind taken = Item::Get_Item_Type(station.In_Item_Type);
+  const bool fetching = Target_.Get() && Target_.Get() != &station;
+  if (Held(taken) < (fetching ? batches * per_batch : per_batch))
+    if (Engine::Component* source = Source_Of(taken, &station)) return source;
+  // The worker's food, when it has none.
+  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
+    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
+      if (Engine::Component* source = Source_Of(food, &station)) return source;
+  return nullptr;
+}
+
+Engine::Component* Autoplay_Bot::Goods_For(const Merchant& merchant) const {
+  auto for_sale = [](const Item_Price& price) { return Quest_Asks_For(price.Type()) == 0; };
+  // A row its open popup shows greyed out cannot be sold from there (the popup shows what
+  // was held when it opened): walking off and back opens it afresh.
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  const ::Merchant_Popup* popup = ui && ui->Game_Screen ? ui->Game_Screen->Merchant_Popup.Get() : nullptr;
+  const bool open = popup && popup->Object().Active_In_Hierarchy() && popup->Shown_Merchant() == &merchant;
+  auto greyed = [&](const Item_Price& price) {
+    if (!open) return false;
+    for (const Engine::Ref<Merchant_List_Item>& row : popup->Rows())
+      if (row && row->Item_Type == price.Type()) return !row->Sell_Button || !row->Sell_Button->Enabled();
+    return false;
+  };
+  for (const Item_Price& price : merchant.Item_Prices)
+    if (for_sale(price) && Held(price.Type()) > 0 && !greyed(price)) return nullptr;  // something to sell now
+  for (const Item_Price& price : merchant.Item_Prices)
+    if (for_sale(price))
+      if (Engine::Component* source = Source_Of(price.Type(), nullptr)) return source;
+  return nullptr;
+}
+
+Engine::Component* Autoplay_Bot::Unit_To_Feed(Craft_Station& station) const {
+  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK() &&
+                                                       worker->Object().Active_In_Hierarchy() &&
+                                                       Held(worker->Get_Accepted_Item_Type()) > 0)
+    return worker;
+  Craft_Station_Inlet* inlet = station.Inlet();
+  if (inlet && inlet->Object().Active_In_Hierarchy() && Worth_Feeding(*inlet) &&
+      Held(Item::Get_Item_Type(station.In_Item_Type)) >= std::max(station.In_Count, 1))
+    return inlet;
+  return nullptr;
+}
+
+Engine::Component* Autoplay_Bot::Source_Of(Item_Kind kind, const Craft_Station* besides) const {
+  if (Item* lying = Nearest<Item>([kind](const Item& item) { return item.Kind() == kind; })) return lying;
+  if (Engine::Component* entity = Nearest_Source(kind)) return entity;
+  return Nearest<Craft_Station>([&](const Craft_Station& other) {
+    return &other != besides && other.Enabled && Item::Get_Item_Type(other.Out_Item_Type) == kind;
+  });
+}
+
+Engine::Component* Autoplay_Bot::Nearest_Lying_Item() const {
+  return Nearest<Item>([](const Item&) { return true; });
+}
+
+Engine::Scene_Object* Autoplay_Bot::Player() const {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  return player ? &player->Object() : nullptr;
+}
+
+bool Autoplay_Bot::Before_Frame() {
+  ++Frames_;
+  // The first frame restores the saved game: what stands after it was done before this run.
+  if (Frames_ >= 2) Follow_Quests();
+  ::Game_Control* control = Kelvar::Game_Control.Get();
+  const bool playing = control && control->Playing;
+  if (playing) Sample_Counts();
+
+  if (Level_Completed_Showing()) {
+    if (!Level_Completed_) World_.Log().Info("Autoplay: level completed at " + Seconds_Text(World_.Time()));
+    Level_Completed_ = true;
+    if (!Options_.Keep_Playing) {
+      Let_Go();
+      return false;
+    }
+  }
+  // A cover (a popup coming up under the thumb) takes the joystick's pointer away.
+  if (Pointer_ == e_Pointer::Joystick) {
+    const Engine::Scene_Object* held = Engine::Pointer_Dispatch::Of(World_).Pressed_Element();
+    if (!held || !held->Get_Component_In_Parent<Screen_Touch>()) Let_Go();
+  }
+  if (Use_Screen()) {
+    Idle_Since_ = -1;
+    return true;
+  }
+  if (playing) Walk();
+  else Let_Go();
+  return true;
+}
+
+void Autoplay_Bot::Follow_Quests() {
+  ::Quest_Control* registry = Kelvar::Quest_Control.Get();
+  if (!registry) return;
+  using State = Quest::e_Quest_State;
+  const bool first_look = Quests_.empty();
+  for (size_t i = 0; i < registry->Quests.size(); ++i) {
+    const Quest* quest = registry->Quests[i].Get();
+    const int state = quest ? static_cast<int>(quest->State) : 0;
+    if (first_look) {
+      Quests_.push_back({quest ? quest->Object().Name() : std::string(), {}, {}});
+      Quest_States_.push_back(state);
+      continue;
+    }
+    if (state == Quest_States_[i]) continue;
+    const auto before = static_cast<State>(Quest_States_[i]), now = static_cast<State>(state);
+    Quest_States_[i] = state;
+    Quest_Times& times = Quests_[i];
+    const bool was_going = before == State::Started || before == State::Paused || before == State::Completed;
+    const bool completed = now == State::Completed;
+    // A quest that starts and completes in one frame is seen completed only.
+    if ((now == State::Started || completed) && !was_going && !times.Started) {
+      times.Started = World_.Time();
+      World_.Log().Info("Autoplay: quest " + times.Name + " started at " + Seconds_Text(World_.Time()));
+    }
+    if (completed && !times.Completed) {
+      times.Completed = World_.Time();
+      World_.Log().Info("Autoplay: quest " + times.Name + " completed at " + Seconds_Text(World_.Time()));
+    }
+  }
+}
+
+Count_Sample Autoplay_Bot::Counts_Now() const {
+  Count_Sample sample;
+  sample.Time = World_.Time();
+  Engine::Scene_Object* player = Player();
+  const Item_Collector* collector = player ? player->Get_Component_In_Children<Item_Collector>() : nullptr;
+  if (!collector) return sample;
+  for (int kind = 0; kind < Item_Type_Count; ++kind)
+    sample.Counts[kind] =
+        collector->Get_Collected_Item_Count_In_Type(Item::Get_Item_Type(static_cast<e_Item_Type>(kind)));
+  return sample;
+}
+
+void Autoplay_Bot::Sample_Counts() {
+  if (World_.Time() < Next_Sample_) return;
+  Next_Sample_ = World_.Time() + Sample_Every;
+  Counts_.push_back(Counts_Now());
+}
+
+Play_Record Autoplay_Bot::Record() const {
+  Play_Record record;
+  record.Seed = Options_.Seed;
+  record.Game_Seconds = World_.Time();
+  record.Level_Completed = Level_Completed_;
+  record.Quests = Quests_;
+  record.Counts = Counts_;
+  if (!record.Counts.empty() && record.Counts.back().Time < World_.Time()) record.Counts.push_back(Counts_Now());
+  return record;
+}
+
+void Autoplay_Bot::Queue(Phase phase, Vector2 at, Vector2 delta) {
+  Engine::Pointer_Dispatch::Of(World_).Queue({phase, at, delta});
+}
+
+void Autoplay_Bot::Let_Go() {
+  if (Pointer_ != e_Pointer::Free) Queue(Phase::Up, Finger_);
+  Pointer_ = e_Pointer::Free;
+  Pressed_.Reset();
+}
+
+bool Autoplay_Bot::Use_Screen() {
+  Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing, Target()};
+  if (Pointer_ == e_Pointer::Pressing && !Holding_) {
+    // A tap: the press went down in the last frame, it comes up in this one.
+    Let_Go();
+    return true;
+  }
+  std::vector<Screen_Offer> offers = Screen_Offers(World_, policy);
+  if (Pointer_ == e_Pointer::Pressing) {
+    // A hold goes on while its button is offered and nothing to tap comes first.
+    for (const Screen_Offer& offer : offers) {
+      if (!offer.Hold) break;
+      if (offer.Element == Pressed_.Get() && World_.Time() - Press_Since_ < Longest_Hold) return true;
+    }
+    Let_Go();
+    return true;
+  }
+  for (const Screen_Offer& offer : offers) {
+    if (offer.Element == Last_Pressed_.Get() && World_.Time() - Press_Since_ < Repress_After) continue;
+    Let_Go();
+    Queue(Phase::Down, offer.Point);
+    Finger_ = offer.Point;
+    Pointer_ = e_Pointer::Pressing;
+    Holding_ = offer.Hold;
+    Pressed_ = offer.Element;
+    Last_Pressed_ = offer.Element;
+    Press_Since_ = World_.Time();
+    World_.Log().Info("Autoplay: " + std::string(offer.Hold ? "hold" : "tap") + " " + offer.What);
+    return true;
+  }
+  return false;
+}
+
+void Autoplay_Bot::Steer(Vector2 direction) {
+  if (direction.Sqr_Magnitude() < 1e-6f) return Let_Go();
+  if (Pointer_ == e_Pointer::Pressing) return;
+  if (Pointer_ == e_Pointer::Free) {
+    const Engine::Pointer_Dispatch& pointers = Engine::Pointer_Dispatch::Of(World_);
+    bool found = false;
+    for (Vector2 share : Joystick_Spots) {
+      const Vector2 at{pointers.Screen_Size().x * share.x, pointers.Screen_Size().y * share.y};
+      const Engine::Scene_Object* hit = pointers.Hit_Test(at);
+      if (hit && hit->Get_Component_In_Parent<Screen_Touch>()) {
+        Anchor_ = at;
+        found = true;
+        break;
+      }
+    }
+    if (!found) return;  // covered everywhere: wait
+    Queue(Phase::Down, Anchor_);
+    Finger_ = Anchor_;
+    Pointer_ = e_Pointer::Joystick;
+  }
+  // The screen's up is the ground's +z (the movement reads the stick so).
+  const Vector2 want = Anchor_ + direction.Normalized() * Drag_Pixels;
+  if ((want - Finger_).Sqr_Magnitude() < 1) return;
+  Queue(Phase::Drag, want, want - Finger_);
+  Finger_ = want;
+}
+
+void Autoplay_Bot::Plan(Vector2 from, Vector2 goal, float reach) {
+  Engine::Scene_Object* player = Player();
+  ::Game_Elements* root = Kelvar::Game_Elements.Get();
+  Path_.clear();
+  Path_Index_ = 0;
+  Path_Found_ = false;
+  if (!player || !root) return;
+  Walk_Body body;
+  body.Layer = player->Layer();
+  const Engine::Vector3 feet = player->Transform().Position();
+  body.Bottom = feet.y;
+  body.Top = feet.y + 2;
+  if (const auto* capsule = player->Get_Component<Engine::Capsule_Collider>()) {
+    const Engine::Vector3 scale = player->Transform().Lossy_Scale();
+    body.Radius = capsule->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    const float centre = feet.y + capsule->Center().y * scale.y;
+    body.Bottom = centre - capsule->Height() * 0.5f * scale.y;
+    body.Top = centre + capsule->Height() * 0.5f * scale.y;
+  }
+  const Vector2 low{std::min(from.x, goal.x) - Plan_Margin, std::min(from.y, goal.y) - Plan_Margin};
+  const Vector2 high{std::max(from.x, goal.x) + Plan_Margin, std::max(from.y, goal.y) + Plan_Margin};
+  Map_.Build(World_, root->Object(), body, low, high);
+  for (Vector2 stuck : Stuck_Points_) Map_.Block(stuck);
+  Path_ = Map_.Find_Path(from, goal, reach);
+  Path_Index_ = 0;
+  Path_Found_ = !Path_.empty();
+}
+
+void Autoplay_Bot::Watch_For_Stuck(Vector2 position, bool pushing) {
+  const double now = World_.Time();
+  if (!pushing) {
+    Last_Position_ = position;
+    Last_Position_Time_ = now;
+    return;
+  }
+  if (now - Last_Position_Time_ < Stuck_Window) return;
+  const Vector2 moved = position - Last_Position_;
+  const Vector2 heading = Walking_Direction_;
+  Last_Position_ = position;
+  Last_Position_Time_ = now;
+  if (moved.Magnitude() >= Stuck_Distance) return;
+  // Something the map does not know stops the body: mark it, step aside, plan anew.
+  ++Stuck_Count_;
+  Stuck_Points_.push_back(position + heading * 0.6f);
+  Detour_Direction_ = Turned(heading, Stuck_Count_ % 2 ? 90.0f : -90.0f);
+  Detour_Until_ = now + Detour_Seconds;
+  Next_Plan_ = 0;
+}
+
+void Autoplay_Bot::Walk() {
+  Engine::Scene_Object* player = Player();
+  // An errand ends with the first item picked up: the quests judge again on that action.
+  if (Errand_ && Counts_Now().Counts != Errand_Counts_.Counts) Errand_ = false;
+  Engine::Component* target = !player ? nullptr : Errand_ ? Nearest_Lying_Item() : Target();
+  if (Errand_ && !target) {
+    Errand_ = false;
+    target = Target();
+  }
+  const ::Input_Control* input = Kelvar::Input_Control.Get();
+  if (!target || (input && !input->Input_Enabled)) {
+    Let_Go();
+    Watch_For_Stuck({}, false);
+    return;
+  }
+  const double now = World_.Time();
+  const Vector2 position = Flat(player->Transform().Position());
+  const Vector2 goal = Flat(target->Object().Transform().Position());
+  if (target != Target_.Get()) {
+    World_.Log().Debug("Autoplay: heading for " + target->Object().Name());
+    Target_ = target;
+    Stuck_Points_.clear();
+    Circle_Step_ = 0;
+    Idle_Since_ = -1;
+    Next_Plan_ = 0;
+  } else if ((goal - Planned_Goal_).Magnitude() > 1) {
+    Next_Plan_ = 0;  // it moved (a hunted animal)
+  }
+
+  auto walk_towards = [&](Vector2 direction) {
+    if (Pointer_ == e_Pointer::Free) Watch_For_Stuck(position, false);
+    Walking_Direction_ = direction.Normalized();
+    Steer(Walking_Direction_);
+    Watch_For_Stuck(position, true);
+  };
+  if (now < Detour_Until_) return walk_towards(Detour_Direction_);
+
+  const float reach = dynamic_cast<Item*>(target) ? Item_Reach : Target_Reach;
+  // Standing at the target with nothing happening: try another side of it, every other
+  // time from further out, so that a volume the bot already stood in is entered anew.
+  Vector2 aim_at = goal;
+  if (Circle_Step_ > 0) {
+    const Vector2 side = Turned(Circle_From_, Circle_Degrees * static_cast<float>(Circle_Step_));
+    aim_at = goal + side.Normalized() * (side.Magnitude() + (Circle_Step_ % 2 ? Circle_Step_Out : 0.0f));
+  }
+  auto advance = [&] {
+    while (Path_Index_ < Path_.size() && (Path_[Path_Index_] - position).Magnitude() < Walk_Map::Cell * 0.7f)
+      ++Path_Index_;
+  };
+  advance();
+  // The way is planned anew now and then while walking; once there, only when the
+  // target moves or changes, or the bot tries another side.
+  const bool arrived = Path_Found_ && Path_Index_ >= Path_.size();
+  if (Next_Plan_ == 0 || (now >= Next_Plan_ && !arrived)) {
+    Plan(position, aim_at, Circle_Step_ > 0 ? Item_Reach : reach);
+    Planned_Goal_ = goal;
+    Next_Plan_ = now + Plan_Every;
+    advance();
+  }
+  if (!Path_Found_) return walk_towards(aim_at - position);  // no way known: straight on, unsticking as it goes
+  if (Path_Index_ < Path_.size()) {
+    size_t aim = Path_Index_;
+    for (size_t i = Path_Index_ + 1; i < Path_.size() && i < Path_Index_ + 16; ++i)
+      if (Map_.Clear_Line(position, Path_[i])) aim = i;
+    Idle_Since_ = -1;
+    return walk_towards(Path_[aim] - position);
+  }
+
+  // Arrived: stand while the tools, the volumes and the popups do their work.
+  Let_Go();
+  Watch_For_Stuck(position, false);
+  const Count_Sample counts = Counts_Now();
+  if (Idle_Since_ < 0 || counts.Counts != Idle_Counts_.Counts) {
+    Idle_Since_ = now;
+    Idle_Counts_ = counts;
+    return;
+  }
+  if (now - Idle_Since_ < Idle_Before_Circling) return;
+  if (Circle_Step_ == 0) {
+    Circle_From_ = position - goal;
+    if (Circle_From_.Sqr_Magnitude() < 0.25f) Circle_From_ = {0, 1};
+  }
+  ++Circle_Step_;
+  Idle_Since_ = -1;
+  Next_Plan_ = 0;
+  // Round the target and still nothing: a player would do something else meanwhile (a
+  // structure built by a scripted moment is judged only at the player's next action).
+  if (Circle_Step_ > Circles_Before_Errand) {
+    Errand_ = true;
+    Errand_Counts_ = counts;
+  }
+}

@@ -1,0 +1,167 @@
+#include "app/autoplay/screen_offers.h"
+
+#include <algorithm>
+
+#include "app/autoplay/quest_needs.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/rect_transform.h"
+#include "game/crafting/craft_station.h"
+#include "game/crafting/craft_station_inlet.h"
+#include "game/crafting/craft_station_worker.h"
+#include "game/entities/entity.h"
+#include "game/items/item.h"
+#include "game/shell/kelvar.h"
+#include "game/shell/screens.h"
+#include "game/ui/auto_repeat_button.h"
+#include "game/ui/box_popups.h"
+#include "game/ui/craft_station_popups.h"
+#include "game/ui/found_item_popup.h"
+#include "game/ui/merchant_popup.h"
+#include "game/ui/powerup_hud.h"
+#include "game/ui/quest_popup.h"
+#include "game/ui/tool_buttons_popup.h"
+#include "game/world/merchant.h"
+
+namespace {
+
+bool Showing(const Engine::Scene_Object* object) { return object && object->Active_In_Hierarchy(); }
+bool Showing(const Engine::Component* component) { return component && Showing(&component->Object()); }
+
+bool Inside(const Engine::Scene_Object* hit, const Engine::Scene_Object& object) {
+  for (; hit; hit = hit->Parent())
+    if (hit == &object) return true;
+  return false;
+}
+
+class Offers {
+ public:
+  explicit Offers(Engine::World& world) : World_(world) {}
+
+  void Tap(Engine::Button* button, const std::string& what) {
+    if (button && Showing(button) && button->Is_Interactable()) Add(button->Object(), false, what);
+  }
+  void Tap(Engine::Scene_Object* object, const std::string& what) {
+    if (Showing(object)) Tap(object->Get_Component<Engine::Button>(), what);
+  }
+  // The first interactable button at or below `object`.
+  void Tap_Any(Engine::Scene_Object* object, const std::string& what) {
+    if (!Showing(object)) return;
+    std::vector<Engine::Button*> buttons;
+    object->Get_Components_In_Children(buttons);
+    for (Engine::Button* button : buttons)
+      if (button->Is_Interactable()) return Tap(button, what);
+  }
+  void Hold(Auto_Repeat_Button* button, const std::string& what) {
+    if (button && Showing(button) && button->Enabled()) Add(button->Object(), true, what);
+  }
+
+  std::vector<Screen_Offer> Found;
+
+ private:
+  void Add(Engine::Scene_Object& element, bool hold, const std::string& what) {
+    Engine::Vector2 point;
+    if (Press_Point(World_, element, point)) Found.push_back({&element, point, hold, what});
+  }
+  Engine::World& World_;
+};
+
+// Whether a tool that asks to be taken serves the target: one that works on it when it is
+// a living thing (two tools asking in turn would otherwise take turns), any other time.
+bool Works_On_Target(const Attack_Tool* tool, const Engine::Component* target) {
+  const Entity* entity = dynamic_cast<const Entity*>(target);
+  if (!tool || !entity) return true;
+  const std::vector<Entity*> targets = tool->Targets();
+  return std::find(targets.begin(), targets.end(), entity) != targets.end();
+}
+
+// Whether `unit` belongs to the station that `target` is or is a part of.
+bool Unit_Of_Target(const Engine::Component* unit, const Engine::Component* target) {
+  const Craft_Station* station = target ? target->Object().Get_Component_In_Parent<Craft_Station>() : nullptr;
+  return unit && station && unit->Object().Get_Component_In_Parent<Craft_Station>() == station;
+}
+
+}  // namespace
+
+bool Press_Point(Engine::World& world, Engine::Scene_Object& object, Engine::Vector2& point) {
+  if (!object.Active_In_Hierarchy()) return false;
+  const Engine::Pointer_Dispatch& pointers = Engine::Pointer_Dispatch::Of(world);
+  const Engine::Rect rect = Engine::Ui_Frame::Of(object, pointers.Screen_Size()).Screen_Rect();
+  // The middle first, then towards the corners and the edges: a badge or a count may lie
+  // over a part.
+  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f},
+                                {0.3f, 0.3f},
+                                {0.7f, 0.3f},
+                                {0.3f, 0.7f},
+                                {0.7f, 0.7f},
+                                {0.12f, 0.5f},
+                                {0.88f, 0.5f},
+                                {0.5f, 0.12f},
+                                {0.5f, 0.88f}}) {
+    const Engine::Vector2 at{rect.Min.x + rect.Size().x * share.x, rect.Min.y + rect.Size().y * share.y};
+    if (Inside(pointers.Hit_Test(at), object)) {
+      point = at;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Level_Completed_Showing() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  return ui && Showing(ui->Level_Completed_Screen.Get());
+}
+
+std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy& policy) {
+  Offers offers(world);
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  if (!ui) return {};
+  if (policy.Next_Level && ui->Level_Completed_Screen)
+    offers.Tap_Any(&ui->Level_Completed_Screen->Object(), "next level");
+  if (ui->Level_Failed_Screen) offers.Tap_Any(&ui->Level_Failed_Screen->Object(), "level failed: go on");
+  ::Game_Screen* screen = ui->Game_Screen.Get();
+  if (!Showing(screen)) return std::move(offers.Found);
+
+  if (::Found_Item_Popup* found = screen->Found_Item_Popup.Get()) offers.Tap_Any(&found->Object(), "found item");
+  if (::Quest_Popup* popup = screen->Quest_Popup.Get(); Showing(popup)) {
+    offers.Tap(popup->Start_Button.Get(), "start quest");
+    offers.Tap(popup->Complete_Button.Get(), "complete quest");
+  }
+  offers.Tap(screen->Tap_To_Start_Button.Get(), "tap to start");
+  offers.Tap(screen->Next_Button.Get(), "next");
+
+  std::vector<Tool_Button*> tools;
+  screen->Object().Get_Components_In_Children(tools);
+  // The rewarded tool first when the advertisements pay; the plain one otherwise.
+  for (bool rewarded : {true, false})
+    for (Tool_Button* tool : tools)
+      if (tool->RV_Button == rewarded && (!rewarded || policy.Rewarded_Ads) &&
+          Works_On_Target(tool->Tool.Get(), policy.Target))
+        offers.Tap(tool->Button.Get(), rewarded ? "rewarded tool" : "tool");
+
+  if (policy.Rewarded_Ads) {
+    if (::Item_Box_Popup* box = screen->Item_Box_Popup.Get(); Showing(box)) offers.Tap(box->Button.Get(), "item box");
+    if (::Powerup_Box_Popup* box = screen->Powerup_Box_Popup.Get(); Showing(box))
+      offers.Tap(box->Button.Get(), "power-up box");
+    std::vector<Powerup_Button*> powerups;
+    screen->Object().Get_Components_In_Children(powerups);
+    for (Powerup_Button* powerup : powerups)
+      if (Showing(powerup->RV_Image.Get())) offers.Tap(powerup->Button.Get(), "rewarded power-up");
+  }
+
+  if (::Craft_Station_Inlet_Popup* inlet = screen->Craft_Station_Inlet_Popup.Get();
+      Showing(inlet) && Unit_Of_Target(inlet->Shown_Inlet(), policy.Target) && Worth_Feeding(*inlet->Shown_Inlet()))
+    offers.Hold(inlet->Add_One_Button.Get(), "feed the station");
+  if (::Craft_Station_Worker_Popup* worker = screen->Craft_Station_Worker_Popup.Get();
+      Showing(worker) && Unit_Of_Target(worker->Shown_Worker(), policy.Target))
+    offers.Hold(worker->Add_One_Button.Get(), "feed the worker");
+  if (::Merchant_Popup* merchant = screen->Merchant_Popup.Get();
+      Showing(merchant) && merchant->Shown_Merchant() && merchant->Shown_Merchant() == policy.Target)
+    for (const Engine::Ref<Merchant_List_Item>& row : merchant->Rows())
+      if (row && Quest_Asks_For(row->Item_Type) == 0 && Held(row->Item_Type) > 0)
+        offers.Hold(row->Sell_Button.Get(), "sell " + std::string(row->Item_Type ? row->Item_Type->Name : ""));
+  return std::move(offers.Found);
+}
