@@ -116,7 +116,7 @@ class Leg:
 # comes in (the hut's site is framed and it builds from what is held: the pickaxe); the
 # rock breaks (the sawmill).
 Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
-    .hit(patch + "/Tree", 10).go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
+    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
 # The sawmill turns six wood into planks.

@@ -96,7 +96,9 @@ grep -q 'Development start at level index 2' "$work/level.log" || fail "--level 
 [ "$(store_value "$work/l" 's["Current_Level_Index"]')" = 2 ] || fail "--level 2 did not reach the save"
 
 # Command-line errors.
-"$kelvar" --help | grep -q -- '--headless' || fail "--help"
+# Whole, then searched: grep -q stops reading at its match, and the writer's broken pipe
+# would fail the pipeline.
+"$kelvar" --help > "$work/help.txt" && grep -q -- '--headless' "$work/help.txt" || fail "--help"
 "$kelvar" --version | grep -q '^kelvar ' || fail "--version"
 set +e
 "$kelvar" --no-such-option 2> /dev/null; [ $? -eq 2 ] || fail "an unknown option must exit 2"
