@@ -17,7 +17,7 @@ define Test
 	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
 endef
 
-.PHONY: deps play test bench fuzz headless format clean
+.PHONY: deps play test bench soak fuzz headless format clean
 
 # Installs the missing Debian packages (silent when nothing is missing).
 deps:
@@ -40,6 +40,12 @@ test: deps
 bench: deps
 	$(call Build,release,kelvar_bench)
 	build/release/bench/kelvar_bench $(ARGS)
+
+# Builds the optimised game and plays it headless for hours of game time at full speed,
+# sampling its resident memory (bench/soak.py; fails when it grows): make soak ARGS="--hours 8".
+soak: deps
+	$(call Build,release,kelvar)
+	python3 bench/soak.py build/release/app/kelvar $(ARGS)
 
 # Runs each fuzz target longer than the tests do, one after the other, growing a corpus
 # kept in build/dev/fuzz-corpus/: make fuzz FUZZ_SECONDS=3600.

@@ -56,6 +56,9 @@ Options:
   --save-on-exit        write the whole game when the run ends (headless; SIGTERM and
                         SIGINT always save, then exit with 128 + the signal's number)
   --level N             development: start at level index N, whatever the save says
+  --autosave-every S    development, headless: also save the whole game every S seconds
+                        of wall-clock time (e.g. 0.005), on top of the game's own saves,
+                        to try what a kill at any moment leaves in the store
   --print-store         print the saved store as one JSON object and exit
   --check-content       load every scene and template of the content folder and print
                         what an author must mend (refused files, broken references,
@@ -161,6 +164,7 @@ int Run_Autoplay(Game_Session& session, const Command_Line& p) {
   Autoplay_Bot bot(session.World(), bot_options);
   Headless_Options run{
       p.Seconds.value_or(Autoplay_Default_Seconds), {}, p.Save_On_Exit, [&bot] { return bot.Before_Frame(); }};
+  run.Autosave_Every = p.Autosave_Every;
   int code = Run_Headless(session, run);
   const Play_Record record = bot.Record();
   std::string error;
@@ -217,6 +221,11 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
       if (!value(v)) return error("--seconds needs a value");
       if (!Parse_Seconds(v, seconds)) return error("--seconds takes seconds, e.g. 25");
       p.Seconds = seconds;
+    } else if (a == "--autosave-every") {
+      double seconds = 0;
+      if (!value(v) || !Parse_Seconds(v, seconds) || seconds <= 0)
+        return error("--autosave-every takes seconds of wall-clock time, e.g. 0.005");
+      p.Autosave_Every = seconds;
     } else if (a == "--level") {
       uint64_t level = 0;
       if (!value(v) || !Parse_Unsigned(v, level) || level > 1000000)
@@ -247,6 +256,7 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
   if (p.Autoplay && !p.Input_File.empty()) return error("--autoplay and --input both drive the pointer: pick one");
   if (!p.Autoplay && (p.Keep_Playing || !p.Report_File.empty() || !p.Report_Svg_File.empty()))
     return error("--keep-playing, --report and --report-svg go with --autoplay");
+  if (p.Autosave_Every && !p.Headless) return error("--autosave-every needs --headless");
   return parsed;
 }
 
@@ -283,6 +293,8 @@ int Run_Command_Line(const Command_Line& p) {
   // Headless runs need an outcome without a person to watch the card.
   options.Ads_Mode = !p.Ads.empty() ? p.Ads : (p.Headless ? "success" : "");
   Game_Session session(options);
+  // Line by line, so that a run killed outright still leaves every line it logged.
+  if (p.Headless) std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (p.Headless)
     session.World().Log().Set_Sink(
         [](const Engine::Log_Line& line) { std::fputs((Engine::Log::Format(line) + "\n").c_str(), stdout); });
@@ -296,7 +308,11 @@ int Run_Command_Line(const Command_Line& p) {
     return 1;
   }
   if (p.Autoplay) return Run_Autoplay(session, p);
-  if (p.Headless) return Run_Headless(session, {p.Seconds.value_or(10), std::move(input), p.Save_On_Exit, {}});
+  if (p.Headless) {
+    Headless_Options run{p.Seconds.value_or(10), std::move(input), p.Save_On_Exit};
+    run.Autosave_Every = p.Autosave_Every;
+    return Run_Headless(session, run);
+  }
 
   Window_Options window;
   window.Fullscreen = p.Fullscreen;

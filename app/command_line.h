@@ -13,8 +13,9 @@
 struct Command_Line {
   bool Headless = false, Print_Store = false, Check_Content = false, Save_On_Exit = false, Fullscreen = false,
        Stats = false, Autoplay = false, Keep_Playing = false;
-  std::optional<double> Seconds;  // game time to run; unset: the mode's own default
-  std::optional<int> Level;       // development: start at this level index, over the save
+  std::optional<double> Seconds;         // game time to run; unset: the mode's own default
+  std::optional<int> Level;              // development: start at this level index, over the save
+  std::optional<double> Autosave_Every;  // development, headless: also save every S wall-clock seconds
   std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir;
   std::string Report_File, Report_Svg_File;  // autoplay's JSON and SVG reports
   Engine::Vector2 Screen{1080, 1920};

@@ -35,12 +35,35 @@ struct Run_Report {
   }
 };
 
+// --autosave-every: saves the whole game between frames once the wall-clock interval
+// has passed since the last of its saves.
+class Wall_Clock_Autosave {
+ public:
+  explicit Wall_Clock_Autosave(std::optional<double> every_seconds) {
+    if (every_seconds)
+      Every = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*every_seconds));
+  }
+
+  void After_Frame(Game_Session& session) {
+    if (!Every) return;
+    const Clock::time_point now = Clock::now();
+    if (now - Last < *Every) return;
+    Last = now;
+    session.Save_Now();  // a failed save says why in the log, and the next one tries again
+  }
+
+ private:
+  std::optional<Clock::duration> Every;
+  Clock::time_point Last = Clock::now();
+};
+
 }  // namespace
 
 int Run_Headless(Game_Session& session, const Headless_Options& options) {
   Stop_Signals stop;
   Input_Player input(options.Input);
   Run_Report report;
+  Wall_Clock_Autosave autosave(options.Autosave_Every);
   report.Saves_Before = session.World().Store().Committed_Transactions();
   const bool show_progress = options.Seconds > Progress_After_Game_Seconds;
   double next_progress = Progress_Every_Wall_Seconds;
@@ -50,6 +73,7 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
     if (options.Before_Frame && !options.Before_Frame()) break;
     session.Step(Scripted_Frame_Seconds);
+    autosave.After_Frame(session);
     // The clock is read every 64 frames only: the run should measure the game, not itself.
     if (show_progress && (i & 63) == 0 && report.Wall_Seconds() >= next_progress) {
       next_progress += Progress_Every_Wall_Seconds;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/game_session.h"
@@ -18,6 +19,9 @@ struct Headless_Options {
   // Called before every frame, after the scripted input; false ends the run there, as
   // the end of its time would (the autoplay bot at the level's end). May be empty.
   std::function<bool()> Before_Frame;
+  // Development: also write the whole game whenever this many seconds of wall-clock
+  // time have passed since the last such save; unset: only the game's own saves.
+  std::optional<double> Autosave_Every;
 };
 
 // Runs a started session; returns the exit code. Runs of more than a minute of game

@@ -22,19 +22,31 @@ namespace fs = std::filesystem;
 
 // Marks our files among SQLite files ("KLVR"); the format version below it changes
 // whenever the table changes, so an older build never misreads a newer store.
+// Format 1 had no serials; it is still read, and upgraded when opened for writing.
 constexpr int Application_Id = 0x4B4C5652;
-constexpr int Format_Version = 1;
+constexpr int Format_Version = 2;
+constexpr int Oldest_Readable_Format = 1;
+constexpr int First_Format_With_Serials = 2;
+
+std::string Format_Mark_Sql() { return "PRAGMA user_version = " + std::to_string(Format_Version) + ";"; }
 
 // Enforced by SQLite on every write: text keys, and only integer or text values, so a
 // value's kind is its SQLite type. Table and marks are written in one transaction.
 std::string Create_Schema_Sql() {
   const std::string table =
       "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL,"
-      " value ANY NOT NULL CHECK (typeof(value) IN ('integer', 'text'))) STRICT, WITHOUT ROWID;";
-  const std::string marks = "PRAGMA application_id = " + std::to_string(Application_Id) +
-                            "; PRAGMA user_version = " + std::to_string(Format_Version) + ";";
+      " value ANY NOT NULL CHECK (typeof(value) IN ('integer', 'text')),"
+      " serial INTEGER NOT NULL DEFAULT 0) STRICT, WITHOUT ROWID;";
+  const std::string marks = "PRAGMA application_id = " + std::to_string(Application_Id) + "; " + Format_Mark_Sql();
   return "BEGIN;" + table + marks + "COMMIT;";
 }
+
+// Format 1 to the current one: its keys keep their values, with serial 0.
+std::string Upgrade_Schema_Sql() {
+  return "BEGIN; ALTER TABLE entries ADD COLUMN serial INTEGER NOT NULL DEFAULT 0; " + Format_Mark_Sql() + " COMMIT;";
+}
+
+constexpr const char* Read_Only_Error = "cannot write: the store was opened for reading";
 
 constexpr int Busy_Timeout_Milliseconds = 1000;  // waits this long for another process's lock
 constexpr mode_t File_Mode = 0600;
@@ -129,10 +141,15 @@ int Bind(sqlite3_stmt* statement, int index, std::string_view text) {
 
 int Bind(sqlite3_stmt* statement, int index, int64_t number) { return sqlite3_bind_int64(statement, index, number); }
 
-// Binds `values` to parameters 1, 2, ...; SQLITE_OK or the first failure.
+// An absent number binds SQL NULL.
+int Bind(sqlite3_stmt* statement, int index, std::optional<int64_t> number) {
+  return number ? sqlite3_bind_int64(statement, index, *number) : sqlite3_bind_null(statement, index);
+}
+
+// Binds `values` to parameters 1, 2, ...; SQLITE_OK or the first failure (none: SQLITE_OK).
 template <typename... Values>
-int Bind_All(sqlite3_stmt* statement, const Values&... values) {
-  int index = 0;
+int Bind_All([[maybe_unused]] sqlite3_stmt* statement, const Values&... values) {
+  [[maybe_unused]] int index = 0;
   int result = SQLITE_OK;
   ((result = result == SQLITE_OK ? Bind(statement, ++index, values) : result), ...);
   return result;
@@ -206,10 +223,11 @@ void Restrict_Store_Files(const fs::path& file) {
 }
 
 // Makes the file open on `database` a store of ours: creates the table in an empty file,
-// checks any other, then turns on the write-ahead log and its limits. Only checks when
-// `read_only`. False with `reason`, and `broken` set when the file is not a store at
-// all, if it cannot be used.
-bool Adopt_File(sqlite3* database, bool read_only, std::string& reason, bool& broken) {
+// checks any other, then turns on the write-ahead log and its limits and upgrades an
+// older format. Only checks when `read_only`, and leaves the file's format in `format`.
+// False with `reason`, and `broken` set when the file is not a store at all, if it
+// cannot be used.
+bool Adopt_File(sqlite3* database, bool read_only, int& format, std::string& reason, bool& broken) {
   const auto failed = [&](int result) {
     reason = Describe(database, result);
     broken = Means_Not_A_Store(result);
@@ -239,12 +257,14 @@ bool Adopt_File(sqlite3* database, bool read_only, std::string& reason, bool& br
       sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
+    version = Format_Version;
   } else if (application_id != Application_Id) {
     return not_a_store("an SQLite file of some other program");
-  } else if (version != Format_Version) {
-    return not_a_store("store format " + std::to_string(version) + ", this build reads format " +
-                       std::to_string(Format_Version));
+  } else if (version < Oldest_Readable_Format || version > Format_Version) {
+    return not_a_store("store format " + std::to_string(version) + ", this build reads formats " +
+                       std::to_string(Oldest_Readable_Format) + " to " + std::to_string(Format_Version));
   }
+  format = static_cast<int>(version);
 
   std::string verdict;
   if ((result = Query_Text(database, "PRAGMA integrity_check(1)", verdict)) != SQLITE_OK) {
@@ -277,6 +297,14 @@ bool Adopt_File(sqlite3* database, bool read_only, std::string& reason, bool& br
       std::to_string(Key_Value_Store::Log_Size_Limit_Bytes / std::max<int64_t>(page_size, 512)) + ";";
   if ((result = sqlite3_exec(database, log_limits.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return failed(result);
+  }
+  if (format < Format_Version) {
+    if ((result = sqlite3_exec(database, Upgrade_Schema_Sql().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+      failed(result);
+      sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    format = Format_Version;
   }
   return true;
 }
@@ -326,7 +354,9 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_For_Reading(const fs::pat
   bool broken = false;
   if (result == SQLITE_OK) {
     sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
-    if (Adopt_File(raw, true, reason, broken) && (result = store->Prepare_Statements()) == SQLITE_OK) {
+    int format = 0;
+    if (Adopt_File(raw, true, format, reason, broken) &&
+        (result = store->Prepare_Statements(format, true)) == SQLITE_OK) {
       return store;
     }
   }
@@ -345,7 +375,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_In_Memory() {
   const int result = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
   if (result != SQLITE_OK || sqlite3_exec(raw, Create_Schema_Sql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-      store->Prepare_Statements() != SQLITE_OK) {
+      store->Prepare_Statements(Format_Version, false) != SQLITE_OK) {
     return nullptr;
   }
   return store;
@@ -374,10 +404,11 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
   // the log: a file that is set aside keeps the bytes it had.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
-  if (!Adopt_File(raw, false, reason, broken)) {
+  int format = 0;
+  if (!Adopt_File(raw, false, format, reason, broken)) {
     return nullptr;
   }
-  if ((result = store->Prepare_Statements()) != SQLITE_OK) {
+  if ((result = store->Prepare_Statements(format, false)) != SQLITE_OK) {
     // Our marks on a file whose table does not fit them: not a store we can read.
     reason = Describe(raw, result);
     broken = result == SQLITE_ERROR || Means_Not_A_Store(result);
@@ -388,20 +419,31 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
   return store;
 }
 
-int Key_Value_Store::Prepare_Statements() {
+int Key_Value_Store::Prepare_Statements(int format, bool read_only) {
+  Read_Only_ = read_only;
+  // Only a store opened for reading can still be of a format without serials.
+  const bool has_serials = format >= First_Format_With_Serials;
+  // A commit's serial is one above the highest in the store; a write outside a
+  // Transaction (?3 null) is a commit of its own.
+  const std::string next_serial = "SELECT coalesce(max(serial), 0) + 1 FROM entries";
+  const std::string upsert = "INSERT INTO entries (key, value, serial) VALUES (?1, ?2, coalesce(?3, (" + next_serial +
+                             "))) ON CONFLICT (key) DO UPDATE SET value = excluded.value, serial = excluded.serial";
   const std::pair<Statement*, const char*> statements[] = {
       {&Select_Value_, "SELECT value FROM entries WHERE key = ?1"},
-      {&Upsert_Value_,
-       "INSERT INTO entries (key, value) VALUES (?1, ?2) "
-       "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-      {&Delete_Value_, "DELETE FROM entries WHERE key = ?1"},
-      {&Delete_Every_Value_, "DELETE FROM entries"},
-      {&Select_All_, "SELECT key, value FROM entries ORDER BY key"},
+      {&Select_All_, has_serials ? "SELECT key, value, serial FROM entries ORDER BY key"
+                                 : "SELECT key, value, 0 FROM entries ORDER BY key"},
       {&Begin_Statement_, "BEGIN IMMEDIATE"},
       {&Commit_Statement_, "COMMIT"},
       {&Rollback_Statement_, "ROLLBACK"},
+      {&Upsert_Value_, read_only ? nullptr : upsert.c_str()},
+      {&Delete_Value_, read_only ? nullptr : "DELETE FROM entries WHERE key = ?1"},
+      {&Delete_Every_Value_, read_only ? nullptr : "DELETE FROM entries"},
+      {&Select_Next_Serial_, read_only ? nullptr : next_serial.c_str()},
   };
   for (const auto& [statement, sql] : statements) {
+    if (!sql) {
+      continue;
+    }
     sqlite3_stmt* raw = nullptr;
     const int result = sqlite3_prepare_v3(Db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     statement->reset(raw);
@@ -453,7 +495,7 @@ std::vector<Key_Value_Store::Entry> Key_Value_Store::All_Entries() {
   std::vector<Entry> entries;
   int result = SQLITE_OK;
   while ((result = sqlite3_step(Select_All_.get())) == SQLITE_ROW) {
-    Entry entry{Column_String(Select_All_.get(), 0), int64_t{0}};
+    Entry entry{Column_String(Select_All_.get(), 0), int64_t{0}, sqlite3_column_int64(Select_All_.get(), 2)};
     if (sqlite3_column_type(Select_All_.get(), 1) == SQLITE_INTEGER) {
       entry.Value = sqlite3_column_int64(Select_All_.get(), 1);
     } else {
@@ -468,39 +510,41 @@ std::vector<Key_Value_Store::Entry> Key_Value_Store::All_Entries() {
   return entries;
 }
 
-bool Key_Value_Store::Set_Int(std::string_view key, int value) {
-  Statement_Use use(Upsert_Value_.get());
-  return Write(Upsert_Value_.get(), Bind_All(Upsert_Value_.get(), key, int64_t{value}));
+std::optional<int64_t> Key_Value_Store::Open_Serial() const {
+  return In_Transaction_ ? std::optional<int64_t>(Transaction_Serial_) : std::nullopt;
 }
 
-bool Key_Value_Store::Set_String(std::string_view key, std::string_view value) {
-  Statement_Use use(Upsert_Value_.get());
-  return Write(Upsert_Value_.get(), Bind_All(Upsert_Value_.get(), key, value));
-}
-
-bool Key_Value_Store::Delete_Key(std::string_view key) {
-  Statement_Use use(Delete_Value_.get());
-  return Write(Delete_Value_.get(), Bind_All(Delete_Value_.get(), key));
-}
-
-bool Key_Value_Store::Delete_All() {
-  Statement_Use use(Delete_Every_Value_.get());
-  return Write(Delete_Every_Value_.get(), SQLITE_OK);
-}
-
-bool Key_Value_Store::Write(sqlite3_stmt* statement, int bind_result) {
+template <typename... Values>
+bool Key_Value_Store::Write(sqlite3_stmt* statement, const Values&... values) {
   Error_.clear();
+  if (Read_Only_) {
+    Error_ = Read_Only_Error;
+    return false;
+  }
   if (In_Transaction_ && Transaction_Failed_) {
     Error_ = "cannot write: an earlier write in this transaction failed";
     return false;
   }
-  const int result = bind_result == SQLITE_OK ? sqlite3_step(statement) : bind_result;
-  if (result == SQLITE_DONE) {
+  Statement_Use use(statement);
+  int result = Bind_All(statement, values...);
+  if (result == SQLITE_OK && (result = sqlite3_step(statement)) == SQLITE_DONE) {
     return true;
   }
   Transaction_Failed_ = In_Transaction_;
   return Fail("cannot write", result);
 }
+
+bool Key_Value_Store::Set_Int(std::string_view key, int value) {
+  return Write(Upsert_Value_.get(), key, int64_t{value}, Open_Serial());
+}
+
+bool Key_Value_Store::Set_String(std::string_view key, std::string_view value) {
+  return Write(Upsert_Value_.get(), key, value, Open_Serial());
+}
+
+bool Key_Value_Store::Delete_Key(std::string_view key) { return Write(Delete_Value_.get(), key); }
+
+bool Key_Value_Store::Delete_All() { return Write(Delete_Every_Value_.get()); }
 
 bool Key_Value_Store::Run(sqlite3_stmt* statement, std::string_view action) {
   Statement_Use use(statement);
@@ -521,8 +565,24 @@ Key_Value_Store::Transaction Key_Value_Store::Begin_Transaction() {
     Error_ = "cannot begin a transaction: one is already open";
     return Transaction(this, false);
   }
+  if (Read_Only_) {
+    Error_ = Read_Only_Error;
+    return Transaction(this, false);
+  }
   if (!Run(Begin_Statement_.get(), "cannot begin a transaction")) {
     return Transaction(this, false);
+  }
+  {
+    Statement_Use use(Select_Next_Serial_.get());
+    const int result = sqlite3_step(Select_Next_Serial_.get());
+    if (result != SQLITE_ROW) {
+      Fail("cannot begin a transaction", result);
+      const std::string reason = Error_;
+      Run(Rollback_Statement_.get(), "cannot roll back");
+      Error_ = reason;
+      return Transaction(this, false);
+    }
+    Transaction_Serial_ = sqlite3_column_int64(Select_Next_Serial_.get(), 0);
   }
   In_Transaction_ = true;
   Transaction_Failed_ = false;

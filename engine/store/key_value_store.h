@@ -18,6 +18,11 @@
 //   its log, under a new name and starts afresh. A store that is read-only, or whose
 //   folder cannot take its log, is left as it is and Open says which in plain words.
 //
+// Serials: every commit that writes has a serial, one above the highest in the store
+// when it began, and each key it writes carries it. So the keys of one save share one
+// serial, and a checker can tell a whole save from a mix. Keys written by a build
+// whose stores had no serials carry 0.
+//
 // Values are 64-bit integers (the API speaks int) or strings; a key holds one or the
 // other. Nothing here throws or logs: run-time failures return false or the fallback and
 // leave a one-line reason in Last_Error(), for the caller to log.
@@ -26,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +48,7 @@ class Key_Value_Store {
   struct Entry {
     std::string Key;                           // the key, as stored
     std::variant<int64_t, std::string> Value;  // an integer or a string
+    int64_t Serial = 0;                        // the serial of the commit that wrote it last
   };
 
   // A save in progress: every write made while it is open lands together on Commit,
@@ -130,13 +137,18 @@ class Key_Value_Store {
   // store at all.
   static std::unique_ptr<Key_Value_Store> Try_Open(const std::filesystem::path& file, std::string& reason,
                                                    bool& broken);
-  // SQLite's result code for preparing every statement below.
-  int Prepare_Statements();
+  // SQLite's result code for preparing the statements below for a file of `format`
+  // (the writing ones only when not `read_only`).
+  int Prepare_Statements(int format, bool read_only);
 
   // Binds `key` to the value query and steps it: SQLITE_ROW, SQLITE_DONE or a recorded failure.
   int Look_Up(std::string_view key);
-  // Runs a bound write statement, keeping a failed Transaction from committing.
-  bool Write(sqlite3_stmt* statement, int bind_result);
+  // The open Transaction's serial; none outside one, where each write takes its own.
+  std::optional<int64_t> Open_Serial() const;
+  // Binds `values` to a write statement and runs it, keeping a failed Transaction from
+  // committing.
+  template <typename... Values>
+  bool Write(sqlite3_stmt* statement, const Values&... values);
   // Runs a statement that returns no rows.
   bool Run(sqlite3_stmt* statement, std::string_view action);
   // Records why `action` failed; always false.
@@ -154,7 +166,10 @@ class Key_Value_Store {
   Statement Begin_Statement_;
   Statement Commit_Statement_;
   Statement Rollback_Statement_;
+  Statement Select_Next_Serial_;
+  bool Read_Only_ = false;           // opened for reading: every write is refused
   bool In_Transaction_ = false;      // a Transaction is open
+  int64_t Transaction_Serial_ = 0;   // the open Transaction's serial
   bool Transaction_Failed_ = false;  // a write in the open Transaction failed
   std::string Error_;                // see Last_Error
 };

@@ -16,17 +16,17 @@ std::optional<e_Ad_Outcome> Scripted_Ad_Service::Parse_Outcome(std::string_view 
 }
 
 int Scripted_Ad_Service::Count(std::string_view kind) const {
-  return static_cast<int>(
-      std::count_if(Events_.begin(), Events_.end(), [kind](const Service_Event& e) { return e.Kind == kind; }));
+  return static_cast<int>(std::count_if(Events_.All().begin(), Events_.All().end(),
+                                        [kind](const Service_Event& e) { return e.Kind == kind; }));
 }
 
 void Scripted_Ad_Service::Show_Rewarded(Engine::Callback<bool> completed) {
   if (Rewarded_Showing_) {
-    Events_.push_back({"rewarded_refused"});
+    Events_.Add({"rewarded_refused"});
     Service_Host::Of(World_).Call_Next_Frame(std::move(completed), false);
     return;
   }
-  Events_.push_back({"show_rewarded"});
+  Events_.Add({"show_rewarded"});
   Rewarded_Showing_ = true;
   auto answer = Engine::Callback<bool>::From_Function([this, completed = std::move(completed)](bool watched) {
     Rewarded_Showing_ = false;
@@ -36,24 +36,24 @@ void Scripted_Ad_Service::Show_Rewarded(Engine::Callback<bool> completed) {
 }
 
 void Scripted_Ad_Service::Show_Interstitial(Engine::Callback<> completed, float delay, bool force) {
-  Events_.push_back({"show_interstitial", {{"delay", delay}, {"force", force}}});
+  Events_.Add({"show_interstitial", {{"delay", delay}, {"force", force}}});
   Service_Host::Of(World_).Start_Routine(Run_Interstitial(std::move(completed), delay, force));
 }
 
-void Scripted_Ad_Service::Game_Started(int level) { Events_.push_back({"game_started", {{"level", level}}}); }
+void Scripted_Ad_Service::Game_Started(int level) { Events_.Add({"game_started", {{"level", level}}}); }
 
 void Scripted_Ad_Service::Game_Finished(bool completed, int score) {
-  Events_.push_back({"game_finished", {{"completed", completed}, {"score", score}}});
+  Events_.Add({"game_finished", {{"completed", completed}, {"score", score}}});
 }
 
-void Scripted_Ad_Service::Show_Settings_Panel() { Events_.push_back({"show_settings_panel"}); }
+void Scripted_Ad_Service::Show_Settings_Panel() { Events_.Add({"show_settings_panel"}); }
 
 Engine::Routine Scripted_Ad_Service::Run_Interstitial(Engine::Callback<> completed, float delay, bool force) {
   if (delay > 0) co_await Engine::Wait_Seconds(delay);
   else co_await Engine::Next_Frame{};
   if (Outcome_ != e_Ad_Outcome::Unavailable && Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval, force)) {
     Pacing_.Shown(World_.Time());
-    Events_.push_back({"interstitial_shown"});
+    Events_.Add({"interstitial_shown"});
   }
   completed();
 }

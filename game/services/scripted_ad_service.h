@@ -1,6 +1,7 @@
 // The publisher SDK for tests and headless runs: every advertisement has the outcome
 // chosen on the command line (`--ads success|fail|unavailable`), reported in the next
-// frame, and every request is kept in memory for inspection.
+// frame, and the requests are kept in memory for inspection (the newest
+// Kept_Service_Events::Kept_Limit of them).
 //
 // One rewarded advertisement shows at a time: a request while one shows is answered
 // false in the next frame ("rewarded_refused").
@@ -10,9 +11,9 @@
 // "game_started", "game_finished", "show_settings_panel".
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/routine.h"
 #include "game/services/ad_service.h"
@@ -46,9 +47,9 @@ class Scripted_Ad_Service final : public Ad_Service {
   void Game_Finished(bool completed, int score) override;
   void Show_Settings_Panel() override;
 
-  // Every request so far, oldest first.
-  const std::vector<Service_Event>& Events() const { return Events_; }
-  // How many events of `kind` were recorded.
+  // The requests kept so far, oldest first.
+  const std::deque<Service_Event>& Events() const { return Events_.All(); }
+  // How many kept events are of `kind`.
   int Count(std::string_view kind) const;
 
  private:
@@ -58,6 +59,6 @@ class Scripted_Ad_Service final : public Ad_Service {
   e_Ad_Outcome Outcome_;
   Game_Config Config_;
   Interstitial_Pacing Pacing_;
-  std::vector<Service_Event> Events_;
+  Kept_Service_Events Events_;
   bool Rewarded_Showing_ = false;  // a rewarded advertisement has not answered yet
 };

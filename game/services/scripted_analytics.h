@@ -1,18 +1,20 @@
-// Analytics for tests and headless runs: every event is kept in memory, in order.
+// Analytics for tests and headless runs: the events are kept in memory, in order (the
+// newest Kept_Service_Events::Kept_Limit of them).
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "game/services/analytics_service.h"
+#include "game/services/service_event.h"
 
 class Scripted_Analytics final : public Analytics_Service {
  public:
-  // Every event so far, oldest first.
-  const std::vector<Service_Event>& Events() const { return Events_; }
+  // The events kept so far, oldest first.
+  const std::deque<Service_Event>& Events() const { return Events_.All(); }
 
  protected:
-  void Record(const Service_Event& event) override { Events_.push_back(event); }
+  void Record(const Service_Event& event) override { Events_.Add(event); }
 
  private:
-  std::vector<Service_Event> Events_;
+  Kept_Service_Events Events_;
 };

@@ -16,8 +16,9 @@ Parsed_Command_Line Parse(std::vector<const char*> args) {
 }
 
 TEST(Command_Line, Options_Set_What_They_Name) {
-  Parsed_Command_Line p = Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads",
-                                 "demo", "--data-dir", "/tmp/k", "--fullscreen", "--save-on-exit"});
+  Parsed_Command_Line p =
+      Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads", "demo", "--data-dir",
+             "/tmp/k", "--fullscreen", "--save-on-exit", "--autosave-every", "0.005"});
   ASSERT_EQ(p.Action, e_Action::Run) << p.Error;
   EXPECT_TRUE(p.Options.Headless);
   EXPECT_EQ(p.Options.Seconds, 25.5);
@@ -28,6 +29,7 @@ TEST(Command_Line, Options_Set_What_They_Name) {
   EXPECT_EQ(p.Options.Data_Dir, "/tmp/k");
   EXPECT_TRUE(p.Options.Fullscreen);
   EXPECT_TRUE(p.Options.Save_On_Exit);
+  EXPECT_EQ(p.Options.Autosave_Every, 0.005);
 
   Parsed_Command_Line defaults = Parse({});
   EXPECT_EQ(defaults.Action, e_Action::Run);
@@ -74,6 +76,9 @@ TEST(Command_Line, Usage_Errors_Name_The_Option) {
       {{"--headless", "--report", "r.json"}, "go with --autoplay"},
       {{"--headless", "--keep-playing"}, "go with --autoplay"},
       {{"--headless", "--autoplay", "--report-svg"}, "--report-svg needs a value"},
+      {{"--headless", "--autosave-every", "0"}, "--autosave-every takes seconds of wall-clock time"},
+      {{"--headless", "--autosave-every", "soon"}, "--autosave-every takes seconds of wall-clock time"},
+      {{"--autosave-every", "0.01"}, "--autosave-every needs --headless"},
   };
   for (const Case& c : cases) {
     Parsed_Command_Line p = Parse(c.Args);

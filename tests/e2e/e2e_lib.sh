@@ -8,7 +8,7 @@ hold_hint_seen() {
   python3 - "$1/kelvar.db" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-db.execute("INSERT OR REPLACE INTO entries VALUES ('Hold_To_Auto_Tap_Shown', 3)")
+db.execute("INSERT OR REPLACE INTO entries (key, value) VALUES ('Hold_To_Auto_Tap_Shown', 3)")
 db.commit()
 PY
 }

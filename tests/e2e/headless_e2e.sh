@@ -96,8 +96,8 @@ grep -q 'Development start at level index 2' "$work/level.log" || fail "--level 
 [ "$(store_value "$work/l" 's["Current_Level_Index"]')" = 2 ] || fail "--level 2 did not reach the save"
 
 # Command-line errors.
-# Whole, then searched: grep -q stops reading at its match, and the writer's broken pipe
-# would fail the pipeline.
+# Read whole: grep -q would stop reading at the match, and under pipefail the help's
+# later writes, cut off, would count as a failure.
 "$kelvar" --help > "$work/help.txt" && grep -q -- '--headless' "$work/help.txt" || fail "--help"
 "$kelvar" --version | grep -q '^kelvar ' || fail "--version"
 set +e

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "support/full_disk.h"
@@ -289,6 +291,93 @@ TEST_F(Key_Value_Store_Test, A_Save_With_A_Refused_Write_Commits_None_Of_It) {
   ::munmap(pages, too_long);
   EXPECT_EQ(store->Get_Int("level"), 2) << "what the save wrote before the refusal is gone too";
   EXPECT_FALSE(store->Has_Key("after"));
+}
+
+// The serial of every key, by key.
+std::map<std::string, int64_t> Serials(Key_Value_Store& store) {
+  std::map<std::string, int64_t> serials;
+  for (const Key_Value_Store::Entry& entry : store.All_Entries()) {
+    serials[entry.Key] = entry.Serial;
+  }
+  return serials;
+}
+
+TEST_F(Key_Value_Store_Test, The_Keys_Of_One_Commit_Share_A_Serial_Above_Every_Earlier_One) {
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set_Int("hint", 1));  // a write of its own is a commit of its own
+    ASSERT_TRUE(store->Set_Int("other hint", 1));
+    {
+      Key_Value_Store::Transaction save = store->Begin_Transaction();
+      ASSERT_TRUE(store->Set_Int("coins", 5));
+      ASSERT_TRUE(store->Set_String("scene", "first"));
+      ASSERT_TRUE(save.Commit()) << store->Last_Error();
+    }
+    {
+      Key_Value_Store::Transaction dropped = store->Begin_Transaction();
+      ASSERT_TRUE(store->Set_Int("coins", 6));
+    }
+    EXPECT_EQ(Serials(*store),
+              (std::map<std::string, int64_t>{{"coins", 3}, {"hint", 1}, {"other hint", 2}, {"scene", 3}}))
+        << "a rolled-back save leaves the serials as they were";
+  }
+  // The count goes on after reopening, and a save that writes a value again stamps it.
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  {
+    Key_Value_Store::Transaction save = store->Begin_Transaction();
+    ASSERT_TRUE(store->Set_Int("coins", 5));
+    ASSERT_TRUE(store->Set_String("scene", "second"));
+    ASSERT_TRUE(save.Commit()) << store->Last_Error();
+  }
+  EXPECT_EQ(Serials(*store)["coins"], 4);
+  EXPECT_EQ(Serials(*store)["scene"], 4);
+  EXPECT_EQ(Serials(*store)["hint"], 1);
+}
+
+// A store as the first format left it: the same table without serials.
+void Make_First_Format_Store(const fs::path& file) {
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+  const char* sql =
+      "PRAGMA journal_mode = WAL;"
+      "BEGIN;"
+      "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL,"
+      " value ANY NOT NULL CHECK (typeof(value) IN ('integer', 'text'))) STRICT, WITHOUT ROWID;"
+      "PRAGMA application_id = 1263294034; PRAGMA user_version = 1;"
+      "INSERT INTO entries VALUES ('Coins', 42), ('Scene_Save_Data', '{\"Saveables\":[]}');"
+      "COMMIT;";
+  EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+  sqlite3_close(database);
+}
+
+TEST_F(Key_Value_Store_Test, A_Store_Of_The_First_Format_Is_Read_As_It_Is_And_Upgraded_When_Written) {
+  Make_First_Format_Store(File);
+  const std::string old_bytes = Read_Bytes(File);
+  std::string problem;
+  {
+    std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem);
+    ASSERT_TRUE(reader) << problem;
+    EXPECT_EQ(reader->Get_Int("Coins"), 42);
+    EXPECT_EQ(Serials(*reader), (std::map<std::string, int64_t>{{"Coins", 0}, {"Scene_Save_Data", 0}}));
+  }
+  EXPECT_TRUE(Read_Bytes(File) == old_bytes) << "reading changes nothing";
+
+  {
+    std::unique_ptr<Key_Value_Store> store = Open_Clean();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get_String("Scene_Save_Data"), "{\"Saveables\":[]}");
+    Key_Value_Store::Transaction save = store->Begin_Transaction();
+    ASSERT_TRUE(store->Set_Int("Coins", 43));
+    ASSERT_TRUE(save.Commit()) << store->Last_Error();
+    EXPECT_EQ(Serials(*store), (std::map<std::string, int64_t>{{"Coins", 1}, {"Scene_Save_Data", 0}}));
+  }
+  EXPECT_TRUE(Set_Aside_Files().empty());
+  std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem);
+  ASSERT_TRUE(reader) << problem;
+  EXPECT_EQ(reader->Get_Int("Coins"), 43);
+  EXPECT_EQ(Serials(*reader)["Coins"], 1) << "the upgraded file keeps its serials";
 }
 
 TEST_F(Key_Value_Store_Test, A_Crash_In_The_Middle_Of_A_Save_Leaves_The_Old_Save) {
