@@ -69,7 +69,7 @@ for entry in workers:
 db.execute("UPDATE entries SET value = ? WHERE key = 'Scene_Save_Data'", (json.dumps(scene, separators=(",", ":")),))
 db.commit()
 PY
-"$kelvar" --headless --autoplay --seconds 300 --content "$work/content" --data-dir "$work/data" \
+"$kelvar" --headless --autoplay --seconds 1200 --content "$work/content" --data-dir "$work/data" \
   --report "$work/report.json" > "$work/run.log" 2>&1 || fail "exit $?"
 for what in 'hold feed the station' 'hold feed the worker' 'hold sell'; do
   grep -q "Autoplay: $what" "$work/run.log" || fail "the bot did not $what"

@@ -10,7 +10,7 @@ kelvar="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-bound=240  # seconds of game time the whole chain may take (the 17 quests take some 100)
+bound=720  # seconds of game time the whole chain may take (the 17 quests take some 380)
 
 run() {  # run NAME ARGS...: an autoplay run on its own data dir, its report and chart
   local name="$1"; shift
@@ -98,12 +98,12 @@ cmp -s "$work/first.json" "$work/again.json" || fail "a second run of seed 1 dif
 cmp -s "$work/first.store" "$work/again.store" || fail "the saved stores of two runs of seed 1 differ"
 
 # Playing on: the next button is pressed and the run lasts its whole time.
-run soak --seconds 200 --keep-playing
+run soak --seconds 800 --keep-playing
 grep -q 'Autoplay: tap next level' "$work/soak.log" || fail "the completed screen's next button was not pressed"
 python3 -c '
 import json, sys
 report = json.load(open(sys.argv[1]))
-if not report["level_completed"] or report["game_seconds"] != 200:
+if not report["level_completed"] or report["game_seconds"] != 800:
     sys.exit("keep playing: %s s, completed %s" % (report["game_seconds"], report["level_completed"]))
 ' "$work/soak.json" || fail "keep playing"
 "$kelvar" --data-dir "$work/soak" --print-store | python3 -c '

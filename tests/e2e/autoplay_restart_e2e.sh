@@ -42,7 +42,7 @@ PY
 # Stopped by its game time, with the save at the end, at several points of the chain:
 # shares of the time an uninterrupted run takes, so that the stops fall on different
 # quests whatever the chain holds.
-"$kelvar" --headless --autoplay --seconds 600 --data-dir "$work/whole" --report "$work/whole.json" \
+"$kelvar" --headless --autoplay --seconds 1200 --data-dir "$work/whole" --report "$work/whole.json" \
   > "$work/whole.log" 2>&1 || fail "uninterrupted run: exit $?"
 length=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["game_seconds"])' "$work/whole.json")
 for share in 0.1 0.35 0.6 0.85; do
@@ -50,7 +50,7 @@ for share in 0.1 0.35 0.6 0.85; do
   dir="$work/stop_$share"
   "$kelvar" --headless --autoplay --seconds "$stop" --save-on-exit --data-dir "$dir/data" \
     --report "$dir/first.json" > "$dir.log" 2>&1 || fail "run stopped at $stop s: exit $?"
-  "$kelvar" --headless --autoplay --seconds 600 --data-dir "$dir/data" --report "$dir/second.json" \
+  "$kelvar" --headless --autoplay --seconds 1200 --data-dir "$dir/data" --report "$dir/second.json" \
     >> "$dir.log" 2>&1 || fail "run after the stop at $stop s: exit $?"
   check_restart "$dir"
 done

@@ -20,10 +20,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
 
 hold_hint_seen "$work/data"  # the stations' add buttons must not meet the hold hint
-python3 - "$kelvar" "$work" <<'PY' || fail "chain"
+python3 - "$kelvar" "$work" "$(dirname "$0")/e2e_lib.sh" <<'PY' || fail "chain"
 import json, math, re, subprocess, sys
 
-kelvar, work = sys.argv[1:3]
+kelvar, work, lib = sys.argv[1:4]
 data = work + "/data"
 found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button"
 tool = "Canvas/Game_Screen/Tool_Buttons_Popup/Tool_Button"
@@ -39,6 +39,15 @@ def records():  # the store and its saved records by identifier; none before the
     store = json.loads(subprocess.check_output([kelvar, "--data-dir", data, "--print-store"]))
     entries = json.loads(store["Scene_Save_Data"])["Saveables"] if "Scene_Save_Data" in store else []
     return store, {e["ID"]: json.loads(e["Data"]) for e in entries}
+
+
+def seed_held(**counts):
+    """Sets held counts in the save, for a leg that would only repeat gathering played
+    through input before (more trees felled, more rocks broken)."""
+    collector_id, held = next((i, r) for i, r in records()[1].items() if "Types" in r)
+    wanted = [counts.get(kind, count) for kind, count in zip(held["Types"], held["Counts"])]
+    subprocess.check_call(["bash", "-c", 'kelvar="$1"; source "$2"; set_saved_to "$3" Counts "$4" "$5"', "seed",
+                           kelvar, lib, data, json.dumps(wanted), collector_id])
 
 
 class Leg:
@@ -110,44 +119,51 @@ Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5,
     .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
-# The sawmill turns four wood into planks.
-Leg().go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill")
-Leg().wait(9).go(-1.4, -6.6).wait(1).run("planks")
+# The sawmill turns six wood into planks.
+Leg().go(-3.9, -6.9).tap(inlet_add, 6).run("sawmill")
+Leg().wait(36).go(-1.4, -6.6).wait(1).run("planks")
 # Berries picked up south-east of the stone cutter and fed to its mason, who stands by
-# its inlet; then six stones into three bricks.
+# its inlet; then ten stones into five bricks.
 Leg().go(6, -9).go(11.5, -9.8).go(5.5, -4).go(6.5, -2.6).wait(0.3).tap(worker_add, 2).run("mason")
-Leg().go(6.8, -2.6).tap(inlet_add, 6).run("cutter")
-Leg().wait(7).go(9.2, -1.1).wait(1.5).run("bricks")
-# Four wood and a stone sold at the trader's (the spear); the hunting ground's reveal.
-Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 4).tap(sell_stone).wait(4).click(found).run("trade")
+Leg().go(6.8, -2.6).tap(inlet_add, 10).run("cutter")
+Leg().wait(30).go(9.2, -1.1).wait(1.5).run("bricks")
+# Twelve wood sold at the trader's (the spear); the hunting ground's reveal. Felling was
+# played on the first tree: the wood of more trees is seeded.
+seed_held(Wood_Item=12)
+Leg().go(12.5, 0).wait(0.5).tap(sell_wood, 12).wait(4).click(found).run("trade")
 # The hunt, its meat picked up west of the bakery (the water tools; the dry tree's reveal).
 Leg().hit(chain + "/Hunt_Animal").go(8, 6).go(-4.5, 7.5).wait(4.5).click(found).run("hunt")
 # Water drawn at the source; then poured on the dry tree east of it, from where the
 # next quest's giver stands (the sickle).
-Leg().go(8.5, -2).wait(0.4).click(tool, 2.5).go(12.8, -2.3).wait(0.4).click(tool, 3).click(found).run("water")
-# The wheat grass cut and its wheat picked up (the flour).
-Leg().hit(patch + "/Wheatgrass").go(8, 0.5).go(1, -1.5).go(-2, -6).go(-5.5, -6).wait(1).run("wheat")
-# Eight wheat ground into four flour at the mill, with the four lying by the start.
-Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 8).wait(11).run("flour")
-# Four flour baked into bread, the baker fed two berries.
-Leg().go(0.9, 8.9).tap(inlet_add, 4).run("oven")
-Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(16).run("baker")
+Leg().go(8.5, -2).wait(0.4).click(tool, 10).go(12.8, -2.3).wait(0.4).click(tool, 3).click(found).run("water")
+# The three wheat grasses cut and their wheat picked up (the flour).
+Leg().hit(patch + "/Wheatgrass", 8).hit(patch + "/Wheatgrass_2", 8).hit(patch + "/Wheatgrass_3", 8).go(8, 0.5) \
+    .go(1, -1.5).go(-2, -6).go(-5.5, -6).go(-7, -7.3).go(-8.2, -7.2).go(-9.2, -8.3).go(-10.7, -8.6).go(-9.6, -9.3) \
+    .go(-8, -8.8).wait(1).run("wheat")
+# Sixteen wheat ground into eight flour at the mill, with the four lying by the start.
+Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 16).wait(60).run("flour")
+# Eight flour baked into bread, the baker fed two berries.
+Leg().go(0.9, 8.9).tap(inlet_add, 8).run("oven")
+Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(58).run("baker")
 Leg().go(-1.6, 8.6).wait(4).run("bread")  # the boxes' corner is framed
 # South to the crate, opened with the advertisement watched; then the boots box beside it.
 Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
 Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
 # The bridge will ask for more than is held: the south meadow's tree and rock, felled,
 # and their drops picked up.
-Leg().hit(patch + "/Tree_South").hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
+Leg().hit(patch + "/Tree_South", 10).hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
 # North past the wheat field and east of the village hut (walking in would build it) onto
 # the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
 Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-8.8, 3).wait(7.5).click(found).run("map")
-# Three more planks at the sawmill and two more bricks at the stone cutter: the bridge is
-# built, the level ends, and its completed screen's next button is there to tap.
-Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 4).run("sawmill_2")
-Leg().wait(8).go(-1.4, -6.6).wait(1).run("planks_2")
-Leg().go(2, -7).go(2.5, -1.5).go(7.17, -2.63).tap(inlet_add, 4).run("cutter_2")
-Leg().wait(6).go(9.2, -1.1).wait(11).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
+# Sixteen more planks at the sawmill and five more bricks at the stone cutter: the bridge
+# is built, the level ends, and its completed screen's next button is there to tap. The
+# meadow's felling and breaking were played above: the wood and stone of the grove's
+# trees and rock are seeded.
+seed_held(Wood_Item=16, Stone_Item=10)
+Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 16).run("sawmill_2")
+Leg().wait(98).go(-1.4, -6.6).wait(1).run("planks_2")
+Leg().go(2, -7).go(2.5, -1.5).go(7.17, -2.63).tap(inlet_add, 10).run("cutter_2")
+Leg().wait(30).go(9.2, -1.1).wait(11).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
 
 # The registry's current quest followed the chain (each leg names the restored one again).
 legs = [[(float(m.group(1)), m.group(2)) for m in (re.match(r"\[\s*([\d.]+)\] (.*)", l) for l in leg.splitlines()) if m]
@@ -190,8 +206,8 @@ if locked:
 for sid, name in [("RUSf8lK9lEm1Z6a783BzDQ", "quest hut"), ("FgBKYYZJUU2B3Pvu0f0CRg", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
     if records_now[sid]["State"] != 2:
         sys.exit("the %s is saved as %s" % (name, records_now[sid]))
-# The linked structures spent what they asked for: the bridge took 10 of the planks
-# made or found and all 5 bricks.
+# The linked structures spent what they asked for: the bridge took 24 of the planks
+# made or found and all 10 bricks.
 collector = next(r for r in records_now.values() if "Types" in r)
 held = dict(zip(collector["Types"], collector["Counts"]))
 if held["Plank_Item"] != 1 or held["Stone_Brick_Item"] != 0:

@@ -2,7 +2,7 @@
 # End to end at the bakery north of the start: the player walks north over the flour
 # and berries lying on the way into the inlet's volume, taps the inlet popup's add-one
 # button four times, walks east to the baker and feeds it three berries through its
-# popup. The bakery bakes one bread every 3 s, thrown into its outlet. Quitting in the
+# popup. The bakery bakes one bread every 7 s, thrown into its outlet. Quitting in the
 # middle of the second step saves two flour packs stacked, three berries with half a
 # berry eaten, and two breads lying in the outlet; a restart restores exactly that, and
 # a third run, in which the player walks over the outlet, collects every bread.
@@ -55,7 +55,7 @@ print(json.dumps({"inlet": records["zf7WLKp7SkKRrtseBeuug"], "worker": records["
 
 hold_hint_seen "$work/a"  # the taps are timed to the popups, not to the hint's first showings
 set_saved_to "$work/a" Item_Count 0 VyDZ8I8UN0K6ou2pGEjNdA  # the baker starts hungry: fed, he bakes
-"$kelvar" --headless --seconds 9 --data-dir "$work/a" --input "$work/feed.txt" --save-on-exit > "$work/feed.log"
+"$kelvar" --headless --seconds 15 --data-dir "$work/a" --input "$work/feed.txt" --save-on-exit > "$work/feed.log"
 grep -q 'Scripted\|error' "$work/feed.log" && fail "the feed run logged a problem: $(grep 'Scripted\|error' "$work/feed.log")"
 bakery "$work/a" > "$work/quit.json"
 python3 - "$work/quit.json" <<'CHECK' || fail "after the feed"
