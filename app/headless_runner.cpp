@@ -51,15 +51,15 @@ class Wall_Clock_Autosave {
   }
 
   void After_Frame(Game_Session& session) {
-    if (!Every) return;
+    if (Every == Clock::duration::zero()) return;
     const Clock::time_point now = Clock::now();
-    if (now - Last < *Every) return;
+    if (now - Last < Every) return;
     Last = now;
     session.Save_Now();  // a failed save says why in the log, and the next one tries again
   }
 
  private:
-  std::optional<Clock::duration> Every;
+  Clock::duration Every = Clock::duration::zero();  // zero: no saves of its own
   Clock::time_point Last = Clock::now();
 };
 
