@@ -41,7 +41,10 @@ constexpr float Drag_Pixels = 60;
 // Where the thumb goes down to walk, as shares of the screen: low and central first,
 // clear of the popups and buttons in the middle.
 constexpr Vector2 Joystick_Spots[] = {{0.5f, 0.2f}, {0.5f, 0.32f}, {0.3f, 0.2f}, {0.7f, 0.2f}, {0.5f, 0.45f}};
-constexpr double Sample_Every = 2;    // seconds of game time between item counts
+constexpr double First_Sample_Every = 2;  // seconds of game time between item counts, at first
+// The most item counts a run keeps: a run of hours thins them out (every other one goes
+// and the interval doubles), so they still span the whole run in bounded memory.
+constexpr size_t Max_Count_Samples = 2048;
 constexpr double Plan_Every = 2;      // seconds between two plans of the way
 constexpr double Stuck_Window = 0.5;  // a walk that moves less than Stuck_Distance in this is stuck
 constexpr float Stuck_Distance = 0.15f;
@@ -73,7 +76,8 @@ std::string Seconds_Text(double seconds) {
 
 }  // namespace
 
-Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options) : World_(world), Options_(options) {}
+Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options)
+    : World_(world), Options_(options), Sample_Every_(First_Sample_Every) {}
 
 Engine::Component* Autoplay_Bot::Target() const {
   Engine::Scene_Object* player = Player();
@@ -284,7 +288,11 @@ Count_Sample Autoplay_Bot::Counts_Now() const {
 
 void Autoplay_Bot::Sample_Counts() {
   if (World_.Time() < Next_Sample_) return;
-  Next_Sample_ = World_.Time() + Sample_Every;
+  if (Counts_.size() >= Max_Count_Samples) {
+    Halve_Count_Samples(Counts_);
+    Sample_Every_ *= 2;
+  }
+  Next_Sample_ = World_.Time() + Sample_Every_;
   Counts_.push_back(Counts_Now());
 }
 

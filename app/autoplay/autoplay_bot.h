@@ -91,6 +91,7 @@ class Autoplay_Bot {
   std::vector<int> Quest_States_;  // as last seen, by index
   std::vector<Count_Sample> Counts_;
   double Next_Sample_ = 0;
+  double Sample_Every_;  // seconds of game time between item counts
 
   // The pointer.
   e_Pointer Pointer_ = e_Pointer::Free;

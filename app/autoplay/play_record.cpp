@@ -17,6 +17,11 @@ nlohmann::ordered_json Time_Or_Null(const std::optional<double>& seconds) {
 }
 }  // namespace
 
+void Halve_Count_Samples(std::vector<Count_Sample>& samples) {
+  for (size_t i = 1; 2 * i < samples.size(); ++i) samples[i] = samples[2 * i];
+  samples.resize((samples.size() + 1) / 2);
+}
+
 std::string Play_Record_Json(const Play_Record& record) {
   nlohmann::ordered_json out;
   out["seed"] = record.Seed;

@@ -30,6 +30,10 @@ struct Play_Record {
   std::vector<Count_Sample> Counts;
 };
 
+// Keeps the first sample and every other one after it, in order: how a long run's counts
+// are thinned to stay within a bound while still spanning the whole run.
+void Halve_Count_Samples(std::vector<Count_Sample>& samples);
+
 // The record as one JSON object:
 //   {"seed": n, "game_seconds": t, "level_completed": b,
 //    "quests": [{"name": "...", "started": t|null, "completed": t|null}, ...],

@@ -59,6 +59,19 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
+TEST(Halve_Count_Samples, Keeps_The_First_And_Every_Other_In_Order) {
+  for (int size : {0, 1, 2, 5, 6}) {
+    std::vector<Count_Sample> samples(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i) samples[static_cast<size_t>(i)].Time = i;
+    Halve_Count_Samples(samples);
+    std::vector<double> times;
+    for (const Count_Sample& s : samples) times.push_back(s.Time);
+    std::vector<double> expected;
+    for (int i = 0; i < size; i += 2) expected.push_back(i);
+    EXPECT_EQ(times, expected) << size << " samples";
+  }
+}
+
 TEST(Play_Chart_Svg, Draws_A_Bar_A_Quest_Under_Way_And_A_Line_A_Kind_Held) {
   const std::string svg = Play_Chart_Svg(Sample_Record());
   EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
