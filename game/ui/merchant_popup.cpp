@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/items/item.h"
 #include "game/player/camera_control.h"
+#include "game/player/player_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/ui/auto_repeat_button.h"
@@ -64,6 +65,7 @@ void Merchant_List_Item::Sell_Clicked() {
 void Merchant_Popup::Show(::Merchant* merchant) {
   Merchant_ = merchant;
   Object().Set_Active(true);
+  Listen_To_Player(true);
   Build_Popup();
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Quest();
 }
@@ -72,7 +74,22 @@ void Merchant_Popup::Hide(::Merchant* merchant) {
   if (merchant && Merchant_.Get() && Merchant_.Get() != merchant) return;
   Merchant_ = nullptr;
   Object().Set_Active(false);
+  Listen_To_Player(false);
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Default();
+}
+
+void Merchant_Popup::On_Destroy() { Listen_To_Player(false); }
+
+void Merchant_Popup::Listen_To_Player(bool listen) {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  if (!player) return;
+  const auto callback = Engine::Bind<&Merchant_Popup::On_Player_Action>(this);
+  player->Remove_Action_Listener(callback);  // shown twice, it still hears each action once
+  if (listen) player->Add_Action_Listener(callback);
+}
+
+void Merchant_Popup::On_Player_Action(Action_Info info) {
+  if (info.Action_Type == e_Action_Perform_Type::Collect) Update_Popup();
 }
 
 void Merchant_Popup::Sell_Item_Clicked(Item_Kind kind) {

@@ -8,6 +8,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "game/items/item_type.h"
+#include "game/player/action_info.h"
 
 namespace Engine {
 class Image;
@@ -53,6 +54,8 @@ class Merchant_Popup : public Engine::Component {
   ::Merchant* Shown_Merchant() const { return Merchant_.Get(); }
   const std::vector<Engine::Ref<Merchant_List_Item>>& Rows() const { return List_Items; }
 
+  void On_Destroy() override;
+
   static void Describe(Engine::Class_Builder<Merchant_Popup>& c) {
     c.Field("Merchant_List_Item_Prefab", &Merchant_Popup::Merchant_List_Item_Prefab);
   }
@@ -60,6 +63,10 @@ class Merchant_Popup : public Engine::Component {
  private:
   void Build_Popup();
   void Update_Popup();
+  // While shown, the rows follow what the player holds: an item picked up with the
+  // popup open can be sold at once.
+  void On_Player_Action(Action_Info info);
+  void Listen_To_Player(bool listen);
 
   Engine::Ref<::Merchant> Merchant_;
   std::vector<Engine::Ref<Merchant_List_Item>> List_Items;

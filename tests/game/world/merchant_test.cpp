@@ -114,6 +114,13 @@ TEST(Merchant_Popup, Shows_One_Row_Per_Price_Sells_Row_By_Row_While_Held_And_Dis
   EXPECT_FALSE(rows[1]->Sell_Button->Enabled()) << "the wood ran out";
   EXPECT_FALSE(rows[1]->Sell_Button->Button_Down());
   EXPECT_TRUE(rows[0]->Sell_Button->Enabled());
+
+  w.Player_Control->Init_Player();  // as the level's start wires it: pickups are broadcast
+  w.Give(e_Item_Type::Berry_Item, 1);
+  EXPECT_TRUE(rows[2]->Sell_Button->Enabled()) << "a berry picked up with the popup open can be sold";
+  rows[2]->Sell_Button->On_Pointer_Down(Engine::Pointer_Event{});
+  rows[2]->Sell_Button->On_Pointer_Up(Engine::Pointer_Event{});
+  EXPECT_FALSE(rows[2]->Sell_Button->Enabled()) << "sold";
 }
 
 TEST(Merchant_Popup, Only_The_Merchant_Shown_Closes_It) {
