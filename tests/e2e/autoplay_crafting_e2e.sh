@@ -6,9 +6,8 @@
 # through the pointer as ever.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 source_content="$(dirname "$0")/../../content"
 cp -r "$source_content" "$work/content"
 python3 - "$work/content" <<'PY' || fail "the chain's last quest was not found"

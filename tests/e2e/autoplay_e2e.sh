@@ -7,9 +7,8 @@
 # until --seconds ends the run.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 bound=720  # seconds of game time the whole chain may take (the 17 quests take some 380)
 
 run() {  # run NAME ARGS...: an autoplay run on its own data dir, its report and chart

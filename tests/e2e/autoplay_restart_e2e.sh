@@ -6,9 +6,8 @@
 # at the stop are still held when play resumes.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 # check_restart DIR: compares DIR/first.json (the stopped run) with DIR/second.json.
 check_restart() {

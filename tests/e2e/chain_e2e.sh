@@ -14,10 +14,8 @@
 # piece put away until their quests.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 hold_hint_seen "$work/data"  # the stations' add buttons must not meet the hold hint
 python3 - "$kelvar" "$work" "$(dirname "$0")/e2e_lib.sh" <<'PY' || fail "chain"

@@ -5,9 +5,8 @@
 set -euo pipefail
 kelvar="$1"
 content="$(cd "$(dirname "$0")/../.." && pwd)/content"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 "$kelvar" --check-content > "$work/clean.out" 2>&1 || { cat "$work/clean.out" >&2; fail "the shipped content has errors"; }
 [ "$(wc -l < "$work/clean.out")" -eq 1 ] || { cat "$work/clean.out" >&2; fail "the shipped content is not reported clean"; }

@@ -8,10 +8,8 @@
 # a third run, in which the player walks over the outlet, collects every bread.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 cat > "$work/feed.txt" <<'SCRIPT'
 # north to the bakery's inlet, picking up the flour and berries on the way

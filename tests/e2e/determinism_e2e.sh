@@ -5,9 +5,8 @@
 # saved stores; another seed throws the drops elsewhere.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 for t in 1.0 1.1 1.2 1.3 1.4 1.5; do echo "$t hit Game_Elements/World_Items_Patch/Tree"; done > "$work/play.txt"
 printf '2.0 down 540 960\n2.0 drag 200 250\n6 up 740 1210\n7 down 540 960\n7 drag -300 0\n12 up 240 960\n' \

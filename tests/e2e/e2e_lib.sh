@@ -1,5 +1,13 @@
 # Helpers shared by the end-to-end scripts; source it after setting $kelvar.
 
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# make_work: sets $work to a new folder, removed when the script exits.
+make_work() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
 # hold_hint_seen DATA_DIR: makes the store of DATA_DIR one in which the hold-to-repeat hint
 # has had all its showings, for runs whose scripted taps must not meet it (it blocks input
 # for 3 s the first times an auto-repeat button appears).

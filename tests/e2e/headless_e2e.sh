@@ -4,10 +4,8 @@
 # without a display says so in one line.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+make_work
 store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
   "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
 }

@@ -6,9 +6,8 @@
 set -euo pipefail
 kelvar="$1"
 content="$(cd "$(dirname "$0")/../.." && pwd)/content"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 "$kelvar" --headless --seconds 30 --data-dir "$work/data" --save-on-exit > "$work/run.log"
 "$kelvar" --data-dir "$work/data" --print-store > "$work/store.json"

@@ -5,9 +5,8 @@
 set -euo pipefail
 kelvar="$1"
 patch="$(cd "$(dirname "$0")/../.." && pwd)/content/templates/World_Items_Patch.json"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 # Compares the store with the patch: items on the walked strip (z near 0, x from 0 to
 # the player's end) are counted and saved hidden, all others saved lying.

@@ -7,9 +7,8 @@
 # record has its five keys in order. A restart makes the axe quest current again.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 printf '%s\n' '# start the first quest from its popup, then walk east over the wood' \
   '1.0 click Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button' \

@@ -6,10 +6,8 @@
 # the same walk without the tap, and every tool's record has its two fields in order.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+make_work
 
 walk='# walk south-west to the tree
 1.0 down 540 960

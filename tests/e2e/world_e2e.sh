@@ -6,10 +6,8 @@
 # mill and gives the screen and input back. Every record is checked in its layout.
 set -euo pipefail
 kelvar="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+make_work
 popups=Canvas/Game_Screen/World_Popups
 
 # Prints the named fields of the world's records: "ID=<data>" per line, and the held
