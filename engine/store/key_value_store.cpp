@@ -422,8 +422,9 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
     Remove_Made_Files(file, before);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     const std::string not_writable = no_space ? std::string() : Why_Not_Writable(file);
-    problem = no_space ? "disk full: no room left in " + folder.string() + " for the store (" + reason + ")"
-                       : "cannot open the store " + file.string() + ": " + (not_writable.empty() ? reason : not_writable);
+    problem = no_space
+                  ? "disk full: no room left in " + folder.string() + " for the store (" + reason + ")"
+                  : "cannot open the store " + file.string() + ": " + (not_writable.empty() ? reason : not_writable);
     return nullptr;
   }
   const std::optional<fs::path> aside = Set_Aside(file, problem);
