@@ -285,10 +285,10 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
                          : a == "--screenshot" ? p.Screenshot
                          : a == "--sample"     ? p.Sample
                          : a == "--data-dir"   ? p.Data_Dir
-                         : a == "--content"    ? p.Content_Dir
-                         : a == "--report"     ? p.Report_File
-                         : a == "--report-svg" ? p.Report_Svg_File
-                                               : p.Frame_Times_File;
+                          : a == "--content"    ? p.Content_Dir
+                          : a == "--report"     ? p.Report_File
+                          : a == "--report-svg" ? p.Report_Svg_File
+                                                : p.Frame_Times_File;
       if (!value(out) || out.empty()) return error(std::string(a) + " needs a value");
     } else {
       return error("unknown option '" + std::string(a) + "'");
@@ -338,6 +338,7 @@ int Run_Command_Line(const Command_Line& p) {
   options.Level_Index = p.Level;
   // Headless runs need an outcome without a person to watch the card.
   options.Ads_Mode = !p.Ads.empty() ? p.Ads : (p.Headless ? "success" : "");
+  std::unique_ptr<Log_File> log_file;  // the window's; outlives the session, which logs to it
   Game_Session session(options);
   // Line by line, so that a run killed outright still leaves every line it logged.
   if (p.Headless) std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -354,7 +355,6 @@ int Run_Command_Line(const Command_Line& p) {
     return 1;
   }
   // Opened once the run holds its save: a second run, refused, leaves this one's log be.
-  std::unique_ptr<Log_File> log_file;
   if (!p.Headless) log_file = Open_Window_Log(session.World().Log());
   if (p.Autoplay) return Run_Autoplay(session, p);
   if (p.Headless) {
