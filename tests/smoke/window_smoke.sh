@@ -63,10 +63,12 @@ grep -q 'Game data invalid!' "$log.1" || fail "the run before's log was not kept
 # A save in use by another run: one line, exit 1, before any window.
 "$kelvar" --headless --seconds 100000 --data-dir "$work/data" >/dev/null 2>&1 &
 holder=$!
-for _ in $(seq 1 100); do
-  if [ -e "$work/data/kelvar.lock" ] && ! flock -n "$work/data/kelvar.lock" true; then break; fi
+held=
+for _ in $(seq 1 600); do
+  if [ -e "$work/data/kelvar.lock" ] && ! flock -n "$work/data/kelvar.lock" true; then held=1; break; fi
   sleep 0.1
 done
+[ -n "$held" ] || fail "the headless run did not take the save's lock"
 set +e
 run --seconds 1 >"$work/in_use.out" 2>&1
 code=$?
