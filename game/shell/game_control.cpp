@@ -294,7 +294,6 @@ void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
   backups.push_back(key);
   std::sort(backups.begin(), backups.end(),
             [](const auto& a, const auto& b) { return Backup_Order(a) < Backup_Order(b); });
-  const std::string new_backup = backup.dump();
   // The oldest backup of a stored game that was an envelope may be the player's real
   // save, which every later launch backed up only in what it made of it.
   auto keeps_envelope = [&](const std::string& backup_key) {
@@ -305,7 +304,7 @@ void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
   };
   const auto oldest_envelope = std::find_if(backups.begin(), backups.end(), keeps_envelope);
   auto transaction = store.Begin_Transaction();
-  bool ok = transaction.Is_Active() && store.Set_String(key, new_backup);
+  bool ok = transaction.Is_Active() && store.Set_String(key, backup.dump());
   for (auto old = backups.begin(); ok && old + Backups_Kept < backups.end(); ++old)
     if (old != oldest_envelope) ok = store.Delete_Key(*old);
   if (!ok || !transaction.Commit()) {
