@@ -30,6 +30,11 @@ bool Game_Session::Start(std::string& error) {
   }
   Options_.Data_Dir = data_dir;
   std::string problem;
+  Lock_ = Engine::Run_Lock::Acquire(data_dir, problem);
+  if (!Lock_) {
+    error = "The save cannot be used: " + problem;
+    return false;
+  }
   auto store = Engine::Key_Value_Store::Open(Engine::Store_File(data_dir), problem);
   if (!store) {
     error = "The save store cannot be opened: " + problem;
@@ -55,6 +60,8 @@ bool Game_Session::Start(std::string& error) {
 void Game_Session::Step(float delta_seconds) { World_->Step_Frame(delta_seconds); }
 
 bool Game_Session::Save_Now() { return Game_Host::Save_Now(); }
+
+std::string Game_Session::Take_Save_Notice() { return Game_Host::Take_Save_Notice(); }
 
 void Game_Session::Set_Screen_Size(Engine::Vector2 pixels) {
   Options_.Screen_Size = pixels;

@@ -21,6 +21,11 @@ bool Save_Now() {
   return !game || game->Save_Now();
 }
 
+std::string Take_Save_Notice() {
+  Game_Control* game = Kelvar::Game_Control.Get();
+  return game ? game->Take_Save_Notice() : std::string();
+}
+
 void Start_At_Level(int index) {
   if (Game_Control* game = Kelvar::Game_Control.Get()) game->Development_Level_Index = index;
 }

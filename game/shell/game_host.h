@@ -22,6 +22,11 @@ bool Check_Level_Scenes(Engine::World& world, std::string& error);
 // Returns false when the save failed (the log says why).
 bool Save_Now();
 
+// What the player should be told about saving, once (a stored game of a newer version
+// is never saved over): the first call after the restore found one returns it, every
+// other call "".
+std::string Take_Save_Notice();
+
 // Starts play at level index `index` whatever the save says: a development aid
 // (`--level N`). Call after the main scene is loaded and before its first frame.
 void Start_At_Level(int index);
