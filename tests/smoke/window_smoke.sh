@@ -44,7 +44,7 @@ for lib in /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0 /usr/lib/x86_64-linux-gnu/
   if [ -e "$lib" ]; then gl_driver="${gl_driver:+$gl_driver:}$lib"; fi
 done
 run() {
-  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$gl_driver" \
+  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache" LD_PRELOAD="$gl_driver" \
     "$kelvar" --data-dir "$work/data" "$@"
 }
 run --screenshot "$work/out.png" --seconds 0.4
