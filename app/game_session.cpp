@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/services/sdl_rumble_haptics.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/engine_classes.h"
 #include "engine/frame/runtime.h"
@@ -45,7 +46,15 @@ bool Game_Session::Start(std::string& error) {
 
   Engine::Register_Engine_Classes(world.Classes());
   Register_Game_Classes(world.Classes());
-  world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
+  // A player's window plays sound, from clips rendered once and then kept in the user's
+  // cache; a headless run hears nothing, so it renders nothing.
+  if (Options_.Windowed) {
+    const std::filesystem::path cache = Engine::Default_Cache_Directory();
+    world.Set_Service(std::make_unique<Engine::Audio_Clip_Library>(
+        world.Content_Root() / "sounds", world.Log(),
+        cache.empty() ? std::nullopt : std::optional<std::filesystem::path>(cache / "sounds")));
+    world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
+  }
   Services_Setup services{Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr};
   // Only a player's window has game controllers to rumble.
   if (Options_.Windowed) services.Make_Haptics = [] { return std::make_unique<Sdl_Rumble_Haptics>(); };

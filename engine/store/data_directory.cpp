@@ -60,6 +60,8 @@ std::filesystem::path Default_Data_Directory() { return Base_Directory("XDG_DATA
 
 std::filesystem::path Default_State_Directory() { return Base_Directory("XDG_STATE_HOME", ".local/state"); }
 
+std::filesystem::path Default_Cache_Directory() { return Base_Directory("XDG_CACHE_HOME", ".cache"); }
+
 std::filesystem::path Store_File(const std::filesystem::path& data_directory) { return data_directory / "kelvar.db"; }
 
 bool Create_Private_Directories(const std::filesystem::path& directory, std::string& problem) {

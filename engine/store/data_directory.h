@@ -17,6 +17,11 @@ std::filesystem::path Default_Data_Directory();
 // windowed game writes its log. Empty when no home directory can be found.
 std::filesystem::path Default_State_Directory();
 
+// $XDG_CACHE_HOME/kelvar when XDG_CACHE_HOME is an absolute path, else
+// $HOME/.cache/kelvar: files the game can make again (rendered sounds); empty when no
+// home directory can be found.
+std::filesystem::path Default_Cache_Directory();
+
 // The key-value store's file inside `data_directory`.
 std::filesystem::path Store_File(const std::filesystem::path& data_directory);
 

@@ -47,7 +47,7 @@ for lib in /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0 /usr/lib/x86_64-linux-gnu/
 done
 run() {
   DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$gl_driver" \
-    XDG_STATE_HOME="$work/state" "$kelvar" --data-dir "$work/data" "$@"
+    XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" "$kelvar" --data-dir "$work/data" "$@"
 }
 fail() { echo "FAIL: $*"; exit 1; }
 run --screenshot "$work/out.png" --seconds 0.4
