@@ -5,7 +5,7 @@
 # where the saved player stands. The scripted hit line stands in for the long tool work on
 # the tree, the rock, the hunted animal and the wheat grass; each felled thing is judged
 # when the player next picks something up. Stations are fed through their popups' add
-# buttons, the trader's popup sells, the boxes open with the advertisement watched, the
+# buttons, the trader's popup sells, the boxes open for free from their popups, the
 # map piece's cinematics reveal the mill and the bridge, and the bridge ends the level,
 # whose completed screen's next button moves the saved level index on.
 # The registry's current quest follows the chain in order; every tool is locked until
@@ -144,9 +144,9 @@ Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 16).wait(60).run("flour")
 Leg().go(0.9, 8.9).tap(inlet_add, 8).run("oven")
 Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(58).run("baker")
 Leg().go(-1.6, 8.6).wait(4).run("bread")  # the boxes' corner is framed
-# South to the crate, opened with the advertisement watched; then the boots box beside it.
-Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
-Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
+# South to the crate, opened for free; then the boots box beside it.
+Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Free_Button", 2.5).run("crate")
+Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Free_Button", 2.5).run("boots")
 # The bridge will ask for more than is held: the south meadow's tree and rock, felled,
 # and their drops picked up.
 Leg().hit(patch + "/Tree_South", 10).hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
