@@ -35,7 +35,10 @@ has() {  # has DATA_DIR LINE  (read whole first: grep -q leaving early would bre
   grep -qx "$2" <<< "$(records "$1")"
 }
 
-# The hut: walk east over two wood and a stone, then west into the hut.
+# The hut: walk east over two wood and a stone, then west into the hut. The quest chain
+# puts the hut up for building only later: this run starts with it waiting to be built.
+set_saved "$work/hut" Active uBjjCjXkR0enGktmSrr2yA
+set_saved_to "$work/hut" State 1 uBjjCjXkR0enGktmSrr2yA
 printf '1.0 down 540 960\n1.0 drag 300 0\n2.4 up 840 960\n2.6 down 540 960\n2.6 drag -300 0\n5.5 up 240 960\n' \
   > "$work/hut.txt"
 "$kelvar" --headless --seconds 7 --data-dir "$work/hut" --input "$work/hut.txt" --save-on-exit > "$work/hut.log"
