@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end on the island's interactables: walking into the hut with the items builds
 # it; selling to the trader turns items into coin items in the collector; with the
-# rewarded advertisement watched the crate opens, hands over its contents once and
-# stays gone after a restart; the map piece plays the mill's cinematic, which builds the
+# rewarded advertisement watched the crate opens, hands over its contents and its
+# rewarded ones once and stays gone after a restart; the map piece plays the mill's cinematic, which builds the
 # mill and gives the screen and input back. Every record is checked in its layout.
 set -euo pipefail
 kelvar="$1"
