@@ -149,14 +149,14 @@ Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
   const int batches =
       (Still_Wanted(made) - coming + std::max(station.Out_Count, 1) - 1) / std::max(station.Out_Count, 1);
-  if (batches <= 0) return nullptr;  // its stack will do: wait for it there
-  // The inlet's kind: fetched until there is enough for every batch still wanted, or
-  // nothing more to fetch; a single batch's worth sends the bot back.
+  // The inlet's kind, while its stack will not do: fetched until there is enough for
+  // every batch still wanted, or nothing more to fetch; a single batch's worth sends the
+  // bot back.
   const Item_Kind taken = Item::Get_Item_Type(station.In_Item_Type);
   const bool fetching = Target_.Get() && Target_.Get() != &station;
-  if (Held(taken) < (fetching ? batches * per_batch : per_batch))
+  if (batches > 0 && Held(taken) < (fetching ? batches * per_batch : per_batch))
     if (Engine::Component* source = Source_Of(taken, &station)) return source;
-  // The worker's food, when it has none.
+  // The worker's food, when it has none: without it not even the stack is worked.
   if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
     if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
       if (Engine::Component* source = Source_Of(food, &station)) return source;
