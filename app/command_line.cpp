@@ -66,10 +66,13 @@ Options:
                         of wall-clock time (e.g. 0.005), on top of the game's own saves,
                         to try what a kill at any moment leaves in the store
   --print-store         print the saved store as one JSON object and exit
-  --check-content       load every scene and template of the content folder and print
-                        what an author must mend (refused files, broken references,
-                        the game actions' and quests' authoring lines, identifiers
-                        shared by saveables); exits 1 when an error is found
+  --check-content       judge the content folder as the launch does (settings, the
+                        main scene, its level scenes), load every other scene and
+                        template, and print what an author must mend (refused files,
+                        numbers out of range, missing or broken meshes, animators,
+                        sounds and icons, broken references, the game actions' and
+                        quests' authoring lines, identifiers shared by saveables);
+                        exits 1 when an error is found, as the launch refuses to start
   --ads MODE            advertisements: demo (the desktop sponsor cards, interstitial
                         ones included), or the outcome of every one: success, fail or
                         unavailable (default: in the window the sponsor cards, with

@@ -12,11 +12,6 @@
 #include "game/services/install_services.h"
 #include "game/shell/game_host.h"
 
-namespace {
-// The scene that holds every long-lived component of the game.
-constexpr const char* Main_Scene = "Main";
-}  // namespace
-
 Game_Session::Game_Session(Session_Options options)
     : Options_(std::move(options)), World_(std::make_unique<Engine::Runtime>(Options_.Content_Dir, Options_.Seed)) {}
 
@@ -58,10 +53,11 @@ bool Game_Session::Start(std::string& error) {
   Services_Setup services{Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr};
   // Only a player's window has game controllers to rumble.
   if (Options_.Windowed) services.Make_Haptics = [] { return std::make_unique<Sdl_Rumble_Haptics>(); };
-  Install_Services(world, services);
+  error = Install_Services(world, services);
+  if (!error.empty()) return false;
   Set_Screen_Size(Options_.Screen_Size);
 
-  if (!world.Load_Scene(Main_Scene, error) || !Game_Host::Check_Level_Scenes(world, error)) return false;
+  if (!Game_Host::Load_Game(world, error)) return false;
   if (Options_.Level_Index) Game_Host::Start_At_Level(*Options_.Level_Index);
   return true;
 }

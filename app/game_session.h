@@ -28,8 +28,10 @@ class Game_Session {
   explicit Game_Session(Session_Options options);
   ~Game_Session();
 
-  // Takes the data folder's run lock (one run per save), opens the store, builds the world, loads the main scene and
-  // checks that every level scene can be read. On failure returns false with a message for the player in `error`.
+  // Takes the data folder's run lock (one run per save), opens the store, builds the
+  // world, reads settings.json, loads the main scene and checks every level scene
+  // (Game_Host::Load_Game): content that the content check refuses is refused here the
+  // same way. On failure returns false with a message for the player in `error`.
   bool Start(std::string& error);
   // Runs one frame of `delta_seconds` of game time.
   void Step(float delta_seconds);

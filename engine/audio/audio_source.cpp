@@ -14,7 +14,7 @@ Audio_Point To_Point(Vector3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 void Audio_Source::Describe(Class_Builder<Audio_Source>& c) {
-  c.Field("Clip", &Audio_Source::Clip)
+  c.Field("Clip", &Audio_Source::Clip, Names_File_In("sounds"))
       .Field("Pitch", &Audio_Source::Pitch)
       .Field("Volume", &Audio_Source::Volume)
       .Field("Loop", &Audio_Source::Loop)

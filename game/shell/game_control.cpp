@@ -87,7 +87,7 @@ void Game_Control::Describe(Engine::Class_Builder<Game_Control>& c) {
       .Field("Levels", &Game_Control::Levels)
       .Field("Level_Icons", &Game_Control::Level_Icons)
       .Field("Slow_Update_Interval", &Game_Control::Slow_Update_Interval)
-      .Field("Autosave_Interval", &Game_Control::Autosave_Interval)
+      .Field("Autosave_Interval", &Game_Control::Autosave_Interval, Engine::Above(0))
       .Operation<&Game_Control::Level_Completed>("Level_Completed")
       .Operation<&Game_Control::Level_Failed>("Level_Failed");
 }

@@ -166,7 +166,7 @@ class Attack_Tool : public Saveable {
         .Field("Tool_Model", &Attack_Tool::Tool_Model)
         .Field("Tool_Model_Upgrade", &Attack_Tool::Tool_Model_Upgrade)
         .Field("Attack_Interval", &Attack_Tool::Attack_Interval)
-        .Field("Attack_SFX", &Attack_Tool::Attack_SFX)
+        .Field("Attack_SFX", &Attack_Tool::Attack_SFX, Engine::Names_File_In("sounds"))
         .Field("Attack_Animation", &Attack_Tool::Attack_Animation)
         .Field("RV_Upgrade_Enabled", &Attack_Tool::RV_Upgrade_Enabled)
         .Field("Powerup_Type", &Attack_Tool::Powerup_Type)

@@ -49,8 +49,8 @@ void Earn(const std::vector<Collect_Set>& items) {
 void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
   Saveable::Describe(c);
   c.Field("Items", &Item_Box::Items)
-      .Field("Open_SFX", &Item_Box::Open_SFX)
-      .Field("Collect_SFX", &Item_Box::Collect_SFX)
+      .Field("Open_SFX", &Item_Box::Open_SFX, Engine::Names_File_In("sounds"))
+      .Field("Collect_SFX", &Item_Box::Collect_SFX, Engine::Names_File_In("sounds"))
       .Field("Open_Burst", &Item_Box::Open_Burst)
       .Field("Opened_Actions", &Item_Box::Opened_Actions)
       .Field("Free_Open", &Item_Box::Free_Open)
@@ -131,8 +131,8 @@ void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
   c.Field("Powerup_Type", &Powerup_Box::Powerup_Type)
       .Field("Title_Text", &Powerup_Box::Title_Text)
       .Field("Desc_Text", &Powerup_Box::Desc_Text)
-      .Field("Powerup_Image", &Powerup_Box::Powerup_Image)
-      .Field("Collect_SFX", &Powerup_Box::Collect_SFX)
+      .Field("Powerup_Image", &Powerup_Box::Powerup_Image, Engine::Names_File_In("icons"))
+      .Field("Collect_SFX", &Powerup_Box::Collect_SFX, Engine::Names_File_In("sounds"))
       .Field("Confetti_Particles", &Powerup_Box::Confetti_Particles)
       .Field("Opened_Actions", &Powerup_Box::Opened_Actions)
       .Field("Free_Open", &Powerup_Box::Free_Open)
