@@ -57,6 +57,8 @@ TEST(Store_Data_Directory_Test, Follows_Xdg_Data_And_State_Home_Else_Home) {
        "/home/ada/.local/state/kelvar"},
       {"relative state home is ignored", "XDG_STATE_HOME", &Engine::Default_State_Directory, "state",
        "/home/ada/.local/state/kelvar"},
+      {"absolute cache home", "XDG_CACHE_HOME", &Engine::Default_Cache_Directory, "/srv/cache", "/srv/cache/kelvar"},
+      {"unset cache home", "XDG_CACHE_HOME", &Engine::Default_Cache_Directory, std::nullopt, "/home/ada/.cache/kelvar"},
   };
   const Scoped_Environment home("HOME", "/home/ada");
   for (const auto& setting : cases) {
