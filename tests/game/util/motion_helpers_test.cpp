@@ -79,6 +79,16 @@ TEST_F(Helpers, A_Rotate_Shaker_Switched_Off_Mid_Swing_Stops_Straight) {
   EXPECT_NEAR(e.z, 0, 1e-3f);
 }
 
+TEST_F(Helpers, A_Rotate_Shaker_Switched_Off_Before_Its_First_Frame_Keeps_Its_Tilt) {
+  auto& shaker = Add<Object_Rotate_Shaker>("Lamp");
+  shaker.Transform().Set_Local_Euler_Angles({0, 30, 0});
+  shaker.Object().Set_Active(false);  // it has no start to return to yet
+  Engine::Vector3 e = shaker.Transform().Local_Euler_Angles();
+  EXPECT_NEAR(e.x, 0, 1e-3f);
+  EXPECT_NEAR(e.y, 30, 1e-3f);
+  EXPECT_NEAR(e.z, 0, 1e-3f);
+}
+
 TEST_F(Helpers, Position_Shaker_And_Rotator_Move_By_Their_Own_Amounts) {
   auto& shaker = Add<Object_Position_Shaker>("Leaf", {0, 1, 0});
   shaker.Animate_Amount = {0.1f, 0, 0.3f};
