@@ -131,8 +131,8 @@ TEST_F(Walk_Map_Test, A_Point_On_The_Far_Edge_Is_Outside_And_Marks_No_Cell) {
   Read();
   for (Vector2 edge :
        {Vector2{12, 0}, Vector2{12.2f, -11.9f}, Vector2{0, 12}, Vector2{-11.9f, 12.2f}, Vector2{12, 12}}) {
-    Map.Block(edge);
     EXPECT_TRUE(Map.Blocked(edge)) << edge.x << ", " << edge.y;
+    Map.Block(edge);
   }
   for (float y = -11.75f; y < 12; y += Walk_Map::Cell)
     for (float x = -11.75f; x < 12; x += Walk_Map::Cell) EXPECT_FALSE(Map.Blocked({x, y})) << x << ", " << y;
