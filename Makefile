@@ -17,7 +17,7 @@ define Test
 	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
 endef
 
-.PHONY: deps play test bench soak fuzz headless format clean
+.PHONY: deps play test crash bench soak fuzz headless format clean
 
 # Installs the missing Debian packages (silent when nothing is missing).
 deps:
@@ -30,11 +30,21 @@ play: deps
 	build/release/app/kelvar $(ARGS)
 
 # Builds the debug tree once (clang, assertions, AddressSanitizer and
-# UndefinedBehaviorSanitizer with leak checks: any report fails its test) and runs every
-# test, each fuzz target for a bounded time among them.
+# UndefinedBehaviorSanitizer with leak checks: any report fails its test) and the
+# optimised game beside it, which the crash test kills (a kill test of the store gains
+# nothing from the sanitizers), and runs every test, each fuzz target for a bounded time
+# among them.
 test: deps
 	$(call Build,dev)
+	$(call Build,release,kelvar)
 	$(call Test,dev)
+
+# Kills the optimised headless game again and again, checking its store after every
+# kill (tests/e2e/crash_check.py): make crash KILLS=2000.
+KILLS ?= 200
+crash: deps
+	$(call Build,release,kelvar)
+	CRASH_KILLS=$(KILLS) bash tests/e2e/crash_e2e.sh build/release/app/kelvar
 
 # Builds the optimised benchmarks and runs them: make bench ARGS=--benchmark_filter=Store;
 # then the figures of whole headless runs (worst frame, peak memory: bench/play_figures.sh).

@@ -125,4 +125,18 @@ TEST_F(Walk_Map_Test, A_Marked_Cell_Blocks_And_Outside_The_Map_Is_Blocked) {
   EXPECT_TRUE(Map.Find_Path({0, 0}, {30, 0}, 0.3f).empty()) << "a goal off the map";
 }
 
+// The map covers [-12, 12) on each axis: a point on its far edges, or just past them, is
+// outside, and marking it blocks no cell of the map.
+TEST_F(Walk_Map_Test, A_Point_On_The_Far_Edge_Is_Outside_And_Marks_No_Cell) {
+  Read();
+  for (Vector2 edge :
+       {Vector2{12, 0}, Vector2{12.2f, -11.9f}, Vector2{0, 12}, Vector2{-11.9f, 12.2f}, Vector2{12, 12}}) {
+    EXPECT_TRUE(Map.Blocked(edge)) << edge.x << ", " << edge.y;
+    Map.Block(edge);
+  }
+  for (float y = -11.75f; y < 12; y += Walk_Map::Cell)
+    for (float x = -11.75f; x < 12; x += Walk_Map::Cell) EXPECT_FALSE(Map.Blocked({x, y})) << x << ", " << y;
+  EXPECT_FALSE(Map.Blocked({11.9f, 0})) << "the last column is inside";
+}
+
 }  // namespace

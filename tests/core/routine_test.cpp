@@ -42,6 +42,30 @@ class Host : public Engine::Component {
 
 constexpr float Frame = 1.0f / 60.0f;
 
+// Starts its routine from its first frame tick, inside a frame, and notes the frame in
+// which the routine went to sleep and the frame in which it woke.
+class Sleeper : public Engine::Component {
+ public:
+  enum class e_Wait { Next_Frame, No_Time, Condition_Met, Next_Frame_From_A_Physics_Step };
+  e_Wait Wait = e_Wait::Next_Frame;
+  uint64_t Slept_In = 0, Woke_In = 0;
+  void On_Update(float) override {
+    if (!Started) Start_Routine(Sleep());
+    Started = true;
+  }
+
+ private:
+  Engine::Routine Sleep() {
+    if (Wait == e_Wait::Next_Frame_From_A_Physics_Step) co_await Engine::Next_Physics_Step();
+    Slept_In = World().Frame_Count();
+    if (Wait == e_Wait::No_Time) co_await Engine::Wait_Seconds(0);
+    else if (Wait == e_Wait::Condition_Met) co_await Engine::Wait_Until([] { return true; });
+    else co_await Engine::Next_Frame();
+    Woke_In = World().Frame_Count();
+  }
+  bool Started = false;
+};
+
 TEST(Routine, Waits_Resume_In_Time_Order_And_Never_In_The_Same_Frame) {
   Engine::Runtime world;
   auto& host = world.Create_Object("Host").Add_Component<Host>();
@@ -55,6 +79,20 @@ TEST(Routine, Waits_Resume_In_Time_Order_And_Never_In_The_Same_Frame) {
   EXPECT_LT(host.Times[0], host.Times[1]);
   EXPECT_LT(host.Times[1], host.Times[2]);
   EXPECT_NEAR(host.Times[1], Frame + 1.0, Frame + 1e-6);
+}
+
+// Going to sleep inside a frame (in a frame tick, in a physics step) wakes in the next
+// frame at the soonest, not in the routine stage of the same one.
+TEST(Routine, A_Routine_Asleep_Within_A_Frame_Wakes_In_The_Next) {
+  using Wait = Sleeper::e_Wait;
+  for (Wait wait : {Wait::Next_Frame, Wait::No_Time, Wait::Condition_Met, Wait::Next_Frame_From_A_Physics_Step}) {
+    Engine::Runtime world;
+    auto& sleeper = world.Create_Object("Sleeper").Add_Component<Sleeper>();
+    sleeper.Wait = wait;
+    for (int i = 0; i < 10 && !sleeper.Woke_In; ++i) world.Step_Frame(Frame);
+    ASSERT_NE(sleeper.Slept_In, 0u) << static_cast<int>(wait);
+    EXPECT_EQ(sleeper.Woke_In, sleeper.Slept_In + 1) << static_cast<int>(wait);
+  }
 }
 
 TEST(Routine, A_Wait_Of_A_Tenth_Ends_After_Six_Frames_At_Sixty) {

@@ -91,6 +91,20 @@ TEST_F(World_Lifecycle, Authored_Inactive_Component_Is_Created_When_First_Activa
   EXPECT_EQ(std::count(Events.begin(), Events.end(), "c:create"), 1) << "creation runs once";
 }
 
+// An object outside the world (built, not yet attached) runs no hook whatever its flag
+// says; attached, it is created once.
+TEST_F(World_Lifecycle, A_Detached_Object_Runs_No_Hook_Until_It_Is_Attached) {
+  auto loose = std::make_unique<Engine::Scene_Object>(World, "Loose");
+  Engine::Scene_Object& o = *loose;
+  Add_Recorder(o, "l");
+  o.Set_Active(false);
+  o.Set_Active(true);
+  EXPECT_TRUE(Events.empty());
+  EXPECT_FALSE(o.Active_In_Hierarchy());
+  World.Attach(std::move(loose), &World.Create_Object("Parent"), nullptr);
+  EXPECT_EQ(Events, (std::vector<std::string>{"l:create", "l:enable"}));
+}
+
 TEST_F(World_Lifecycle, Only_Components_That_Override_A_Tick_Are_Visited) {
   for (int i = 0; i < 100; ++i) World.Create_Object("Idle").Add_Component<Idle>();
   auto& o = World.Create_Object("Busy");

@@ -113,4 +113,13 @@ import json, sys
 if json.load(sys.stdin).get("Current_Level_Index", 0) < 1:
     sys.exit("the level index did not move on")
 ' || fail "keep playing store"
+# A report that cannot be written fails the run, and says which file.
+for option in --report --report-svg; do
+  set +e
+  "$kelvar" --headless --autoplay --seconds 1 --data-dir "$work/unwritable" "$option" "$work/no/such/folder/run" \
+    > /dev/null 2> "$work/unwritable.err"; code=$?
+  set -e
+  [ $code -ne 0 ] || fail "$option to a folder that does not exist exited 0"
+  grep -q "no/such/folder/run: cannot be written" "$work/unwritable.err" || fail "$option: $(cat "$work/unwritable.err")"
+done
 echo "autoplay end-to-end: ok"

@@ -2,7 +2,7 @@
 """Kills the headless game outright (SIGKILL) again and again over one store, and checks
 the store after every kill and the restore at every launch.
 
-Each launch plays and saves every few milliseconds (--autosave-every); once it has
+Each launch plays and saves after nearly every frame (--autosave-every); once it has
 restored the saved game it plays on for a random (seeded) stretch of game time, at most
 --longest-play seconds, and is killed. Then:
 - the store opens and passes SQLite's integrity check;
@@ -16,6 +16,12 @@ restored the saved game it plays on for a random (seeded) stretch of game time, 
 - the launch logged a clean restore ("Game Data Loaded!"), no store set aside, no stored
   game kept as unreadable, and no error.
 A last launch after the last kill must restore cleanly and end well.
+
+With --chains N the kills are shared among N chains that run at once, each over a store
+of its own. One chain's launches play on from one another, through the game's course;
+so that the chains together cover the course one chain would, chain i first plays the
+game time that the kills of the chains before it are expected to play, in one run, and
+its launches carry on from there.
 """
 import argparse
 import json
@@ -26,6 +32,7 @@ import signal
 import sqlite3
 import subprocess
 import sys
+import threading
 import time
 
 SAVE_KEYS = ("Coins", "Current_Level_Index", "Save_Data_Version", "Scene_Save_Data")
@@ -119,63 +126,141 @@ def play_until_killed(process, log_path, rng, longest_play):
     time.sleep(rng.uniform(0, 0.003))
 
 
+class Chain:
+    """One run of kills over one store: `kills` launches, each killed, then a last launch
+    that ends by itself."""
+
+    def __init__(self, index, folder, kills, first_kill, rng, args):
+        self.index = index
+        os.makedirs(folder, exist_ok=True)
+        self.store_dir = os.path.join(folder, "data")
+        self.store = os.path.join(self.store_dir, "kelvar.db")
+        self.log_path = os.path.join(folder, "launch.log")  # outside the data folder
+        self.kills = kills
+        self.first_kill = first_kill  # the number of the chain's first kill among all
+        self.rng = rng
+        self.args = args
+        self.saves = 0
+        self.serial = 0
+        self.game_seconds = []
+        self.kills_done = False
+
+    def launch(self, extra):
+        return [self.args.kelvar, "--headless", "--data-dir", self.store_dir] + extra + self.args.play
+
+    def play_ahead(self, seconds):
+        """Plays `seconds` of game time in one run that saves as it ends."""
+        with open(self.log_path, "w") as log:
+            code = subprocess.call(self.launch(["--seconds", "%.1f" % seconds, "--save-on-exit", "--seed",
+                                                str(self.first_kill + 1)]), stdout=log, stderr=subprocess.DEVNULL)
+        if code != 0:
+            raise Failure("the run that plays ahead %.1f s: exit code %d" % (seconds, code))
+        check_log(read_lines(self.log_path), first_launch=True)
+        self.serial = saved_serial(self.store)
+
+    def kill_once(self, kill):
+        command = self.launch(["--seconds", "1000000", "--autosave-every", self.args.autosave_every, "--seed",
+                               str(self.first_kill + kill + 1)])
+        with open(self.log_path, "w") as log:
+            process = subprocess.Popen(command, stdout=log, stderr=subprocess.DEVNULL)
+        try:
+            play_until_killed(process, self.log_path, self.rng, self.args.longest_play)
+        finally:
+            process.send_signal(signal.SIGKILL)
+            process.wait()
+        lines = read_lines(self.log_path)
+        check_log(lines, first_launch=kill == 0 and self.serial == 0)
+        logged = sum(1 for line in lines if line.endswith(SAVED))
+        after = saved_serial(self.store)
+        # Each save commits with a serial above the one before, so the newest logged
+        # save (or a later one) holds at least this one.
+        if after < self.serial + logged:
+            raise Failure("%d saves were logged after serial %d, but the store holds serial %d"
+                          % (logged, self.serial, after))
+        self.serial = after
+        self.saves += logged
+        self.game_seconds.append(max(game_time(line) or 0 for line in lines))
+
+    def last_launch(self):
+        """After the last kill, a launch that runs to its end restores the last save cleanly."""
+        with open(self.log_path, "w") as log:
+            code = subprocess.call(self.launch(["--seconds", "1"]), stdout=log, stderr=subprocess.DEVNULL)
+        if code != 0:
+            raise Failure("exit code %d" % code)
+        check_log(read_lines(self.log_path), first_launch=False)
+
+    def run(self, play_ahead_seconds, stop):
+        """Runs the chain; returns None, or what failed. Stops early once `stop` is set."""
+        where = "chain %d: " % (self.index + 1) if self.args.chains > 1 else ""
+        try:
+            if play_ahead_seconds > 0:
+                self.play_ahead(play_ahead_seconds)
+            for kill in range(self.kills):
+                if stop.is_set():
+                    return None
+                try:
+                    self.kill_once(kill)
+                except (Failure, sqlite3.Error, ValueError) as failure:
+                    return "%skill %d of %d: %s" % (where, kill + 1, self.kills, failure)
+            self.kills_done = True
+            self.last_launch()
+        except (Failure, sqlite3.Error, ValueError) as failure:
+            return "%sthe launch %s the kills: %s" % (where, "after" if self.kills_done else "before", failure)
+        return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--data-dir", required=True)
+    parser.add_argument("--data-dir", required=True, help="a folder for the chains' stores and logs")
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--autosave-every", default="0.003", help="wall-clock seconds between saves")
+    parser.add_argument("--chains", type=int, default=1, help="chains of kills run at once, each over its own store")
+    # A save of the whole game costs well under a millisecond in the optimised build and
+    # a few in the sanitized one: either way the game saves after nearly every frame.
+    parser.add_argument("--autosave-every", default="0.0001", help="wall-clock seconds between saves")
     parser.add_argument("--longest-play", type=float, default=6,
                         help="the longest game time a launch plays after its restore before it is killed")
     parser.add_argument("kelvar")
     parser.add_argument("play", nargs=argparse.REMAINDER, help="the options that make the game play")
     args = parser.parse_args()
 
-    rng = random.Random(args.seed)
-    store = os.path.join(args.data_dir, "kelvar.db")
-    log_path = os.path.join(os.path.dirname(os.path.abspath(args.data_dir)), "launch.log")
-    command = [args.kelvar, "--headless", "--seconds", "1000000", "--data-dir", args.data_dir,
-               "--autosave-every", args.autosave_every] + args.play
+    args.chains = max(1, min(args.chains, args.kills))
     start = time.monotonic()
-    serial = 0
-    saves = 0
-    game_seconds = []
-    for kill in range(args.kills):
-        try:
-            with open(log_path, "w") as log:
-                process = subprocess.Popen(command + ["--seed", str(kill + 1)], stdout=log, stderr=subprocess.DEVNULL)
-            try:
-                play_until_killed(process, log_path, rng, args.longest_play)
-            finally:
-                process.send_signal(signal.SIGKILL)
-                process.wait()
-            lines = read_lines(log_path)
-            check_log(lines, first_launch=kill == 0)
-            logged = sum(1 for line in lines if line.endswith(SAVED))
-            after = saved_serial(store)
-            # Each save commits with a serial above the one before, so the newest logged
-            # save (or a later one) holds at least this one.
-            if after < serial + logged:
-                raise Failure("%d saves were logged after serial %d, but the store holds serial %d"
-                              % (logged, serial, after))
-            serial = after
-            saves += logged
-            game_seconds.append(max(game_time(line) or 0 for line in lines))
-        except (Failure, sqlite3.Error, ValueError) as failure:
-            sys.exit("kill %d of %d: %s" % (kill + 1, args.kills, failure))
+    chains = []
+    first_kill = 0
+    for index in range(args.chains):
+        kills = args.kills // args.chains + (1 if index < args.kills % args.chains else 0)
+        # Chain 0 of a single chain plays exactly the run of one chain with this seed.
+        rng = random.Random(args.seed + 7919 * index)
+        chains.append(Chain(index, os.path.join(args.data_dir, "chain-%d" % (index + 1)), kills, first_kill, rng, args))
+        first_kill += kills
+    # A launch plays half the longest play after its restore, on average.
+    per_kill = args.longest_play / 2
+    stop = threading.Event()
+    failures = [None] * len(chains)
 
-    # After the last kill, a launch that runs to its end restores the last save cleanly.
-    with open(log_path, "w") as log:
-        code = subprocess.call([args.kelvar, "--headless", "--seconds", "1", "--data-dir", args.data_dir] + args.play,
-                               stdout=log, stderr=subprocess.DEVNULL)
-    try:
-        if code != 0:
-            raise Failure("exit code %d" % code)
-        check_log(read_lines(log_path), first_launch=False)
-    except Failure as failure:
-        sys.exit("the launch after the last kill: %s" % failure)
-    print("crash: %d kills in %.1f s of wall time, %d saves logged, the store at serial %d, killed at %.1f to %.1f s "
-          "of game time" % (args.kills, time.monotonic() - start, saves, serial, min(game_seconds), max(game_seconds)))
+    def run(chain):
+        try:
+            failures[chain.index] = chain.run(chain.first_kill * per_kill, stop)
+        except Exception as error:  # anything else a chain meets fails the run too, and says what
+            failures[chain.index] = "chain %d: %r" % (chain.index + 1, error)
+        if failures[chain.index]:
+            stop.set()
+
+    threads = [threading.Thread(target=run, args=(chain,)) for chain in chains]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    failed = [failure for failure in failures if failure]
+    if failed:
+        sys.exit("; ".join(failed))
+    game_seconds = [seconds for chain in chains for seconds in chain.game_seconds]
+    print("crash: %d kills in %d chain%s in %.1f s of wall time, %d saves logged, the stores at serial %s, killed at "
+          "%.1f to %.1f s of game time" % (args.kills, len(chains), "" if len(chains) == 1 else "s",
+                                           time.monotonic() - start, sum(chain.saves for chain in chains),
+                                           ", ".join(str(chain.serial) for chain in chains), min(game_seconds),
+                                           max(game_seconds)))
 
 
 if __name__ == "__main__":

@@ -155,6 +155,28 @@ TEST(Craft_Station, A_Full_Outlet_Stops_Production_Until_The_Player_Picks_Items_
   EXPECT_GE(log.Count(), 3u) << "picked up, the outlet has room again";
 }
 
+// The capacity bounds what lies in the outlet after a step: a step that fills it to the
+// last place still runs.
+TEST(Craft_Station, An_Outlet_Takes_Steps_Up_To_Exactly_Its_Capacity) {
+  struct Case {
+    int Out_Count, Capacity;
+    size_t Steps;
+  };
+  for (Case c : {Case{2, 4, 2}, Case{2, 3, 1}, Case{1, 3, 3}}) {
+    Crafting_World w;
+    Craft_Station& station =
+        w.Add_Station("Sawmill", Far_Away, {.Out_Count = c.Out_Count, .Outlet_Capacity = c.Capacity});
+    station.Inlet()->Add_Items_On_Set_Save_Data(10);
+    Production_Log log(w);
+    w.Play();
+    Kelvar_Test::Run_For(*w.World, 8);
+    std::string name = std::to_string(c.Out_Count) + " a step, room for " + std::to_string(c.Capacity);
+    EXPECT_EQ(log.Count(), c.Steps) << name;
+    EXPECT_EQ(station.Outlet()->Get_Out_Items().size(), c.Steps * c.Out_Count) << name;
+    EXPECT_TRUE(station.Outlet()->Warning_Icon->Active_Self()) << name;
+  }
+}
+
 TEST(Craft_Station, Disabling_Stops_At_The_Next_Step_And_Hides_An_Empty_Inlet) {
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 2, .Outlet_Capacity = 50});

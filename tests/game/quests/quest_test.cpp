@@ -87,6 +87,26 @@ TEST(Quest, A_Restored_Quest_On_An_Inactive_Object_Is_Applied_At_Level_Play) {
   }
 }
 
+// Whether the requirement sounds have played is saved: a quest restored after they did
+// stays quiet when its requirements are met again.
+TEST(Quest, A_Restore_Keeps_Whether_The_Requirement_Sounds_Played) {
+  for (bool collect_done : {false, true}) {
+    Quests_World w;
+    Quest& quest = w.Add_Quest("Q", [](Quest& q) {
+      q.Custom_SFX = true;
+      q.Collect_Complete_SFX = {"Gathered"};
+      q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 1)};
+    });
+    quest.Set_Save_Data(std::string(R"({"State":2,"Collect_Done":)") + (collect_done ? "true" : "false") +
+                        R"(,"Enable_Action_Data":[],"Start_Action_Data":[],"Complete_Action_Data":[]})");
+    w.Play_Level();
+    w.Forget_Sounds();
+    w.Give(e_Item_Type::Wood_Item, 1);
+    EXPECT_EQ(w.Played("Gathered"), !collect_done) << collect_done;
+    EXPECT_NE(quest.Get_Save_Data().find(R"("Collect_Done":true)"), std::string::npos) << collect_done;
+  }
+}
+
 TEST(Quest, Two_Auto_Resume_Quests_With_Requirements_Met_Leave_One_Started) {
   Quests_World w;
   auto author = [](Quest& q) {

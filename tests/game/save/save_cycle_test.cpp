@@ -10,6 +10,7 @@
 #include "game/save/save_active_state.h"
 #include "game/services/scripted_ad_service.h"
 #include "game/shell/game_control.h"
+#include "game/shell/game_host.h"
 #include "game/shell/kelvar.h"
 #include "support/full_disk.h"
 #include "support/game_world.h"
@@ -64,10 +65,13 @@ TEST_F(Save_Cycle, What_Is_Saved_Comes_Back_At_The_Next_Launch) {
   EXPECT_FALSE(Find(*world, "Game_Elements/Lamp")->Active_Self());
 }
 
-TEST_F(Save_Cycle, Another_Version_Is_Ignored_Until_The_First_Autosave_Rewrites_It) {
+// An older layout and a newer one alike: only the running version's layout is read.
+class Other_Version_Test : public Save_Cycle, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Other_Version_Test, Is_Ignored_Until_The_First_Autosave_Rewrites_It) {
   {
     auto world = Launch();
-    world->Store().Set_Int("Save_Data_Version", 4);
+    world->Store().Set_Int("Save_Data_Version", GetParam());
     world->Store().Set_Int("Coins", 999);
   }
   auto world = Launch();
@@ -77,6 +81,30 @@ TEST_F(Save_Cycle, Another_Version_Is_Ignored_Until_The_First_Autosave_Rewrites_
   Kelvar_Test::Run(*world, 23.1);
   EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), 5);
   EXPECT_EQ(world->Store().Get_Int("Coins"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save_Cycle, Other_Version_Test, ::testing::Values(4, 6),
+                         [](const auto& info) { return "Version_" + std::to_string(info.param); });
+
+// Leaving the game (the window closed, a stop signal) while it starts, before the
+// launch's restore has run, must not write the authored world over the stored game.
+TEST_F(Save_Cycle, Leaving_Before_The_Restore_Keeps_The_Stored_Game) {
+  {
+    auto world = Launch();
+    world->Step_Frame(Kelvar_Test::Frame);
+    Kelvar::Game_Control->Coins = 42;
+    Find(*world, "Game_Elements/Door")->Set_Active(true);
+    ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+  }
+  {
+    auto world = Launch();  // the main scene stands; its first frame, which restores, has not run
+    EXPECT_TRUE(Game_Host::Save_Now()) << "nothing to save yet is no failure";
+    EXPECT_EQ(world->Log().Count("Game Data Saved!"), 0);
+  }
+  auto world = Launch();
+  world->Step_Frame(Kelvar_Test::Frame);
+  EXPECT_EQ(Kelvar::Game_Control->Coins, 42);
+  EXPECT_TRUE(Find(*world, "Game_Elements/Door")->Active_Self());
 }
 
 TEST_F(Save_Cycle, One_Delayed_Save_At_A_Time) {

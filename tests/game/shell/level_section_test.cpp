@@ -77,4 +77,16 @@ TEST(Drop_Section_Without_Templates, Still_Runs_Its_Tap_And_Ends) {
   EXPECT_EQ(owner.Count, 1);
 }
 
+// A section authored inactive is created by its own start: it must not hide itself then.
+TEST(Drop_Section_Authored_Inactive, Stays_Shown_Once_Started) {
+  Kelvar_Test::Hud_World w;
+  auto& o = w.World->Create_Object("Drop_Spot");
+  o.Set_Active(false);
+  auto& section = w.World->Classes().Add_Component<Drop_Small_Items>(o);
+  auto& owner = w.World->Create_Object("Owner").Add_Component<Ends>();
+  section.Start_Section(Engine::Bind<&Ends::Ended>(&owner));
+  EXPECT_TRUE(section.Object().Active_Self());
+  EXPECT_TRUE(w.Screen().Tap_To_Start_Button->Active_Self());
+}
+
 }  // namespace

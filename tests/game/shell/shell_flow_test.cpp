@@ -52,11 +52,13 @@ TEST_F(Shell_Flow, Launch_Requests_The_Level_After_The_Loader_And_The_Fade_Then_
 
 TEST_F(Shell_Flow, Level_Index_Wraps_Over_The_Level_List) {
   Game().Levels = {"L0", "L1", "L2", "L3"};
-  Game().Current_Level_Index = 5;
-  EXPECT_EQ(Game().Get_Current_Level_Scene_Name(), "L1");
-  Game().Current_Level_Index = 7;
-  EXPECT_EQ(Game().Get_Current_Level_Scene_Name(), "L3");
-  EXPECT_EQ(Game().Current_Level_Index, 7) << "the stored index is never wrapped";
+  // A negative index (a hand-edited or damaged store) folds back into range too.
+  for (auto [index, scene] : {std::pair{0, "L0"}, std::pair{5, "L1"}, std::pair{7, "L3"}, std::pair{-1, "L3"},
+                              std::pair{-4, "L0"}, std::pair{-6, "L2"}}) {
+    Game().Current_Level_Index = index;
+    EXPECT_EQ(Game().Get_Current_Level_Scene_Name(), scene) << index;
+    EXPECT_EQ(Game().Current_Level_Index, index) << "the stored index is never wrapped";
+  }
 }
 
 TEST_F(Shell_Flow, Spending_Needs_Enough_Coins) {

@@ -97,6 +97,25 @@ TEST(Quest_Info_Bar, Hide_Icons_Shows_Only_The_Text) {
   EXPECT_FALSE(w.Popup->Reqs_Panel->Active_Self());
 }
 
+// The bar belongs to the current quest: what another quest says of itself leaves it.
+TEST(Quest_Info_Bar, Stays_On_The_Current_Quest_Whatever_Another_Quest_Does) {
+  struct Case {
+    const char* Other_Does;
+    void (*Act)(Quests_World&, Quest&);
+  };
+  for (Case c : {Case{"is disabled", [](Quests_World&, Quest& other) { other.Disable_Quest(); }},
+                 Case{"hides its bar", [](Quests_World& w, Quest& other) { w.Bar->Hide(&other); }}}) {
+    Quests_World w;
+    Quest& current = w.Add_Quest("A");
+    Quest& other = w.Add_Quest("B");
+    current.Start_Quest();
+    ASSERT_EQ(w.Bar->Shown_Quest(), &current);
+    c.Act(w, other);
+    EXPECT_EQ(w.Bar->Shown_Quest(), &current) << c.Other_Does;
+    EXPECT_TRUE(w.Bar->Object().Active_Self()) << c.Other_Does;
+  }
+}
+
 TEST(Quest_Popup, Closes_Only_For_The_Quest_It_Shows_Or_For_Any) {
   Quests_World w;
   Quest& a = w.Add_Quest("A", [](Quest& q) { q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 2)}; });

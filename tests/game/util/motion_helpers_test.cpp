@@ -66,17 +66,23 @@ TEST_F(Helpers, Animate_Scale_Pulses_All_Three_Axes_Alike) {
   EXPECT_EQ(s.y, s.z);
 }
 
-TEST_F(Helpers, A_Rotate_Shaker_Switched_Off_Mid_Swing_Stops_Straight) {
-  auto& shaker = Add<Object_Rotate_Shaker>("Lamp");
-  shaker.Animate_Amount = {10, 0, 5};
-  shaker.Transform().Set_Local_Euler_Angles({0, 30, 0});
-  Kelvar_Test::Run(*World, 0.1);
-  ASSERT_GT(Engine::Distance(shaker.Transform().Local_Euler_Angles(), {0, 30, 0}), 1) << "mid-swing";
-  shaker.Object().Set_Active(false);
-  Engine::Vector3 e = shaker.Transform().Local_Euler_Angles();
-  EXPECT_NEAR(e.x, 0, 1e-3f);
-  EXPECT_NEAR(e.y, 30, 1e-3f);
-  EXPECT_NEAR(e.z, 0, 1e-3f);
+// Switched off mid-swing it returns to its authored tilt; switched off before its first
+// frame it has no start to return to, and keeps the tilt it has.
+TEST_F(Helpers, A_Rotate_Shaker_Switched_Off_Stops_Straight_At_Its_Authored_Tilt) {
+  for (double played : {0.1, 0.0}) {
+    auto& shaker = Add<Object_Rotate_Shaker>("Lamp");
+    shaker.Animate_Amount = {10, 0, 5};
+    shaker.Transform().Set_Local_Euler_Angles({0, 30, 0});
+    if (played > 0) {
+      Kelvar_Test::Run(*World, played);
+      ASSERT_GT(Engine::Distance(shaker.Transform().Local_Euler_Angles(), {0, 30, 0}), 1) << "mid-swing";
+    }
+    shaker.Object().Set_Active(false);
+    Engine::Vector3 e = shaker.Transform().Local_Euler_Angles();
+    EXPECT_NEAR(e.x, 0, 1e-3f) << played;
+    EXPECT_NEAR(e.y, 30, 1e-3f) << played;
+    EXPECT_NEAR(e.z, 0, 1e-3f) << played;
+  }
 }
 
 TEST_F(Helpers, Position_Shaker_And_Rotator_Move_By_Their_Own_Amounts) {
