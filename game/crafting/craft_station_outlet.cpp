@@ -132,7 +132,11 @@ void Craft_Station_Outlet::On_Trigger_Exit(Engine::Collider& other) {
 std::string Craft_Station_Outlet::Get_Save_Data() {
   Craft_Station_Outlet_Save_Data data;
   for (Engine::Scene_Object* item : Get_Out_Items()) {
-    // The outlet makes its items as its children, so their local values are relative to it.
+    // Only what the outlet made: anything else lying in its volume (a placed item, a
+    // drop) keeps its own record or its owner's, and saved here it would come back as a
+    // product nobody crafted. The outlet makes its items as its children, so their local
+    // values are relative to it.
+    if (item->Parent() != &Object()) continue;
     data.Item_Positions.push_back(item->Transform().Local_Position());
     data.Item_Rotations.push_back(item->Transform().Local_Euler_Angles());
   }

@@ -1,7 +1,7 @@
 // The outlet of a crafting station: each production step throws Out_Count real items of
 // the output kind out of it, one every Out_Interval seconds. It keeps track of the items
 // lying in its volume, refuses a step that would exceed its capacity (showing its warning
-// icon), and saves where each lying item is.
+// icon), and saves where each of its own products lies, relative to itself.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ class Particle_System;
 }  // namespace Engine
 class Craft_Station;
 
+// Only the outlet's own products: other items lying in its volume are not its to save.
 struct Craft_Station_Outlet_Save_Data {
   std::vector<Engine::Vector3> Item_Positions;  // local to the outlet, in list order
   std::vector<Engine::Vector3> Item_Rotations;  // local Euler angles, degrees

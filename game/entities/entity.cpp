@@ -115,6 +115,7 @@ std::vector<Engine::Vector3> Entity::Lying_Drop_Positions() const {
 }
 
 void Entity::Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions) {
+  if (!Accept_Restored_Objects(static_cast<long long>(positions.size()), "lying drops")) return;
   if (Drop_Item_Prefab.Empty()) return;
   for (Engine::Vector3 position : positions) {
     Engine::Scene_Object* drop = World().Instantiate(Drop_Item_Prefab.Name, Object().Parent());
@@ -157,8 +158,7 @@ void Entity::Set_Save_Data(const std::string& data_str) {
   Alive = data.Alive;
   Find_Groups();
   Group_Visibility_Update();
-  if (Accept_Restored_Objects(static_cast<long long>(data.Lying_Drops.size()), "lying drops"))
-    Restore_Lying_Drops(data.Lying_Drops);
+  Restore_Lying_Drops(data.Lying_Drops);
 }
 
 void Animal_Entity::On_Start() {

@@ -125,7 +125,8 @@ class Entity : public Saveable {
   void Find_Groups();
   // Where the drops that are still lying lie.
   std::vector<Engine::Vector3> Lying_Drop_Positions() const;
-  // Makes the saved drops again, at rest where they lay.
+  // Makes the saved drops again, at rest where they lay; a list longer than a record
+  // may make is refused whole.
   void Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions);
   static void Play_Sound(const std::string& name);
 

@@ -94,16 +94,16 @@ std::string Item_Collector::Get_Save_Data() {
 }
 
 void Item_Collector::Set_Save_Data(const std::string& data_str) {
-  Engine::Json json;
+  // Both arrays or nothing: a record short of one would restore an empty inventory, and
+  // the next save would write it over what the player held.
+  Engine::Json record;
   std::string error;
-  if (!Engine::Parse_Record_Text(data_str, json, error) || !json.is_object()) {
-    World().Log().Warning("Save record of \"" + ID() + "\" (" + Name() + ") could not be read: " + error);
+  if (!Engine::Parse_Record_Text(data_str, record, error)) {
+    Refuse_Record("could not be read: " + error);
     return;
   }
-  // A record without either array restores nothing.
-  if (!json.contains("Types") || !json.contains("Counts")) return;
   Inventory_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
+  if (!Read_Save_Field(record, "Types", data.Types) || !Read_Save_Field(record, "Counts", data.Counts)) return;
   for (int i = 0; i < Item_Type_Count; ++i) {
     Item_Kind kind = Item::Get_Item_Type(static_cast<e_Item_Type>(i));
     auto at = std::find(data.Types.begin(), data.Types.end(), kind->Name);

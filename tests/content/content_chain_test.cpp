@@ -8,6 +8,7 @@
 // quests before it asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -145,9 +146,12 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
   EXPECT_TRUE(level_end->Enabled()) << "the last quest does not end the level";
 }
 
-// A station's outlet keeps every item its volume reports as one of its own and makes its
-// own kind again at a relaunch: an item placed inside one would come back as another.
+// A station's outlet counts every item its volume reports against its capacity, so an
+// item placed inside one takes a product's room. The volume reports an item as soon as
+// the item's own ball touches it, not only once its centre is inside, so the ball is
+// tested against the box, with the margin that the physics gives contacts.
 TEST(Content_Chain, No_Placed_Item_Lies_In_A_Station_Outlet) {
+  constexpr float Contact_Margin = 0.05f;
   auto world = Kelvar_Test::Make_Game_World(Content());
   Kelvar_Test::Load(*world, "Main");
   Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
@@ -161,9 +165,15 @@ TEST(Content_Chain, No_Placed_Item_Lies_In_A_Station_Outlet) {
     auto* volume = outlet->Object().Get_Component<Engine::Box_Collider>();
     ASSERT_NE(volume, nullptr) << outlet->Object().Path();
     for (Item* item : items) {
-      Engine::Vector3 at = outlet->Transform().Inverse_Transform_Point(item->Transform().Position()) - volume->Center();
-      bool inside = std::abs(at.x) < volume->Size().x / 2 && std::abs(at.z) < volume->Size().z / 2;
-      EXPECT_FALSE(inside) << item->Object().Path() << " lies in " << outlet->Object().Path();
+      auto* ball = item->Object().Get_Component<Engine::Sphere_Collider>();
+      ASSERT_NE(ball, nullptr) << item->Object().Path() << " has another shape than the items' ball";
+      Engine::Vector3 centre = item->Transform().Transform_Point(ball->Center());
+      Engine::Vector3 at = outlet->Transform().Inverse_Transform_Point(centre) - volume->Center();
+      Engine::Vector3 outside{std::max(std::abs(at.x) - volume->Size().x / 2, 0.0f),
+                              std::max(std::abs(at.y) - volume->Size().y / 2, 0.0f),
+                              std::max(std::abs(at.z) - volume->Size().z / 2, 0.0f)};
+      EXPECT_GE(outside.Magnitude(), ball->Radius() + Contact_Margin)
+          << item->Object().Path() << " lies in " << outlet->Object().Path();
     }
   }
 }

@@ -163,6 +163,53 @@ TEST(Craft_Station_Outlet, Saves_Where_Its_Items_Lie_And_Restores_Them_As_Collec
   EXPECT_EQ(w.Held(e_Item_Type::Plank_Item), 2);
 }
 
+// Only the outlet's own products are saved, each where it lies relative to the outlet:
+// an item placed in its volume keeps its own record, so relaunch after relaunch the
+// outlet holds the one brick it made and no more.
+TEST(Craft_Station_Outlet, Saves_Only_Its_Own_Products_So_Relaunches_Make_None) {
+  const Station_Recipe cutter{.In = e_Item_Type::Stone_Item, .Out = e_Item_Type::Stone_Brick_Item};
+  const auto saved_positions = [](const std::string& record) {
+    const Engine::Json json = Engine::Json::parse(record);
+    std::vector<Engine::Vector3> positions;
+    for (const Engine::Json& p : json["Item_Positions"])
+      positions.push_back({p["x"].get<float>(), p["y"].get<float>(), p["z"].get<float>()});
+    return positions;
+  };
+  std::string record;  // as the previous launch saved it
+  for (int launch = 1; launch <= 6; ++launch) {
+    SCOPED_TRACE("launch " + std::to_string(launch));
+    Crafting_World w;
+    Craft_Station& station = w.Add_Station("Stone_Cutter", Far_Away, cutter);
+    station.Transform().Set_Euler_Angles({0, -30, 0});
+    Craft_Station_Outlet& outlet = *station.Outlet();
+    w.Spawn("Berry_Item", outlet.Transform().Transform_Point({0.6f, 0.05f, -0.6f}));
+    if (launch == 1) {
+      station.Inlet()->Add_Items_On_Set_Save_Data(1);
+      w.Play();
+      Kelvar_Test::Run_For(*w.World, 2);
+    } else {
+      ASSERT_TRUE(outlet.Restore(record));
+      Engine::Scene_Object& made = *outlet.Object().Child(outlet.Object().Child_Count() - 1);
+      EXPECT_NEAR((outlet.Transform().Inverse_Transform_Point(made.Transform().Position()) - saved_positions(record)[0])
+                      .Magnitude(),
+                  0, 1e-4)
+          << "made again where it lay in the outlet";
+      Kelvar_Test::Run_For(*w.World, 0.2);
+    }
+    ASSERT_EQ(outlet.Get_Out_Items().size(), 2u) << "the brick and the berry lie in the volume";
+    Engine::Scene_Object* brick = nullptr;
+    for (Engine::Scene_Object* item : outlet.Get_Out_Items())
+      if (item->Get_Component<Stone_Brick_Item>()) brick = item;
+    ASSERT_NE(brick, nullptr);
+    record = outlet.Get_Save_Data();
+    const std::vector<Engine::Vector3> positions = saved_positions(record);
+    ASSERT_EQ(positions.size(), 1u) << record;
+    EXPECT_NEAR((outlet.Transform().Inverse_Transform_Point(brick->Transform().Position()) - positions[0]).Magnitude(),
+                0, 1e-4)
+        << "saved relative to the outlet";
+  }
+}
+
 // A hostile record cannot make the launch build objects without end: past the limit a
 // unit's record makes nothing and says so in one line; up to it, every item is made.
 TEST(Craft_Station_Units, A_Record_That_Asks_For_More_Objects_Than_A_Record_May_Make_Makes_None) {

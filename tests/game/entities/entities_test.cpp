@@ -165,21 +165,39 @@ TEST(Entity_Save, Health_And_Life_Come_Back_Without_Drops_Or_Sounds) {
 }
 
 // A hostile record cannot make the launch build drops without end: past the limit the
-// drops are refused with one line, and the rest of the record is still taken.
-TEST(Entity_Save, A_Record_With_More_Lying_Drops_Than_A_Record_May_Make_Restores_None_Of_Them) {
+// drops are refused with one line, and the rest of the record is still taken. Plants
+// keep their drops in their own record and are held to the same limit.
+struct Oversize_Drops_Case {
+  const char* Template;
+  e_Item_Type Drop;
+  const char* Record_Start;  // the record's fields before its drops
+};
+
+class Oversize_Lying_Drops : public testing::TestWithParam<Oversize_Drops_Case> {};
+
+TEST_P(Oversize_Lying_Drops, Restore_None_Of_Them) {
   Items_World w;
-  auto& tree = Entity_At<Entity>(w, "Tree_Entity");
+  auto& entity = Entity_At<Entity>(w, GetParam().Template);
   std::string drops;
   for (long long i = 0; i <= Saveable::Max_Restored_Objects; ++i)
     drops += (i ? "," : "") + std::string(R"({"x":1,"y":0,"z":1})");
   w.World->Log().Clear();
-  EXPECT_FALSE(tree.Restore(R"({"Health":2.0,"Alive":true,"Lying_Drops":[)" + drops + "]}"));
+  EXPECT_FALSE(entity.Restore(std::string(GetParam().Record_Start) + R"(,"Lying_Drops":[)" + drops + "]}"));
   EXPECT_EQ(w.World->Log().Lines().size(), 1u);
   Kelvar_Test::Run(*w.World, 0.1);
-  EXPECT_EQ(Lying(w, e_Item_Type::Wood_Item), 0);
-  EXPECT_FALSE(tree.Apply_Damage()) << "the health was restored";
-  EXPECT_TRUE(tree.Apply_Damage());
+  EXPECT_EQ(Lying(w, GetParam().Drop), 0);
+  EXPECT_FALSE(entity.Apply_Damage()) << "the health was restored";
+  EXPECT_TRUE(entity.Apply_Damage());
 }
+
+INSTANTIATE_TEST_SUITE_P(Entity_Save, Oversize_Lying_Drops,
+                         testing::Values(Oversize_Drops_Case{"Tree_Entity", e_Item_Type::Wood_Item,
+                                                             R"({"Health":2.0,"Alive":true)"},
+                                         Oversize_Drops_Case{"Berry_Entity", e_Item_Type::Berry_Item,
+                                                             R"({"Health":2.0,"State":2,"Grow_Countdown_Left":0.0)"},
+                                         Oversize_Drops_Case{"Wheatgrass_Entity", e_Item_Type::Wheat_Item,
+                                                             R"({"Health":2.0,"State":2,"Grow_Countdown_Left":0.0)"}),
+                         [](const auto& info) { return std::string(info.param.Template); });
 
 TEST(Entity_Save, Drops_Still_Lying_At_A_Save_Come_Back_At_The_Next_Launch) {
   Kelvar_Test::Temp_Content content;

@@ -12,6 +12,7 @@
 #include "engine/frame/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/save/save_envelope.h"
+#include "game/save/saveable.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "support/game_world.h"
@@ -195,6 +196,41 @@ TEST(Hostile_Save, Hostile_Records_And_Entries_Cost_Only_Themselves) {
     EXPECT_EQ(launch.Lamp, hostile.Lamp);
     EXPECT_EQ(launch.Problem_Lines, hostile.Problem_Lines) << launch.Problems;
   }
+}
+
+// Every saveable refuses a record it cannot use and says why: the refusal is what keeps
+// the stored game aside before the next save writes over it, and its line is all there is
+// to tell what was wrong. Each is made on an inactive object, as a restore may find it.
+TEST(Hostile_Save, Every_Saveable_Refuses_An_Unusable_Record_With_A_Reason) {
+  auto world = Kelvar_Test::Make_Game_World(Kelvar_Test::Game_Fixtures());
+  Kelvar_Test::Load(*world, "Main");
+  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  ASSERT_NE(root, nullptr);
+  const std::string unusable[] = {"", "{}", "[]", "null", "7", "\"text\"", "{\"", R"({"Not_One_Of_Its_Fields":1})"};
+  bool collector_seen = false;
+  for (const auto& info : world->Classes().All()) {
+    if (!info->Find_Field("_ID")) continue;  // not a saveable
+    Engine::Scene_Object& holder = world->Create_Object(info->Name, root);
+    holder.Set_Active(false);
+    auto* saveable = dynamic_cast<Saveable*>(world->Classes().Create(*info, holder));
+    ASSERT_NE(saveable, nullptr) << info->Name;
+    collector_seen = collector_seen || info->Name == "Item_Collector";
+    const std::string refusal = "Save record of \"\" (" + holder.Path() + ") ";
+    for (const std::string& record : unusable) {
+      SCOPED_TRACE(info->Name + " given " + record);
+      world->Log().Clear();
+      EXPECT_FALSE(saveable->Restore(record));
+      bool said = false;
+      for (const auto& line : world->Log().Lines()) {
+        if (!line.Text.starts_with(refusal)) continue;
+        said = true;
+        const std::string reason = line.Text.substr(refusal.size());
+        EXPECT_FALSE(reason.empty() || reason.ends_with(": ") || reason.ends_with(":")) << line.Text;
+      }
+      EXPECT_TRUE(said) << "no line names the refusal";
+    }
+  }
+  EXPECT_TRUE(collector_seen);
 }
 
 TEST(Hostile_Save, An_Envelope_Beyond_The_Size_Limit_Is_Refused_Before_It_Is_Parsed) {

@@ -261,6 +261,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, Unusable_Store,
                                                                R"({"Saveables":[{"ID":"a","Data":"{\"Old\":1}"}]})"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A player's inventory, 75 items, and records of it that a launch cannot use.
+constexpr char Held_Types[] =
+    R"("Types":["Wood_Item","Stone_Item","Meat_Item","Water_Item","Coin_Item","Plank_Item","Stone_Brick_Item",)"
+    R"("Wheat_Item","Flour_Pack_Item","Bread_Item","Berry_Item"])";
+constexpr char Held_Counts[] = R"("Counts":[30,20,0,5,15,0,0,0,0,0,5])";
+
+struct Unreadable_Inventory_Case {
+  const char* Name;
+  std::string Record;
+  const char* Reason;  // what the refusal's line says
+};
+
+class Unreadable_Inventory : public Save_Identity, public ::testing::WithParamInterface<Unreadable_Inventory_Case> {};
+
+TEST_P(Unreadable_Inventory, Is_Backed_Up_With_The_Held_Items_Before_The_Next_Autosave_Writes_Over_It) {
+  Add_Objects(R"([{"Name": "Collector", "Components": [{"Class": "Item_Collector", "_ID": "collector"}]}])");
+  const std::string envelope =
+      Engine::Json{{"Saveables", {{{"ID", "collector"}, {"Class", "Item_Collector"}, {"Data", GetParam().Record}}}}}
+          .dump();
+  Store_Game(envelope);
+  Launch();
+  Kelvar_Test::Run(*World, 23.1);
+  EXPECT_TRUE(World->Log().Contains("Save record of \"collector\" (Game_Elements/Collector) " +
+                                    std::string(GetParam().Reason)));
+  ASSERT_GE(World->Log().Count("Game Data Saved!"), 1);
+  std::vector<std::string> keys = Backup_Keys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(Engine::Json::parse(Store().Get_String(keys[0]))["Scene_Save_Data"], envelope)
+      << "the stored record, held items and all, is kept as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Unreadable_Inventory,
+    ::testing::Values(
+        Unreadable_Inventory_Case{"Empty", "{}", "has no \"Types\""},
+        Unreadable_Inventory_Case{"Not_A_Record", R"([30,20,0,5,15])", "has no \"Types\""},
+        Unreadable_Inventory_Case{"Cut_Short", "{" + std::string(Held_Types) + ",\"Counts\":[30,20,0",
+                                  "could not be read: "},
+        Unreadable_Inventory_Case{"Without_Types", "{" + std::string(Held_Counts) + "}", "has no \"Types\""},
+        Unreadable_Inventory_Case{"Without_Counts", "{" + std::string(Held_Types) + "}", "has no \"Counts\""},
+        Unreadable_Inventory_Case{"Counts_Not_Numbers", "{" + std::string(Held_Types) + R"(,"Counts":"75"})",
+                                  "\"Counts\" could not be read: "}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(Save_Identity, A_Save_Of_A_Newer_Layout_Is_Never_Saved_Over_And_The_Player_Is_Told_Once) {
   const std::string envelope = R"({"Saveables":[{"ID":"a","Data":"{\"New\":1}"}]})";
   Store_Game(envelope, 6, 3);
