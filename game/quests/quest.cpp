@@ -1,5 +1,7 @@
 #include "game/quests/quest.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -145,7 +147,7 @@ void Quest::Init_Quest() {
   switch (State) {
     case e_Quest_State::Disabled: Disable_Quest(); break;
     case e_Quest_State::Enabled: Enable(); break;
-    case e_Quest_State::Started: Start_Quest(); break;
+    case e_Quest_State::Started: Start(!Start_Sent_); break;
     case e_Quest_State::Paused: Pause_Quest(true); break;
     case e_Quest_State::Completed:
       Object().Set_Active(false);
@@ -182,10 +184,15 @@ void Quest::Disable_Quest() {
   if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Disabled(this);
 }
 
-void Quest::Start_Quest() {
+void Quest::Start_Quest() { Start(true); }
+
+void Quest::Start(bool announce) {
   if (Is_Completed()) return;
-  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
-    analytics->Send_Quest_Start(Completed_Quest_Count(), Object().Name());
+  if (announce) {
+    if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
+      analytics->Send_Quest_Start(Completed_Quest_Count(), Object().Name());
+    Start_Sent_ = true;
+  }
   if (Silent) {
     Pause_Quest(true);
     Run_Actions(Start_Actions);
@@ -427,9 +434,20 @@ void Quest::Set_Save_Data(const std::string& data_str) {
       if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
         Object().Set_Active(true);
       State = restored;
+      // A start restored is one already announced.
+      Start_Sent_ = restored == e_Quest_State::Started;
     } else {
       Refuse_Record("\"State\" is out of range");
     }
   }
   Read_Save_Field(record, "Collect_Done", Collect_Done);
+  // After the state: activating a quest authored inactive runs its creation hook, which
+  // appends its own actions after the authored ones. A record without the flags (an older
+  // save) leaves them as they are.
+  for (auto [key, actions] :
+       {std::pair{"Enable_Action_Data", &Enable_Actions}, std::pair{"Start_Action_Data", &Start_Actions},
+        std::pair{"Complete_Action_Data", &Complete_Actions}}) {
+    std::vector<Game_Action_Save_Data> flags;
+    if (record.contains(key) && Read_Save_Field(record, key, flags)) Restore_Actions(*actions, flags);
+  }
 }
