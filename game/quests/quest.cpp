@@ -268,6 +268,7 @@ void Quest::Complete_Quest(bool ui_button) {
 }
 
 void Quest::Check_Requirements() {
+  Note_Watered_Plants();
   if (Starting_ || !Requirements_Done()) return;
   if (!Collect_Done) {
     bool has_collect = false;
@@ -330,10 +331,22 @@ bool Quest::Kill_Requirement_Done(const Requirement& req) const {
   return !entity || !entity->Is_Alive();
 }
 
-bool Quest::Water_Requirement_Done(const Requirement& req) const {
+namespace {
+
+// Watered and growing, or grown: what the player did counts, whenever the plant grows.
+bool Plant_Back_To_Life(const Quest::Requirement& req) {
   const ::Waterable_Entity* plant = req.Waterable_Entity.Get();
-  return plant && plant->State == Waterable_Entity::e_Waterable_Entity_State::Sapling;
+  return plant && plant->State != Waterable_Entity::e_Waterable_Entity_State::Dead;
 }
+
+}  // namespace
+
+void Quest::Note_Watered_Plants() {
+  for (Requirement& req : Requirements)
+    if (req.Type == e_Action_Perform_Type::Water && Plant_Back_To_Life(req)) req.Watered = true;
+}
+
+bool Quest::Water_Requirement_Done(const Requirement& req) const { return req.Watered || Plant_Back_To_Life(req); }
 
 bool Quest::Build_Requirement_Done(const Requirement& req) const {
   const ::Structure* structure = req.Structure.Get();

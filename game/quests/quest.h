@@ -48,6 +48,9 @@ class Quest : public Saveable {
     Engine::Ref<::Quest> Quest;
     // The entity's picture, kept when the entity is destroyed after its death.
     std::string Entity_Icon;
+    // The plant was seen back to life while the quest counted it: a grown plant that is
+    // harvested again still counts. Neither authored nor saved.
+    bool Watered = false;
 
     static void Describe(Engine::Record_Builder<Requirement>& r);
   };
@@ -121,6 +124,8 @@ class Quest : public Saveable {
   void Start(bool announce);
   void Resume_Quest();
   void Check_Requirements();
+  // Marks the water requirements whose plant is back to life.
+  void Note_Watered_Plants();
   void On_Player_Action(Action_Info info);
   void On_Quest_Action(Quest_Action_Info info);
   void Add_Listeners();

@@ -345,10 +345,29 @@ TEST(Quest, Requirement_Judges) {
   EXPECT_FALSE(quest.Requirement_Done(attack));
   for (auto [state, done] : {std::pair{Waterable_Entity::e_Waterable_Entity_State::Dead, false},
                              std::pair{Waterable_Entity::e_Waterable_Entity_State::Sapling, true},
-                             std::pair{Waterable_Entity::e_Waterable_Entity_State::Alive, false}}) {
+                             std::pair{Waterable_Entity::e_Waterable_Entity_State::Alive, true}}) {
     waterable->Set_State(state);
     EXPECT_EQ(quest.Requirement_Done(water), done) << static_cast<int>(state);
   }
+}
+
+// What the player did counts: a plant watered while the quest counted it stays done once
+// grown, and also when it has been harvested again before the player completes.
+TEST(Quest, A_Plant_Watered_While_The_Quest_Counts_Stays_Done_Once_Grown_And_Harvested) {
+  Quests_World w;
+  auto* plant = w.Spawn("Waterable_Tree_Entity", {45, 0, 0}).Get_Component<Waterable_Entity>();
+  plant->Set_State(Waterable_Entity::e_Waterable_Entity_State::Dead);
+  Quest& quest = w.Add_Quest(
+      "Replant", [&](Quest& q) { q.Requirements = {Quests_World::Needs(e_Action_Perform_Type::Water, plant)}; });
+  quest.Start_Quest();
+  EXPECT_FALSE(quest.Requirements_Done());
+  plant->Water_Entity();
+  w.Give(e_Item_Type::Wood_Item, 1);  // any action of the player's has the quest judge
+  Kelvar_Test::Run_For(*w.World, plant->Grow_Countdown + 1);
+  ASSERT_EQ(plant->State, Waterable_Entity::e_Waterable_Entity_State::Alive);
+  plant->Set_State(Waterable_Entity::e_Waterable_Entity_State::Dead);
+  EXPECT_TRUE(quest.Requirements_Done());
+  EXPECT_EQ(quest.State, State::Started) << "waits for the player's complete button";
 }
 
 TEST(Quest, A_Silent_Quest_Starts_Paused_Without_The_Bar_And_Completes_Only_With_Auto_Complete) {
