@@ -61,6 +61,9 @@ Options:
   --frame-times FILE    headless: write the wall-clock time of every frame to FILE
                         (<game seconds> <milliseconds> a line) and print the worst
                         frame of the first minute against the median
+  --analytics FILE      headless: append the analytics events to FILE, one JSON line
+                        each, as the window writes them to analytics.jsonl in the data
+                        folder (a headless run keeps them in memory otherwise)
   --level N             development: start at level index N, whatever the save says
   --autosave-every S    development, headless: also save the whole game every S seconds
                         of wall-clock time (e.g. 0.005), on top of the game's own saves,
@@ -283,15 +286,16 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
       if (!value(p.Ads) || (p.Ads != "demo" && p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
         return error("--ads takes demo, success, fail or unavailable");
     } else if (a == "--input" || a == "--screenshot" || a == "--sample" || a == "--data-dir" || a == "--content" ||
-               a == "--frame-times" || a == "--report" || a == "--report-svg") {
+               a == "--frame-times" || a == "--report" || a == "--report-svg" || a == "--analytics") {
       std::string& out = a == "--input"        ? p.Input_File
                          : a == "--screenshot" ? p.Screenshot
                          : a == "--sample"     ? p.Sample
                          : a == "--data-dir"   ? p.Data_Dir
-                          : a == "--content"    ? p.Content_Dir
-                          : a == "--report"     ? p.Report_File
-                          : a == "--report-svg" ? p.Report_Svg_File
-                                                : p.Frame_Times_File;
+                         : a == "--content"    ? p.Content_Dir
+                         : a == "--report"     ? p.Report_File
+                         : a == "--report-svg" ? p.Report_Svg_File
+                         : a == "--analytics"  ? p.Analytics_File
+                                               : p.Frame_Times_File;
       if (!value(out) || out.empty()) return error(std::string(a) + " needs a value");
     } else {
       return error("unknown option '" + std::string(a) + "'");
@@ -302,6 +306,7 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
   if (!p.Autoplay && (p.Keep_Playing || !p.Report_File.empty() || !p.Report_Svg_File.empty()))
     return error("--keep-playing, --report and --report-svg go with --autoplay");
   if (p.Autosave_Every && !p.Headless) return error("--autosave-every needs --headless");
+  if (!p.Analytics_File.empty() && !p.Headless) return error("--analytics needs --headless");
   return parsed;
 }
 
@@ -337,6 +342,7 @@ int Run_Command_Line(const Command_Line& p) {
   options.Seed = p.Seed;
   options.Screen_Size = p.Screen;
   options.Sample = p.Sample;
+  options.Analytics_File = p.Analytics_File;
   options.Windowed = !p.Headless;
   options.Level_Index = p.Level;
   // Headless runs need an outcome without a person to watch the card.

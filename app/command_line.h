@@ -16,7 +16,7 @@ struct Command_Line {
   std::optional<double> Seconds;         // game time to run; unset: the mode's own default
   std::optional<int> Level;              // development: start at this level index, over the save
   std::optional<double> Autosave_Every;  // development, headless: also save every S wall-clock seconds
-  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir, Frame_Times_File;
+  std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir, Frame_Times_File, Analytics_File;
   std::string Report_File, Report_Svg_File;  // autoplay's JSON and SVG reports
   Engine::Vector2 Screen{1080, 1920};
   uint64_t Seed = 1;

@@ -50,7 +50,8 @@ bool Game_Session::Start(std::string& error) {
         cache.empty() ? std::nullopt : std::optional<std::filesystem::path>(cache / "sounds")));
     world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
   }
-  Services_Setup services{Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr};
+  Services_Setup services{Options_.Ads_Mode, Options_.Sample, Options_.Windowed,
+                          data_dir,          nullptr,         Options_.Analytics_File};
   // Only a player's window has game controllers to rumble.
   if (Options_.Windowed) services.Make_Haptics = [] { return std::make_unique<Sdl_Rumble_Haptics>(); };
   error = Install_Services(world, services);

@@ -19,6 +19,7 @@ struct Session_Options {
   Engine::Vector2 Screen_Size{1080, 1920};  // pixels, portrait
   std::string Ads_Mode;                     // "" or "demo" (desktop cards), "success", "fail", "unavailable"
   std::string Sample;                       // A/B sample name, "" for none
+  std::filesystem::path Analytics_File;     // where the analytics lines go; "" for the mode's default
   bool Windowed = false;                    // desktop services (sponsor cards, rumble) when true
   std::optional<int> Level_Index;           // development: start at this level, over the save
 };

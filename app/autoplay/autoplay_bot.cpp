@@ -79,13 +79,23 @@ std::string Seconds_Text(double seconds) {
 Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options)
     : World_(world), Options_(options), Sample_Every_(First_Sample_Every) {}
 
-Engine::Component* Autoplay_Bot::Target() const {
+Engine::Component* Autoplay_Bot::Target() {
   Engine::Scene_Object* player = Player();
   const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
   Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
   // With no arrow to follow, a player picks up what lies about (a found piece may be what
   // the quest waits for).
   if (!target) return Nearest_Lying_Item();
+  // Walking to one station's supply can bring another station nearer; turning to that
+  // one's supply each time leaves the player standing between the two.
+  if (dynamic_cast<Craft_Station*>(target)) {
+    Craft_Station* served = Serving_.Get();
+    for (const Engine::Ref<Engine::Component>& entry : arrow->Target_List())
+      if (served && entry.Get() == served && served->Object().Active_In_Hierarchy()) target = served;
+    Serving_ = dynamic_cast<Craft_Station*>(target);
+  } else {
+    Serving_ = nullptr;
+  }
   // At a station that cannot make what the quest wants, a player fetches what it takes;
   // with it in hand, the player goes to the part of the station that takes it.
   if (auto* station = dynamic_cast<Craft_Station*>(target)) {

@@ -5,7 +5,8 @@
 // on buttons where they are on the screen. It walks to the arrow's target (or, where the
 // arrow falls short, to what a player would fetch) round the static colliders on a
 // coarse grid, gets itself unstuck, presses what the screen offers (screen_offers.h)
-// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random number, so a seed plays the same each run.
+// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random
+// number, so a seed plays the same each run.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +61,7 @@ class Autoplay_Bot {
   void Watch_For_Stuck(Engine::Vector2 position, bool pushing);
   Engine::Scene_Object* Player() const;
   // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
-  Engine::Component* Target() const;
+  Engine::Component* Target();
   // The nearest living thing that drops items of `kind`, or none.
   Engine::Component* Nearest_Source(Item_Kind kind) const;
   // What to fetch for a station that cannot make what the quest still wants (its inlet's
@@ -108,6 +109,9 @@ class Autoplay_Bot {
   bool Path_Found_ = false;
   Engine::Vector2 Walking_Direction_;
   Engine::Ref<Engine::Component> Target_;
+  // The station the bot last served while the arrow pointed at stations: it keeps to it
+  // while the arrow lists it, though another may come nearer on the way to its supply.
+  Engine::Ref<Craft_Station> Serving_;
   Engine::Vector2 Planned_Goal_;  // where the target stood when the way was planned
   double Next_Plan_ = 0;
   std::vector<Engine::Vector2> Stuck_Points_;  // learned for the current target

@@ -45,7 +45,13 @@ void Craft_Station::On_Create() {
   if (!Inlet() || !Outlet()) World().Log().Error("Craft station " + Object().Path() + " needs an inlet and an outlet");
   for (const auto* actions : {&Enable_Actions, &Start_Actions, &Stop_Actions})
     Check_Actions(*actions, World().Log(), Object().Name());
-  Set_Enabled(Enabled);
+  // Not Set_Enabled: the restore comes after this hook, and enable actions run here would
+  // run at every launch before their saved flags could hold them back.
+  Pass_Enabled_To_Units();
+}
+
+void Craft_Station::On_Start() {
+  if (!Enabled_Applied_) Set_Enabled(Enabled);
 }
 
 void Craft_Station::On_Destroy() {
@@ -72,11 +78,16 @@ void Craft_Station::On_Enable() {
 
 void Craft_Station::Set_Enabled(bool enabled) {
   Enabled = enabled;
-  if (Craft_Station_Inlet* inlet = Inlet()) inlet->Set_Enabled(enabled);
-  if (Craft_Station_Outlet* outlet = Outlet()) outlet->Set_Enabled(enabled);
-  if (Craft_Station_Worker* worker = Worker()) worker->Set_Enabled(enabled);
+  Enabled_Applied_ = true;
+  Pass_Enabled_To_Units();
   if (enabled) Run_Actions(Enable_Actions);
   Check_Start_Process();
+}
+
+void Craft_Station::Pass_Enabled_To_Units() {
+  if (Craft_Station_Inlet* inlet = Inlet()) inlet->Set_Enabled(Enabled);
+  if (Craft_Station_Outlet* outlet = Outlet()) outlet->Set_Enabled(Enabled);
+  if (Craft_Station_Worker* worker = Worker()) worker->Set_Enabled(Enabled);
 }
 
 void Craft_Station::Level_Play() {
@@ -146,8 +157,8 @@ void Craft_Station::Update_Worker_State() {
 }
 
 std::string Craft_Station::Get_Save_Data() {
-  return Engine::Record_To_Text(
-      Craft_Station_Save_Data{Enabled, Actions_Save_Data(Start_Actions), Actions_Save_Data(Stop_Actions)});
+  return Engine::Record_To_Text(Craft_Station_Save_Data{
+      Enabled, Actions_Save_Data(Enable_Actions), Actions_Save_Data(Start_Actions), Actions_Save_Data(Stop_Actions)});
 }
 
 void Craft_Station::Set_Save_Data(const std::string& data_str) {
@@ -155,7 +166,9 @@ void Craft_Station::Set_Save_Data(const std::string& data_str) {
   if (!Read_Save_Record(data_str, data)) return;
   // The restore can come before the creation hook of a station authored inactive.
   if (!Inlet_.Get()) Find_Units();
-  Set_Enabled(data.Enabled);
+  // The flags first: enabling runs the enable actions, which they may hold back.
+  Restore_Actions(Enable_Actions, data.Enable_Action_Data);
   Restore_Actions(Start_Actions, data.Start_Action_Data);
   Restore_Actions(Stop_Actions, data.Stop_Action_Data);
+  Set_Enabled(data.Enabled);
 }

@@ -37,11 +37,13 @@ class Craft_Station_Control : public Engine::Component {
 
 struct Craft_Station_Save_Data {
   bool Enabled = true;
-  std::vector<Game_Action_Save_Data> Start_Action_Data;  // one per start action, in order
-  std::vector<Game_Action_Save_Data> Stop_Action_Data;   // one per stop action, in order
+  std::vector<Game_Action_Save_Data> Enable_Action_Data;  // one per enable action, in order
+  std::vector<Game_Action_Save_Data> Start_Action_Data;   // one per start action, in order
+  std::vector<Game_Action_Save_Data> Stop_Action_Data;    // one per stop action, in order
 
   static void Describe(Engine::Record_Builder<Craft_Station_Save_Data>& r) {
     r.Field("Enabled", &Craft_Station_Save_Data::Enabled)
+        .Field("Enable_Action_Data", &Craft_Station_Save_Data::Enable_Action_Data)
         .Field("Start_Action_Data", &Craft_Station_Save_Data::Start_Action_Data)
         .Field("Stop_Action_Data", &Craft_Station_Save_Data::Stop_Action_Data);
   }
@@ -58,8 +60,9 @@ class Craft_Station : public Saveable {
   bool Enabled = true;
   bool Running = false;  // production is under way
   float Process_Interval = 2;
-  // Run on every enabling, at every start of production and at every stop; the start and
-  // stop actions' once-only flags are saved.
+  // Run on every enabling, at every start of production and at every stop; their
+  // once-only flags are saved. The authored state's enable actions wait for the first
+  // frame, after the restore, which applies the saved state itself.
   std::vector<Game_Action> Enable_Actions;
   std::vector<Game_Action> Start_Actions;
   std::vector<Game_Action> Stop_Actions;
@@ -76,6 +79,7 @@ class Craft_Station : public Saveable {
   void Check_Start_Process();
 
   void On_Create() override;
+  void On_Start() override;
   void On_Enable() override;
   void On_Disable() override;
   void On_Destroy() override;
@@ -96,9 +100,11 @@ class Craft_Station : public Saveable {
   Engine::Routine Auto_Check_Loop();
   Engine::Routine Process_Loop();
   void Find_Units();
+  void Pass_Enabled_To_Units();
 
   Engine::Ref<Craft_Station_Inlet> Inlet_;
   Engine::Ref<Craft_Station_Outlet> Outlet_;
   Engine::Ref<Craft_Station_Worker> Worker_;
   bool Level_Played = false;
+  bool Enabled_Applied_ = false;  // Set_Enabled has run: by the restore, an action or the first frame
 };

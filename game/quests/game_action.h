@@ -132,5 +132,8 @@ void Check_Actions(const std::vector<Game_Action>& actions, Engine::Log& log, co
 void Run_Actions(std::vector<Game_Action>& actions);
 // One Game_Action_Save_Data per action, in list order.
 std::vector<Game_Action_Save_Data> Actions_Save_Data(const std::vector<Game_Action>& actions);
-// Sets the flags by position, up to the shorter of the two lists.
+// Sets the flags by position, up to the shorter of the two lists. An owner that adds
+// actions of its own appends them after the authored ones, so the authored actions keep
+// the positions they were saved at whether the restore comes before or after the
+// additions (a quest's creation hook can run after its restore).
 void Restore_Actions(std::vector<Game_Action>& actions, const std::vector<Game_Action_Save_Data>& records);

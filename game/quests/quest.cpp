@@ -1,5 +1,7 @@
 #include "game/quests/quest.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -146,7 +148,7 @@ void Quest::Init_Quest() {
   switch (State) {
     case e_Quest_State::Disabled: Disable_Quest(); break;
     case e_Quest_State::Enabled: Enable(); break;
-    case e_Quest_State::Started: Start_Quest(); break;
+    case e_Quest_State::Started: Start(!Start_Sent_); break;
     case e_Quest_State::Paused: Pause_Quest(true); break;
     case e_Quest_State::Completed:
       Object().Set_Active(false);
@@ -183,10 +185,15 @@ void Quest::Disable_Quest() {
   if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Disabled(this);
 }
 
-void Quest::Start_Quest() {
+void Quest::Start_Quest() { Start(true); }
+
+void Quest::Start(bool announce) {
   if (Is_Completed()) return;
-  if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
-    analytics->Send_Quest_Start(Completed_Quest_Count(), Object().Name());
+  if (announce) {
+    if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
+      analytics->Send_Quest_Start(Completed_Quest_Count(), Object().Name());
+    Start_Sent_ = true;
+  }
   if (Silent) {
     Pause_Quest(true);
     Run_Actions(Start_Actions);
@@ -262,6 +269,7 @@ void Quest::Complete_Quest(bool ui_button) {
 }
 
 void Quest::Check_Requirements() {
+  Note_Watered_Plants();
   if (Starting_ || !Requirements_Done()) return;
   if (!Collect_Done) {
     bool has_collect = false;
@@ -324,10 +332,22 @@ bool Quest::Kill_Requirement_Done(const Requirement& req) const {
   return !entity || !entity->Is_Alive();
 }
 
-bool Quest::Water_Requirement_Done(const Requirement& req) const {
+namespace {
+
+// Watered and growing, or grown: what the player did counts, whenever the plant grows.
+bool Plant_Back_To_Life(const Quest::Requirement& req) {
   const ::Waterable_Entity* plant = req.Waterable_Entity.Get();
-  return plant && plant->State == Waterable_Entity::e_Waterable_Entity_State::Sapling;
+  return plant && plant->State != Waterable_Entity::e_Waterable_Entity_State::Dead;
 }
+
+}  // namespace
+
+void Quest::Note_Watered_Plants() {
+  for (Requirement& req : Requirements)
+    if (req.Type == e_Action_Perform_Type::Water && Plant_Back_To_Life(req)) req.Watered = true;
+}
+
+bool Quest::Water_Requirement_Done(const Requirement& req) const { return req.Watered || Plant_Back_To_Life(req); }
 
 bool Quest::Build_Requirement_Done(const Requirement& req) const {
   const ::Structure* structure = req.Structure.Get();
@@ -428,9 +448,20 @@ void Quest::Set_Save_Data(const std::string& data_str) {
       if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
         Object().Set_Active(true);
       State = restored;
+      // A start restored is one already announced.
+      Start_Sent_ = restored == e_Quest_State::Started;
     } else {
       Refuse_Record("\"State\" is out of range");
     }
   }
   Read_Save_Field(record, "Collect_Done", Collect_Done);
+  // After the state: activating a quest authored inactive runs its creation hook, which
+  // appends its own actions after the authored ones. A record without the flags (an older
+  // save) leaves them as they are.
+  for (auto [key, actions] :
+       {std::pair{"Enable_Action_Data", &Enable_Actions}, std::pair{"Start_Action_Data", &Start_Actions},
+        std::pair{"Complete_Action_Data", &Complete_Actions}}) {
+    std::vector<Game_Action_Save_Data> flags;
+    if (record.contains(key) && Read_Save_Field(record, key, flags)) Restore_Actions(*actions, flags);
+  }
 }

@@ -48,6 +48,9 @@ class Quest : public Saveable {
     Engine::Ref<::Quest> Quest;
     // The entity's picture, kept when the entity is destroyed after its death.
     std::string Entity_Icon;
+    // The plant was seen back to life while the quest counted it: a grown plant that is
+    // harvested again still counts. Neither authored nor saved.
+    bool Watered = false;
 
     static void Describe(Engine::Record_Builder<Requirement>& r);
   };
@@ -86,7 +89,9 @@ class Quest : public Saveable {
   void Start_Quest();
   void Pause_Quest(bool force);
   void Complete_Quest(bool ui_button);
-  // Applies the state at level play (after the restore).
+  // Applies the state at level play (after the restore). A start that was already
+  // announced (restored, or made earlier in this run) runs its start actions again, each
+  // held back by its own once-only flag, and is not announced again.
   void Init_Quest();
 
   bool Requirements_Done() const;
@@ -115,8 +120,12 @@ class Quest : public Saveable {
  private:
   // Shows the quest, runs the enable actions, and starts it when it starts by itself.
   void Enable();
+  // Start_Quest; `announce` sends the start analytics event.
+  void Start(bool announce);
   void Resume_Quest();
   void Check_Requirements();
+  // Marks the water requirements whose plant is back to life.
+  void Note_Watered_Plants();
   void On_Player_Action(Action_Info info);
   void On_Quest_Action(Quest_Action_Info info);
   void Add_Listeners();
@@ -129,7 +138,8 @@ class Quest : public Saveable {
   bool Is_Player(const Engine::Collider& other) const;
 
   bool Created_ = false;
-  bool Starting_ = false;  // inside Start_Quest, before its start actions have run
+  bool Starting_ = false;    // inside Start_Quest, before its start actions have run
+  bool Start_Sent_ = false;  // the start analytics event was sent, or the start restored
 };
 
 template <>

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/store/data_directory.h"
@@ -26,8 +27,8 @@ std::string Utc_Now() {
 
 }  // namespace
 
-Desktop_Analytics::Desktop_Analytics(const std::filesystem::path& data_directory, Engine::Log& log)
-    : File_(data_directory / File_Name), Log_(log) {}
+Desktop_Analytics::Desktop_Analytics(std::filesystem::path file, Engine::Log& log)
+    : File_(std::move(file)), Log_(log) {}
 
 Desktop_Analytics::~Desktop_Analytics() {
   if (Descriptor_ >= 0) close(Descriptor_);

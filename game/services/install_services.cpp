@@ -21,8 +21,9 @@ std::unique_ptr<Ad_Service> Make_Ad_Service(Engine::World& world, const std::str
 }
 
 std::unique_ptr<Analytics_Service> Make_Analytics(Engine::World& world, const Services_Setup& setup) {
+  if (!setup.Analytics_File.empty()) return std::make_unique<Desktop_Analytics>(setup.Analytics_File, world.Log());
   if (setup.Windowed && !setup.Data_Dir.empty())
-    return std::make_unique<Desktop_Analytics>(setup.Data_Dir, world.Log());
+    return std::make_unique<Desktop_Analytics>(setup.Data_Dir / Desktop_Analytics::File_Name, world.Log());
   return std::make_unique<Scripted_Analytics>();
 }
 

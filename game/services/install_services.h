@@ -7,7 +7,8 @@
 //            "success", "fail", "unavailable"
 //                           every advertisement has that outcome (Scripted_Ad_Service);
 //                           any other mode is logged and treated as "unavailable"
-//   Windowed                analytics go to <Data_Dir>/analytics.jsonl (Desktop_Analytics);
+//   Analytics_File          analytics are appended to this file (Desktop_Analytics);
+//   Windowed                else a window's go to <Data_Dir>/analytics.jsonl, and
 //                           otherwise they are kept in memory (Scripted_Analytics)
 //   Make_Haptics            the app's haptics (SDL rumble); none installed when null
 //
@@ -32,6 +33,7 @@ struct Services_Setup {
   bool Windowed = false;                                   // a player's session, not a headless run
   std::filesystem::path Data_Dir;                          // the user's data folder, for the analytics file
   std::function<std::unique_ptr<Haptics>()> Make_Haptics;  // the app's haptics, or null
+  std::filesystem::path Analytics_File;                    // where the analytics lines go, "" as above
 };
 
 // Sets the world's Ad_Service, Analytics_Service and (when made) Haptics services.

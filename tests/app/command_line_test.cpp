@@ -16,10 +16,9 @@ Parsed_Command_Line Parse(std::vector<const char*> args) {
 }
 
 TEST(Command_Line, Options_Set_What_They_Name) {
-  Parsed_Command_Line p =
-      Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads", "demo", "--data-dir",
-             "/tmp/k", "--fullscreen", "--save-on-exit", "--autosave-every", "0.005", "--frame-times",
-             "/tmp/f.txt"});
+  Parsed_Command_Line p = Parse({"--headless", "--seconds", "25.5", "--screen", "720x1280", "--seed", "7", "--ads",
+                                 "demo", "--data-dir", "/tmp/k", "--fullscreen", "--save-on-exit", "--autosave-every",
+                                 "0.005", "--frame-times", "/tmp/f.txt", "--analytics", "/tmp/a.jsonl"});
   ASSERT_EQ(p.Action, e_Action::Run) << p.Error;
   EXPECT_TRUE(p.Options.Headless);
   EXPECT_EQ(p.Options.Seconds, 25.5);
@@ -32,6 +31,7 @@ TEST(Command_Line, Options_Set_What_They_Name) {
   EXPECT_TRUE(p.Options.Save_On_Exit);
   EXPECT_EQ(p.Options.Autosave_Every, 0.005);
   EXPECT_EQ(p.Options.Frame_Times_File, "/tmp/f.txt");
+  EXPECT_EQ(p.Options.Analytics_File, "/tmp/a.jsonl");
 
   Parsed_Command_Line defaults = Parse({});
   EXPECT_EQ(defaults.Action, e_Action::Run);
@@ -82,6 +82,8 @@ TEST(Command_Line, Usage_Errors_Name_The_Option) {
       {{"--headless", "--autosave-every", "0"}, "--autosave-every takes seconds of wall-clock time"},
       {{"--headless", "--autosave-every", "soon"}, "--autosave-every takes seconds of wall-clock time"},
       {{"--autosave-every", "0.01"}, "--autosave-every needs --headless"},
+      {{"--headless", "--analytics"}, "--analytics needs a value"},
+      {{"--analytics", "a.jsonl"}, "--analytics needs --headless"},
   };
   for (const Case& c : cases) {
     Parsed_Command_Line p = Parse(c.Args);

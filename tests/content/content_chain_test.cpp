@@ -146,6 +146,28 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
   EXPECT_TRUE(level_end->Enabled()) << "the last quest does not end the level";
 }
 
+// The dry tree stands near the water that the quest before asks for, so a player with the
+// watering can may water it early: grown by the time its quest starts, it still
+// completes the quest.
+TEST(Content_Chain, A_Dry_Tree_Grown_Before_Its_Quest_Completes_The_Replant_Quest) {
+  auto world = Kelvar_Test::Make_Game_World(Content());
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 3);  // the level plays
+  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  ASSERT_NE(root, nullptr);
+  Quest* replant = root->Find("Quest_Chain/Quest_Replant")->Get_Component<Quest>();
+  ASSERT_FALSE(replant->Requirements.empty());
+  Waterable_Entity* tree = replant->Requirements[0].Waterable_Entity.Get();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->State, Waterable_Entity::e_Waterable_Entity_State::Dead);
+  tree->Object().Set_Active(true);  // as the hunt's completion shows it
+  tree->Water_Entity();
+  Kelvar_Test::Run(*world, tree->Grow_Countdown + 1);
+  ASSERT_EQ(tree->State, Waterable_Entity::e_Waterable_Entity_State::Alive);
+  root->Find("Quest_Chain/Quest_Water")->Get_Component<Quest>()->Complete_Quest(true);
+  EXPECT_EQ(replant->State, Quest::e_Quest_State::Completed);
+}
+
 // A station's outlet counts every item its volume reports against its capacity, so an
 // item placed inside one takes a product's room. The volume reports an item as soon as
 // the item's own ball touches it, not only once its centre is inside, so the ball is

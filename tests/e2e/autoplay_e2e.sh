@@ -10,7 +10,7 @@ set -euo pipefail
 kelvar="$1"
 source "$(dirname "$0")/e2e_lib.sh"
 make_work
-bound=720  # seconds of game time the whole chain may take (the 17 quests take some 380)
+bound=720  # seconds of game time the whole chain may take (the 17 quests take some 360)
 
 run() {  # run NAME ARGS...: an autoplay run on its own data dir, its report and chart
   local name="$1"; shift

@@ -59,7 +59,7 @@ bakery "$work/a" > "$work/quit.json"
 python3 - "$work/quit.json" <<'CHECK' || fail "after the feed"
 import json, sys
 b = json.load(open(sys.argv[1]))
-assert b["station"]["_keys"] == ["Enabled", "Start_Action_Data", "Stop_Action_Data"], b["station"]
+assert b["station"]["_keys"] == ["Enabled", "Enable_Action_Data", "Start_Action_Data", "Stop_Action_Data"], b["station"]
 assert b["inlet"]["_keys"] == ["Item_Count"] and b["inlet"]["Item_Count"] == 2, b["inlet"]
 assert b["worker"]["_keys"] == ["Item_Count", "Float_Spend_Amount"], b["worker"]
 assert (b["worker"]["Item_Count"], b["worker"]["Float_Spend_Amount"]) == (3, 0.5), b["worker"]

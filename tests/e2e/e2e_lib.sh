@@ -57,3 +57,43 @@ unlock_tools() {
   local dir="$1"; shift
   set_saved "$dir" Unlocked "$@"
 }
+
+# popup_content DIR: a copy of the shipped content in DIR in which the first quest's start
+# actions open the found-item popup, once only, for runs that look for a once-only start
+# action coming back.
+popup_content() {
+  cp -r "$(dirname "${BASH_SOURCE[0]}")/../../content" "$1"
+  python3 - "$1/scenes/Main.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+scene = json.load(open(path))
+def chains(node):
+    if isinstance(node, dict):
+        if node.get("Template") == "Quest_Chain":
+            yield node
+        for value in node.values():
+            yield from chains(value)
+    elif isinstance(node, list):
+        for value in node:
+            yield from chains(value)
+(chain,) = chains(scene)
+chain["Overrides"]["Quest_Wood/Quest.Start_Actions"] = [{
+    "Action_Type": "Found_Item_Popup", "Trigger_Once": True, "Item_Image": "Check",
+    "Found_Item_Text": "A note pinned to the sign: <blue>two pieces of wood</blue>, please."}]
+json.dump(scene, open(path, "w"), indent=1)
+PY
+}
+
+# Paths of the buttons that runs with popup_content tap.
+quest_start_button='Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button'
+found_item_button='Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button'
+
+# quest_starts FILE QUEST: the number of start events of QUEST in the analytics lines of FILE.
+quest_starts() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+print(sum(1 for l in lines if l["kind"] == "progression" and l["fields"]["status"] == "start"
+          and l["fields"]["first"].startswith("Q_") and l["fields"]["second"] == sys.argv[2]))
+PY
+}

@@ -11,48 +11,13 @@
 set -eu
 kelvar=$1
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "Xvfb is not installed: the window smoke test is skipped"
-  exit 77
-fi
+. "$here/window_lib.sh"
+start_display
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-# Xvfb picks a free display itself and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "Xvfb did not start:"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-display=:$(cat "$work/display")
-
-# The software GL driver is kept loaded to the end of the process: unloaded at exit,
-# the memory its globals hold would read as leaked to the sanitizer build's leak check
-# (which runs here as everywhere; tests/sanitizers/lsan.supp names what is not ours).
-gl_driver=
-for lib in /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do
-  if [ -e "$lib" ]; then gl_driver="${gl_driver:+$gl_driver:}$lib"; fi
-done
-run() {
-  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LD_PRELOAD="$gl_driver" \
-    XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" "$kelvar" --data-dir "$work/data" "$@"
-}
 fail() { echo "FAIL: $*"; exit 1; }
-run --screenshot "$work/out.png" --seconds 0.4
+run_window --screenshot "$work/out.png" --seconds 0.4
 python3 "$here/check_png.py" "$work/out.png" 540 960
-run --screenshot "$work/full.png" --seconds 0.4 --fullscreen
+run_window --screenshot "$work/full.png" --seconds 0.4 --fullscreen
 python3 "$here/check_png.py" "$work/full.png" 600 1000
 
 # Two runs, two logs: this run's and the one before.
@@ -70,7 +35,7 @@ for _ in $(seq 1 600); do
 done
 [ -n "$held" ] || fail "the headless run did not take the save's lock"
 set +e
-run --seconds 1 >"$work/in_use.out" 2>&1
+run_window --seconds 1 >"$work/in_use.out" 2>&1
 code=$?
 set -e
 kill "$holder"

@@ -223,8 +223,9 @@ TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Fl
     EXPECT_TRUE(stopped.Active_Self());
     record = station.Get_Save_Data();
   }
-  EXPECT_EQ(record, R"({"Enabled":true,"Start_Action_Data":[{"Triggered":true}],)"
-                    R"("Stop_Action_Data":[{"Triggered":true},{"Triggered":true}]})");
+  EXPECT_EQ(record,
+            R"({"Enabled":true,"Enable_Action_Data":[{"Triggered":true}],"Start_Action_Data":[{"Triggered":true}],)"
+            R"("Stop_Action_Data":[{"Triggered":true},{"Triggered":true}]})");
 
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away);
@@ -239,6 +240,29 @@ TEST(Craft_Station, Runs_Its_Actions_On_Enable_Start_And_Stop_And_Saves_Their_Fl
   w.Play();
   Kelvar_Test::Run_For(*w.World, 6);
   EXPECT_EQ(station.Inlet()->Get_Stacked_Count(), 3) << "restored disabled, it does not produce";
+}
+
+// An enabled station's once-only enable action (a found-item popup, say) runs in a new
+// game, and not again at a launch that restores its flags, nor from the creation hook
+// before that restore; an action that may run again does.
+TEST(Craft_Station, Enable_Actions_Run_Once_In_A_New_Game_And_Not_Again_After_A_Restore) {
+  std::string record;
+  for (bool restored : {false, true}) {
+    SCOPED_TRACE(restored);
+    Crafting_World w;
+    Engine::Scene_Object& popup = w.World->Create_Object("Popup");
+    Engine::Scene_Object& sign = w.World->Create_Object("Sign");
+    Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {}, nullptr, [&](Craft_Station& s) {
+      s.Enable_Actions = {Show(popup, true), Show(sign)};
+    });
+    if (restored) ASSERT_TRUE(station.Restore(record));
+    w.World->Step_Frame(Kelvar_Test::Frame);
+    EXPECT_EQ(popup.Active_Self(), !restored);
+    EXPECT_TRUE(sign.Active_Self());
+    record = station.Get_Save_Data();
+  }
+  EXPECT_EQ(record, R"({"Enabled":true,"Enable_Action_Data":[{"Triggered":true},{"Triggered":true}],)"
+                    R"("Start_Action_Data":[],"Stop_Action_Data":[]})");
 }
 
 TEST(Craft_Station, Game_Actions_Switch_A_Station_And_Name_A_Missing_One) {

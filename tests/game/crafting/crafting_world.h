@@ -4,6 +4,7 @@
 // an optional worker, each with its volume) away from the player.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/animation/animator.h"
@@ -82,9 +83,10 @@ class Crafting_World : public Tools_World {
 
   // A station at `position` facing +z: its inlet volume at its centre, its outlet 3 units
   // along +x with a volume that catches what it throws, and a worker 3 units along -x
-  // when `worker` is given.
+  // when `worker` is given; `author` sets more fields before the creation hook runs.
   Craft_Station& Add_Station(const std::string& name, Engine::Vector3 position, const Station_Recipe& recipe = {},
-                             const Worker_Slot* worker = nullptr) {
+                             const Worker_Slot* worker = nullptr,
+                             const std::function<void(Craft_Station&)>& author = {}) {
     auto& c = World->Classes();
     auto& o = World->Create_Object(name, Elements);
     o.Set_Active(false);
@@ -135,6 +137,7 @@ class Crafting_World : public Tools_World {
       animator.Set_Controller("Worker");
       w.Worker_Animator = &animator;
     }
+    if (author) author(station);
     o.Set_Active(true);
     return station;
   }

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "game/quests/quests_world.h"
+#include "game/services/analytics_control.h"
+#include "game/services/scripted_analytics.h"
 
 using Kelvar_Test::Frame;
 using Kelvar_Test::Quests_World;
@@ -9,10 +11,25 @@ using State = Quest::e_Quest_State;
 
 namespace {
 
-Game_Action Show(Engine::Scene_Object& object) {
+Game_Action Show(Engine::Scene_Object& object, bool once = false) {
   Game_Action a(e_Game_Action_Type::Show_Object);
   a.Show_Object = &object;
+  a.Trigger_Once = once;
   return a;
+}
+
+Engine::Scene_Object& Hidden(Quests_World& w, const char* name) {
+  auto& object = w.World->Create_Object(name, w.Elements);
+  object.Set_Active(false);
+  return object;
+}
+
+// The quest starts that the analytics heard of.
+int Starts_Sent(Quests_World& w) {
+  int starts = 0;
+  for (const Service_Event& e : dynamic_cast<Scripted_Analytics&>(*w.World->Service<Analytics_Service>()).Events())
+    starts += e.Kind == "progression" && e.Fields["status"] == "start";
+  return starts;
 }
 
 }  // namespace
@@ -105,6 +122,75 @@ TEST(Quest, A_Restore_Keeps_Whether_The_Requirement_Sounds_Played) {
     EXPECT_EQ(w.Played("Gathered"), !collect_done) << collect_done;
     EXPECT_NE(quest.Get_Save_Data().find(R"("Collect_Done":true)"), std::string::npos) << collect_done;
   }
+}
+
+// A game saved with a quest started, launched again and again (the level playing twice in
+// each run): every launch applies the start again, but the analytics hear of it once,
+// and a once-only start action (a found-item popup) does not come back.
+TEST(Quest, A_Restored_Start_Is_Announced_Once_And_Its_Once_Only_Actions_Stay_Done) {
+  std::string record;
+  for (int launch = 0; launch < 3; ++launch) {
+    SCOPED_TRACE(launch);
+    Quests_World w;
+    Kelvar::Analytics_Control = &w.World->Create_Object("Analytics").Add_Component<Analytics_Control>();
+    auto& popup = Hidden(w, "Popup");
+    auto& sign = Hidden(w, "Sign");
+    Quest& quest = w.Add_Quest("Wood", [&](Quest& q) {
+      q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 2)};
+      q.Start_Actions = {Show(popup, true), Show(sign)};
+    });
+    if (launch == 0) {
+      w.Play_Level();
+      quest.Start_Quest();
+    } else {
+      ASSERT_TRUE(quest.Restore(record));
+      w.Play_Level();
+    }
+    w.Play_Level();
+    EXPECT_EQ(quest.State, State::Started);
+    EXPECT_EQ(w.Current(), &quest);
+    EXPECT_EQ(popup.Active_Self(), launch == 0);
+    EXPECT_TRUE(sign.Active_Self()) << "an action that may run again does";
+    EXPECT_EQ(Starts_Sent(w), launch == 0 ? 1 : 0);
+    record = quest.Get_Save_Data();
+  }
+  EXPECT_EQ(record, R"({"State":2,"Collect_Done":false,"Enable_Action_Data":[],)"
+                    R"("Start_Action_Data":[{"Triggered":true},{"Triggered":true}],)"
+                    R"("Complete_Action_Data":[{"Triggered":false}]})");
+}
+
+TEST(Quest, A_Record_Without_Action_Flags_Is_Taken_Whole_And_Leaves_The_Flags_Unset) {
+  Quests_World w;
+  auto& popup = Hidden(w, "Popup");
+  Quest& quest = w.Add_Quest("Wood", [&](Quest& q) { q.Start_Actions = {Show(popup, true)}; });
+  EXPECT_TRUE(quest.Restore(R"({"State":2,"Collect_Done":false})"));
+  w.Play_Level();
+  EXPECT_EQ(quest.State, State::Started);
+  EXPECT_TRUE(popup.Active_Self());
+}
+
+// A quest authored inactive is restored before its creation hook, which then appends the
+// linked structure's activation to its start actions: the saved flags stay with the
+// actions they were saved for.
+TEST(Quest, Flags_Restored_Before_The_Creation_Hook_Stay_With_The_Authored_Actions) {
+  Quests_World w;
+  Structure& hut = w.Add_Structure("Hut", {30, 0, 0}, {{e_Item_Type::Wood_Item, 2}});
+  auto& popup = Hidden(w, "Popup");
+  Quest& quest = w.Add_Quest("Build", [&](Quest& q) {
+    q.State = State::Disabled;
+    q.Auto_Start = true;
+    q.Use_Linked_Structure = true;
+    q.Linked_Structure = &hut;
+    q.Start_Actions = {Show(popup, true)};
+  });
+  ASSERT_FALSE(quest.Object().Active_Self());
+  ASSERT_TRUE(quest.Restore(R"({"State":0,"Collect_Done":false,"Enable_Action_Data":[],)"
+                            R"("Start_Action_Data":[{"Triggered":true},{"Triggered":false}],)"
+                            R"("Complete_Action_Data":[]})"));
+  quest.Enable_Quest();
+  EXPECT_EQ(quest.State, State::Started);
+  EXPECT_FALSE(popup.Active_Self()) << "the authored action kept its flag";
+  EXPECT_EQ(hut.State, Structure::e_Structure_State::Active) << "the appended activation runs";
 }
 
 TEST(Quest, Two_Auto_Resume_Quests_With_Requirements_Met_Leave_One_Started) {
@@ -279,10 +365,29 @@ TEST(Quest, Requirement_Judges) {
   EXPECT_FALSE(quest.Requirement_Done(attack));
   for (auto [state, done] : {std::pair{Waterable_Entity::e_Waterable_Entity_State::Dead, false},
                              std::pair{Waterable_Entity::e_Waterable_Entity_State::Sapling, true},
-                             std::pair{Waterable_Entity::e_Waterable_Entity_State::Alive, false}}) {
+                             std::pair{Waterable_Entity::e_Waterable_Entity_State::Alive, true}}) {
     waterable->Set_State(state);
     EXPECT_EQ(quest.Requirement_Done(water), done) << static_cast<int>(state);
   }
+}
+
+// What the player did counts: a plant watered while the quest counted it stays done once
+// grown, and also when it has been harvested again before the player completes.
+TEST(Quest, A_Plant_Watered_While_The_Quest_Counts_Stays_Done_Once_Grown_And_Harvested) {
+  Quests_World w;
+  auto* plant = w.Spawn("Waterable_Tree_Entity", {45, 0, 0}).Get_Component<Waterable_Entity>();
+  plant->Set_State(Waterable_Entity::e_Waterable_Entity_State::Dead);
+  Quest& quest = w.Add_Quest(
+      "Replant", [&](Quest& q) { q.Requirements = {Quests_World::Needs(e_Action_Perform_Type::Water, plant)}; });
+  quest.Start_Quest();
+  EXPECT_FALSE(quest.Requirements_Done());
+  plant->Water_Entity();
+  w.Give(e_Item_Type::Wood_Item, 1);  // any action of the player's has the quest judge
+  Kelvar_Test::Run_For(*w.World, plant->Grow_Countdown + 1);
+  ASSERT_EQ(plant->State, Waterable_Entity::e_Waterable_Entity_State::Alive);
+  plant->Set_State(Waterable_Entity::e_Waterable_Entity_State::Dead);
+  EXPECT_TRUE(quest.Requirements_Done());
+  EXPECT_EQ(quest.State, State::Started) << "waits for the player's complete button";
 }
 
 TEST(Quest, A_Silent_Quest_Starts_Paused_Without_The_Bar_And_Completes_Only_With_Auto_Complete) {

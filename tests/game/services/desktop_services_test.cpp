@@ -238,11 +238,11 @@ TEST(Desktop_Analytics_File, Appends_One_Private_Json_Object_A_Line) {
   Kelvar_Test::Temp_Content data;
   Engine::Log log;
   {
-    Desktop_Analytics analytics(data.Root(), log);
+    Desktop_Analytics analytics(data.Root() / Desktop_Analytics::File_Name, log);
     analytics.Initialise();
     analytics.Progression_Event(e_Progression_Status::Start, "Q_000", "Chop a tree");
   }
-  Desktop_Analytics again(data.Root(), log);
+  Desktop_Analytics again(data.Root() / Desktop_Analytics::File_Name, log);
   again.Ad_Event(e_Ad_Action::Reward_Received, e_Ad_Type::Rewarded_Video, "AdMob", "Axe");
 
   const fs::path file = data.Root() / Desktop_Analytics::File_Name;
@@ -272,7 +272,7 @@ TEST(Desktop_Analytics_File, Holds_The_Event_And_Nothing_About_The_Player_s_Mach
   Engine::Log log;
   const mode_t old_mask = umask(0);  // so that only the modes the game asks for count
   {
-    Desktop_Analytics analytics(folder, log);
+    Desktop_Analytics analytics(folder / Desktop_Analytics::File_Name, log);
     analytics.Progression_Event(e_Progression_Status::Complete, "Q_001", "Build a raft");
   }
   umask(old_mask);
@@ -304,7 +304,7 @@ TEST(Desktop_Analytics_File, An_Unwritable_Folder_Is_Logged_Once) {
   Kelvar_Test::Temp_Content data;
   data.Write("blocker", "a file where the folder should be");
   Engine::Log log;
-  Desktop_Analytics analytics(data.Root() / "blocker", log);
+  Desktop_Analytics analytics(data.Root() / "blocker" / Desktop_Analytics::File_Name, log);
   analytics.Initialise();
   analytics.Initialise();
   EXPECT_EQ(log.Lines().size(), 1u);

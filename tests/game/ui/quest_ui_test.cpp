@@ -75,7 +75,7 @@ TEST(Quest_Info_Bar, The_Water_Check_Mark_Follows_The_Quests_Own_Judge) {
   ASSERT_EQ(w.Bar->Req_Icons().size(), 1u);
   const Quest_Req_Icon& icon = *w.Bar->Req_Icons()[0];
   for (auto [state, checked] : {std::pair{Plant_State::Dead, false}, std::pair{Plant_State::Sapling, true},
-                                std::pair{Plant_State::Alive, false}}) {
+                                std::pair{Plant_State::Alive, true}}) {
     plant->Set_State(state);
     w.World->Step_Frame(Frame);
     EXPECT_EQ(Checked(icon), checked) << static_cast<int>(state);
