@@ -1,5 +1,6 @@
 #include "app/autoplay/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +59,9 @@ constexpr double Longest_Hold = 8;          // a held button is let go and press
 constexpr float Item_Reach = 0.25f;         // walk onto a lying item; stop this near anything else
 constexpr float Target_Reach = 1.0f;
 constexpr float Plan_Margin = 20;
+// The arrow turns to a target nearer than the one followed; the bot follows it only when
+// it is this much nearer, so that between two targets about as far it keeps to one.
+constexpr float Arrow_Switch_Metres = 1.5f;
 constexpr int Water_To_Set_Out = 3;  // water held before walking to a plant to water          // metres of ground
                                      // mapped round the walker and the goal
 
@@ -79,10 +83,27 @@ std::string Seconds_Text(double seconds) {
 Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options)
     : World_(world), Options_(options), Sample_Every_(First_Sample_Every) {}
 
-Engine::Component* Autoplay_Bot::Target() const {
+void Autoplay_Bot::Follow_Arrow() {
   Engine::Scene_Object* player = Player();
   const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
-  Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  Engine::Component* closest = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  Engine::Component* held = Arrow_Target_.Get();
+  const bool still_shown = closest && held && held->Object().Active_In_Hierarchy() &&
+                           std::any_of(arrow->Target_List().begin(), arrow->Target_List().end(),
+                                       [held](const Engine::Ref<Engine::Component>& t) { return t.Get() == held; });
+  if (!still_shown) {
+    Arrow_Target_ = closest;
+    return;
+  }
+  const Vector2 from = Flat(player->Transform().Position());
+  auto distance = [&](const Engine::Component* c) {
+    return (Flat(c->Object().Transform().Position()) - from).Magnitude();
+  };
+  if (distance(closest) < distance(held) - Arrow_Switch_Metres) Arrow_Target_ = closest;
+}
+
+Engine::Component* Autoplay_Bot::Target() const {
+  Engine::Component* target = Arrow_Target_.Get();
   // With no arrow to follow, a player picks up what lies about (a found piece may be what
   // the quest waits for).
   if (!target) return Nearest_Lying_Item();
@@ -144,6 +165,11 @@ Engine::Component* Autoplay_Bot::Nearest_Source(Item_Kind kind) const {
 
 Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const Item_Kind made = Item::Get_Item_Type(station.Out_Item_Type);
+  if (Still_Wanted(made) <= 0) return nullptr;
+  // The worker's food, when it has none: without it not even the stack is worked.
+  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
+    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
+      if (Engine::Component* source = Source_Of(food, &station)) return source;
   const Craft_Station_Inlet* inlet = station.Inlet();
   const int per_batch = std::max(station.In_Count, 1);
   const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
@@ -156,10 +182,6 @@ Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const bool fetching = Target_.Get() && Target_.Get() != &station;
   if (Held(taken) < (fetching ? batches * per_batch : per_batch))
     if (Engine::Component* source = Source_Of(taken, &station)) return source;
-  // The worker's food, when it has none.
-  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
-    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
-      if (Engine::Component* source = Source_Of(food, &station)) return source;
   return nullptr;
 }
 
@@ -217,6 +239,7 @@ bool Autoplay_Bot::Before_Frame() {
   ++Frames_;
   // The first frame restores the saved game: what stands after it was done before this run.
   if (Frames_ >= 2) Follow_Quests();
+  Follow_Arrow();
   ::Game_Control* control = Kelvar::Game_Control.Get();
   const bool playing = control && control->Playing;
   if (playing) Sample_Counts();

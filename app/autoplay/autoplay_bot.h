@@ -5,7 +5,8 @@
 // on buttons where they are on the screen. It walks to the arrow's target (or, where the
 // arrow falls short, to what a player would fetch) round the static colliders on a
 // coarse grid, gets itself unstuck, presses what the screen offers (screen_offers.h)
-// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random number, so a seed plays the same each run.
+// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random
+// number, so a seed plays the same each run.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,9 @@ class Autoplay_Bot {
   enum class e_Pointer { Free, Joystick, Pressing };
 
   void Follow_Quests();
+  // Takes the target arrow's nearest target, or keeps the one followed while the arrow
+  // still shows it and the nearest is not much nearer (Arrow_Target_).
+  void Follow_Arrow();
   void Sample_Counts();
   Count_Sample Counts_Now() const;
   // Presses, holds or lets go of what the screen offers; true while the pointer is busy.
@@ -59,7 +63,7 @@ class Autoplay_Bot {
   void Plan(Engine::Vector2 from, Engine::Vector2 goal, float reach);
   void Watch_For_Stuck(Engine::Vector2 position, bool pushing);
   Engine::Scene_Object* Player() const;
-  // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
+  // Where to go: the arrow's target followed, or the plant that the quest bar asks to water.
   Engine::Component* Target() const;
   // The nearest living thing that drops items of `kind`, or none.
   Engine::Component* Nearest_Source(Item_Kind kind) const;
@@ -102,6 +106,7 @@ class Autoplay_Bot {
   double Press_Since_ = 0;
 
   // The walk.
+  Engine::Ref<Engine::Component> Arrow_Target_;  // what the arrow showed, followed
   Walk_Map Map_;
   std::vector<Engine::Vector2> Path_;
   size_t Path_Index_ = 0;
