@@ -148,6 +148,7 @@ constexpr Walk_Case Walls[] = {
     {"Craft_Stations/Sawmill", {0, -1}},  // from the island's middle, down the screen
     {"Craft_Stations/Sawmill", {1, 0}},   // from the logs' side
     {"World_Interactables/Trader", {1, 0}},
+    {"World_Interactables/Hut", {0, -1}},  // once built
 };
 
 // The solid box of a building, shown as built.
@@ -164,6 +165,8 @@ TEST_F(Buildings, The_Character_Walking_At_One_Is_Stopped_At_Its_Wall) {
   for (const Walk_Case& c : Walls) {
     Engine::Scene_Object* building = Root->Find(c.Path);
     ASSERT_NE(building, nullptr) << c.Path;
+    if (auto* structure = building->Get_Component<Structure>())
+      structure->Set_Save_Data(R"({"Active":true,"State":2})");
     // Where the building's model stands: the character walks at its middle.
     const Engine::Mesh_Renderer* model = building->Get_Component_In_Children<Engine::Mesh_Renderer>();
     ASSERT_NE(model, nullptr) << c.Path;
