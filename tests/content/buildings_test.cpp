@@ -181,11 +181,12 @@ TEST_F(Buildings, The_Character_Walking_At_One_Is_Stopped_At_Its_Wall) {
       closest = std::min(closest, std::hypot(at.x - middle.x, at.z - middle.z));
     }
     Kelvar::Player_Control->On_Joystick({0, 0});
+    EXPECT_GT(closest, 1) << c.Path << ": the character walked through its middle";
     const Engine::Box_Collider* wall = Solid_Box(*building, Body.Layer, *W.World);
     ASSERT_NE(wall, nullptr) << c.Path << " has no wall";
     const Vector3 at = Player->Transform().Position();
     EXPECT_FALSE(Body_Meets(*wall, {at.x, at.z}, Body.Radius * 0.5f))
-        << c.Path << ": the character walked " << closest << " m from its middle, into it";
+        << c.Path << ": the character stands in its wall, " << closest << " m from its middle";
   }
 }
 
