@@ -14,9 +14,12 @@
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "app/log_file.h"
+#include "app/stop_signals.h"
 #include "app/window/windowed_game.h"
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/run_lock.h"
 #include "game/quests/content_check.h"
 
 const char* const Usage_Text = R"(Usage: kelvar [options]
@@ -63,10 +66,13 @@ Options:
                         of wall-clock time (e.g. 0.005), on top of the game's own saves,
                         to try what a kill at any moment leaves in the store
   --print-store         print the saved store as one JSON object and exit
-  --check-content       load every scene and template of the content folder and print
-                        what an author must mend (refused files, broken references,
-                        the game actions' and quests' authoring lines, identifiers
-                        shared by saveables); exits 1 when an error is found
+  --check-content       judge the content folder as the launch does (settings, the
+                        main scene, its level scenes), load every other scene and
+                        template, and print what an author must mend (refused files,
+                        numbers out of range, missing or broken meshes, animators,
+                        sounds and icons, broken references, the game actions' and
+                        quests' authoring lines, identifiers shared by saveables);
+                        exits 1 when an error is found, as the launch refuses to start
   --ads MODE            advertisements: demo (the desktop sponsor cards, interstitial
                         ones included), or the outcome of every one: success, fail or
                         unavailable (default: in the window the sponsor cards, with
@@ -83,10 +89,17 @@ Options:
 
 In the window: drag with the mouse or a finger to walk (WASD, the arrow keys and a
 gamepad's left stick steer too), F11 toggles fullscreen, and closing the window saves
-the game. The game also saves itself every 20 seconds.
+the game. The game also saves itself every 20 seconds. The window's log goes to
+$XDG_STATE_HOME/kelvar/kelvar.log (else ~/.local/state/kelvar/kelvar.log), the run
+before kept as kelvar.log.1.
+
+One run at a time plays a save: a second run on the same data folder says that the
+save is in use and exits 1. A save written by a newer version of the game is never
+saved over: that run's progress is not saved.
 
 Exit status: 0 when the run ended well, 1 when it could not start (no display, no
-OpenGL 3.3, no save store) or a save failed, 2 for a usage error.
+OpenGL 3.3, no save store, the save in use by another run) or a save failed, 2 for a
+usage error, 128 + the signal's number when SIGTERM or SIGINT stopped a headless run.
 )";
 
 namespace {
@@ -129,7 +142,7 @@ int Print_Store(const Command_Line& p) {
   }
   // A command that prints changes nothing: a broken store is reported, not set aside.
   std::string problem;
-  auto store = Engine::Key_Value_Store::Open_For_Reading(file, problem);
+  auto store = Engine::Key_Value_Store::Open_For_Reading(file, problem, Engine::Run_Lock::Is_Held(dir));
   if (!store) {
     std::cerr << "kelvar: " << problem << "\n";
     return 1;
@@ -153,6 +166,25 @@ int Print_Content_Check(const Command_Line& p) {
   std::cout << content.string() << ": " << report.Files_Checked << " files, " << report.Errors.size() << " errors, "
             << report.Warnings.size() << " warnings\n";
   return report.Errors.empty() ? 0 : 1;
+}
+
+// The windowed game's log file, with what was logged before it opened; null (and one
+// line on standard error) when it cannot be written. Warnings and errors also go to
+// standard error.
+std::unique_ptr<Log_File> Open_Window_Log(Engine::Log& log) {
+  const std::filesystem::path state = Engine::Default_State_Directory();
+  std::string problem = "no state directory: set XDG_STATE_HOME or HOME";
+  std::unique_ptr<Log_File> file = state.empty() ? nullptr : Log_File::Open(state / Log_File::Name, problem);
+  if (!file) {
+    std::cerr << "kelvar: the log is not kept: " << problem << "\n";
+    return nullptr;
+  }
+  for (const Engine::Log_Line& line : log.Lines()) file->Write(Engine::Log::Format(line));
+  log.Set_Sink([file = file.get()](const Engine::Log_Line& line) {
+    file->Write(Engine::Log::Format(line));
+    if (line.Level >= Engine::e_Log_Level::Warning) std::fputs((Engine::Log::Format(line) + "\n").c_str(), stderr);
+  });
+  return file;
 }
 
 // What every headless run takes from the command line, with its mode's default game time.
@@ -276,6 +308,10 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
 int Run_Command_Line(const Command_Line& p) {
   if (p.Print_Store) return Print_Store(p);
   if (p.Check_Content) return Print_Content_Check(p);
+  // A headless run takes SIGTERM and SIGINT from its first instant: a stop while the
+  // game starts still ends with the log complete and 128 + the signal.
+  std::optional<Stop_Signals> stop;
+  if (p.Headless) stop.emplace();
 
   std::vector<Input_Event> input;
   if (!p.Input_File.empty()) {
@@ -305,6 +341,7 @@ int Run_Command_Line(const Command_Line& p) {
   options.Level_Index = p.Level;
   // Headless runs need an outcome without a person to watch the card.
   options.Ads_Mode = !p.Ads.empty() ? p.Ads : (p.Headless ? "success" : "");
+  std::unique_ptr<Log_File> log_file;  // the window's; outlives the session, which logs to it
   Game_Session session(options);
   // Line by line, so that a run killed outright still leaves every line it logged.
   if (p.Headless) std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -320,6 +357,8 @@ int Run_Command_Line(const Command_Line& p) {
     std::cerr << "kelvar: " << error << "\n";
     return 1;
   }
+  // Opened once the run holds its save: a second run, refused, leaves this one's log be.
+  if (!p.Headless) log_file = Open_Window_Log(session.World().Log());
   if (p.Autoplay) return Run_Autoplay(session, p);
   if (p.Headless) {
     Headless_Options run = Headless_Run_Options(p, 10);

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/services/sdl_rumble_haptics.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/engine_classes.h"
 #include "engine/frame/runtime.h"
@@ -10,11 +11,6 @@
 #include "game/game_classes.h"
 #include "game/services/install_services.h"
 #include "game/shell/game_host.h"
-
-namespace {
-// The scene that holds every long-lived component of the game.
-constexpr const char* Main_Scene = "Main";
-}  // namespace
 
 Game_Session::Game_Session(Session_Options options)
     : Options_(std::move(options)), World_(std::make_unique<Engine::Runtime>(Options_.Content_Dir, Options_.Seed)) {}
@@ -30,6 +26,11 @@ bool Game_Session::Start(std::string& error) {
   }
   Options_.Data_Dir = data_dir;
   std::string problem;
+  Lock_ = Engine::Run_Lock::Acquire(data_dir, problem);
+  if (!Lock_) {
+    error = "The save cannot be used: " + problem;
+    return false;
+  }
   auto store = Engine::Key_Value_Store::Open(Engine::Store_File(data_dir), problem);
   if (!store) {
     error = "The save store cannot be opened: " + problem;
@@ -40,14 +41,23 @@ bool Game_Session::Start(std::string& error) {
 
   Engine::Register_Engine_Classes(world.Classes());
   Register_Game_Classes(world.Classes());
-  world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
+  // A player's window plays sound, from clips rendered once and then kept in the user's
+  // cache; a headless run hears nothing, so it renders nothing.
+  if (Options_.Windowed) {
+    const std::filesystem::path cache = Engine::Default_Cache_Directory();
+    world.Set_Service(std::make_unique<Engine::Audio_Clip_Library>(
+        world.Content_Root() / "sounds", world.Log(),
+        cache.empty() ? std::nullopt : std::optional<std::filesystem::path>(cache / "sounds")));
+    world.Set_Service(std::make_unique<Engine::Audio_Mixer>());
+  }
   Services_Setup services{Options_.Ads_Mode, Options_.Sample, Options_.Windowed, data_dir, nullptr};
   // Only a player's window has game controllers to rumble.
   if (Options_.Windowed) services.Make_Haptics = [] { return std::make_unique<Sdl_Rumble_Haptics>(); };
-  Install_Services(world, services);
+  error = Install_Services(world, services);
+  if (!error.empty()) return false;
   Set_Screen_Size(Options_.Screen_Size);
 
-  if (!world.Load_Scene(Main_Scene, error) || !Game_Host::Check_Level_Scenes(world, error)) return false;
+  if (!Game_Host::Load_Game(world, error)) return false;
   if (Options_.Level_Index) Game_Host::Start_At_Level(*Options_.Level_Index);
   return true;
 }
@@ -55,6 +65,8 @@ bool Game_Session::Start(std::string& error) {
 void Game_Session::Step(float delta_seconds) { World_->Step_Frame(delta_seconds); }
 
 bool Game_Session::Save_Now() { return Game_Host::Save_Now(); }
+
+std::string Game_Session::Take_Save_Notice() { return Game_Host::Take_Save_Notice(); }
 
 void Game_Session::Set_Screen_Size(Engine::Vector2 pixels) {
   Options_.Screen_Size = pixels;

@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/frame/runtime.h"
+#include "engine/store/run_lock.h"
 
 struct Session_Options {
   std::filesystem::path Content_Dir;        // folder with scenes/ and templates/
@@ -27,8 +28,10 @@ class Game_Session {
   explicit Game_Session(Session_Options options);
   ~Game_Session();
 
-  // Opens the store, builds the world, loads the main scene and checks that every level
-  // scene can be read. On failure returns false with a message for the player in `error`.
+  // Takes the data folder's run lock (one run per save), opens the store, builds the
+  // world, reads settings.json, loads the main scene and checks every level scene
+  // (Game_Host::Load_Game): content that the content check refuses is refused here the
+  // same way. On failure returns false with a message for the player in `error`.
   bool Start(std::string& error);
   // Runs one frame of `delta_seconds` of game time.
   void Step(float delta_seconds);
@@ -36,6 +39,8 @@ class Game_Session {
   // loss, a stop signal); nothing before the first frame, which restores the saved game.
   // Returns false when the save failed (the log says why).
   bool Save_Now();
+  // What the player should be told about saving, once; "" otherwise (Game_Host).
+  std::string Take_Save_Notice();
   // Tells the UI the window's size in pixels.
   void Set_Screen_Size(Engine::Vector2 pixels);
 
@@ -44,5 +49,6 @@ class Game_Session {
 
  private:
   Session_Options Options_;
+  std::optional<Engine::Run_Lock> Lock_;  // before World_: let go only once the store has closed
   std::unique_ptr<Engine::Runtime> World_;
 };

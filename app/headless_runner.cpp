@@ -66,7 +66,6 @@ class Wall_Clock_Autosave {
 }  // namespace
 
 int Run_Headless(Game_Session& session, const Headless_Options& options) {
-  Stop_Signals stop;
   Input_Player input(options.Input);
   Run_Report report;
   Wall_Clock_Autosave autosave(options.Autosave_Every);
@@ -93,8 +92,9 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     }
   }
   const int signal = Stop_Signals::Received();
-  // Leaving on a signal loses nothing: the game is saved and every log line written.
-  if (signal) session.World().Log().Info("Stopped by signal " + std::to_string(signal) + "; saving.");
+  // Leaving on a signal loses nothing: the game is saved (once restored: before, the
+  // save would write the authored world over the stored one) and every log line written.
+  if (signal) session.World().Log().Info("Stopped by signal " + std::to_string(signal) + ".");
   const bool saved = (!signal && !options.Save_On_Exit) || session.Save_Now();
   std::fflush(stdout);
   const double game = session.World().Time();

@@ -23,10 +23,12 @@ struct Headless_Options {
   // Development: also write the whole game whenever this many seconds of wall-clock
   // time have passed since the last such save; unset: only the game's own saves.
   std::optional<double> Autosave_Every;
-  std::string Frame_Times_File;    // where to write every frame's wall-clock time; "" for nowhere
+  std::string Frame_Times_File;  // where to write every frame's wall-clock time; "" for nowhere
 };
 
-// Runs a started session; returns the exit code. Runs of more than a minute of game
+// Runs a started session; returns the exit code. A stop signal (Stop_Signals, which the
+// caller installs before the session starts) ends the run between frames, or before the
+// first when it came during the start. Runs of more than a minute of game
 // time print their progress every few seconds of wall time, and every run ends with a
 // one-line summary (both on standard error, apart from the game's log), with the frame
 // times' summary when they are written.

@@ -13,9 +13,15 @@ Stop_Signals::Stop_Signals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, &Previous_Term_);
   sigaction(SIGINT, &action, &Previous_Int_);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGINT);
+  sigprocmask(SIG_UNBLOCK, &stop, &Previous_Mask_);
 }
 
 Stop_Signals::~Stop_Signals() {
+  sigprocmask(SIG_SETMASK, &Previous_Mask_, nullptr);
   sigaction(SIGTERM, &Previous_Term_, nullptr);
   sigaction(SIGINT, &Previous_Int_, nullptr);
 }

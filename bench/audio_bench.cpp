@@ -1,14 +1,18 @@
 // Cost of the audio: one device buffer (512 frames) mixed from 32 voices, with the heap
 // allocations made during Mix counted (there must be none on the audio thread); the
 // rendering of every sound recipe of the game; and the whole preparation the game does
-// once while loading (reading the folder of recipes and rendering them, loops included).
+// once while loading (reading the folder of recipes and rendering them, loops included),
+// without a cache of rendered clips and with a warm one.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "bench/allocation_counter.h"
@@ -86,14 +90,24 @@ void Audio_Render_All_Recipes(benchmark::State& state) {
 }
 BENCHMARK(Audio_Render_All_Recipes)->Unit(benchmark::kMillisecond);
 
-void Audio_Prepare_Game_Sounds(benchmark::State& state) {
+// The game's launch with no cache (every clip rendered) and with a warm one (every clip
+// read from the cache folder, filled before the timing starts).
+void Audio_Prepare_Game_Sounds(benchmark::State& state, bool warm_cache) {
+  std::optional<std::filesystem::path> cache;
+  if (warm_cache) {
+    cache = std::filesystem::temp_directory_path() / ("kelvar_bench_sounds_" + std::to_string(getpid()));
+    Engine::Log log;
+    Engine::Audio_Clip_Library(Sound_Folder(), log, cache).Prepare_All();
+  }
   for (auto _ : state) {
     Engine::Log log;
-    Engine::Audio_Clip_Library library(Sound_Folder(), log);
+    Engine::Audio_Clip_Library library(Sound_Folder(), log, cache);
     library.Prepare_All();
     benchmark::DoNotOptimize(library.Get("Music"));
   }
+  if (cache) std::filesystem::remove_all(*cache);
 }
-BENCHMARK(Audio_Prepare_Game_Sounds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Audio_Prepare_Game_Sounds, synthesised, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Audio_Prepare_Game_Sounds, warm_cache, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

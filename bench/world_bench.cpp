@@ -4,8 +4,10 @@
 // Measure Release builds only.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "bench/allocation_counter.h"
@@ -107,21 +109,29 @@ void BM_Moving_Objects_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Moving_Objects_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Destroying every child of one parent, in child order, in one frame.
-void BM_Destroy_Siblings(benchmark::State& state) {
+// Destroying every child of one parent in one frame, in child order or in a shuffled
+// order (a fixed seed): both grow linearly with the number of children.
+void Destroy_Siblings(benchmark::State& state, bool shuffled) {
   std::unique_ptr<Engine::Runtime> world;
+  std::mt19937 random(7);
+  std::vector<Engine::Scene_Object*> order;
   for (auto _ : state) {
     state.PauseTiming();
     world = std::make_unique<Engine::Runtime>();
     auto& parent = world->Create_Object("Parent");
-    for (int i = 0; i < state.range(0); ++i) world->Create_Object("Child", &parent);
+    order.clear();
+    for (int i = 0; i < state.range(0); ++i) order.push_back(&world->Create_Object("Child", &parent));
+    if (shuffled) std::shuffle(order.begin(), order.end(), random);
     state.ResumeTiming();
-    for (size_t i = 0; i < parent.Child_Count(); ++i) world->Destroy(*parent.Child(i));
+    for (Engine::Scene_Object* child : order) world->Destroy(*child);
     world->Step_Frame(1 / 60.f);
   }
   state.counters["siblings"] = static_cast<double>(state.range(0));
 }
+void BM_Destroy_Siblings(benchmark::State& state) { Destroy_Siblings(state, false); }
+void BM_Destroy_Siblings_Shuffled(benchmark::State& state) { Destroy_Siblings(state, true); }
 BENCHMARK(BM_Destroy_Siblings)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Destroy_Siblings_Shuffled)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Unloading a scene of N roots.
 void BM_Unload_Scene(benchmark::State& state) {

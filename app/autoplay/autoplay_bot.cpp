@@ -175,12 +175,12 @@ Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
   const int batches =
       (Still_Wanted(made) - coming + std::max(station.Out_Count, 1) - 1) / std::max(station.Out_Count, 1);
-  if (batches <= 0) return nullptr;  // its stack will do: wait for it there
-  // The inlet's kind: fetched until there is enough for every batch still wanted, or
-  // nothing more to fetch; a single batch's worth sends the bot back.
+  // The inlet's kind, while its stack will not do: fetched until there is enough for
+  // every batch still wanted, or nothing more to fetch; a single batch's worth sends the
+  // bot back.
   const Item_Kind taken = Item::Get_Item_Type(station.In_Item_Type);
   const bool fetching = Target_.Get() && Target_.Get() != &station;
-  if (Held(taken) < (fetching ? batches * per_batch : per_batch))
+  if (batches > 0 && Held(taken) < (fetching ? batches * per_batch : per_batch))
     if (Engine::Component* source = Source_Of(taken, &station)) return source;
   return nullptr;
 }

@@ -142,15 +142,19 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
           Works_On_Target(tool->Tool.Get(), policy.Target))
         offers.Tap(tool->Button.Get(), rewarded ? "rewarded tool" : "tool");
 
+  ::Item_Box_Popup* item_box = screen->Item_Box_Popup.Get();
+  ::Powerup_Box_Popup* powerup_box = screen->Powerup_Box_Popup.Get();
   if (policy.Rewarded_Ads) {
-    if (::Item_Box_Popup* box = screen->Item_Box_Popup.Get(); Showing(box)) offers.Tap(box->Button.Get(), "item box");
-    if (::Powerup_Box_Popup* box = screen->Powerup_Box_Popup.Get(); Showing(box))
-      offers.Tap(box->Button.Get(), "power-up box");
+    if (Showing(item_box)) offers.Tap(item_box->Button.Get(), "rewarded item box");
+    if (Showing(powerup_box)) offers.Tap(powerup_box->Button.Get(), "rewarded power-up box");
     std::vector<Powerup_Button*> powerups;
     screen->Object().Get_Components_In_Children(powerups);
     for (Powerup_Button* powerup : powerups)
       if (Showing(powerup->RV_Image.Get())) offers.Tap(powerup->Button.Get(), "rewarded power-up");
   }
+  // A box that opens for free is opened, after the advertisement when that pays more.
+  if (Showing(item_box)) offers.Tap(item_box->Free_Button.Get(), "open the item box");
+  if (Showing(powerup_box)) offers.Tap(powerup_box->Free_Button.Get(), "open the power-up box");
 
   if (::Craft_Station_Inlet_Popup* inlet = screen->Craft_Station_Inlet_Popup.Get();
       Showing(inlet) && Unit_Of_Target(inlet->Shown_Inlet(), policy.Target) && Worth_Feeding(*inlet->Shown_Inlet()))

@@ -1,7 +1,7 @@
 // What the screen offers a finger now: the buttons the bot would press, each with a point
 // where a press lands on it (nothing covers it there), in the order a player deals with
-// them: the level's end, announcements, the quest popup, tools, rewarded offers, then
-// the buttons held to feed a station or sell to a merchant.
+// them: the level's end, announcements, the quest popup, tools, rewarded offers, boxes
+// that open for free, then the buttons held to feed a station or sell to a merchant.
 #pragma once
 
 #include <string>

@@ -18,6 +18,7 @@
 #include "app/window/pointer_input.h"
 #include "app/window/x11_window.h"
 #include "engine/audio/audio_mixer.h"
+#include "game/services/notice_card.h"
 
 namespace {
 
@@ -142,22 +143,42 @@ class Window {
 
 }  // namespace
 
+namespace {
+
+// The value of the environment variable `name`, "" when it is unset or empty.
+std::string Environment(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value ? value : "";
+}
+
+// Why no window could be had on the displays that the environment names.
+std::string Display_Problem(const std::string& x11, const std::string& wayland) {
+  if (x11.empty() && wayland.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (x11.empty() || wayland.empty()) return "the display '" + (x11.empty() ? wayland : x11) + "' could not be opened";
+  return "neither the display '" + x11 + "' nor the display '" + wayland + "' could be opened";
+}
+
+}  // namespace
+
 bool Display_Available(std::string& problem) {
   const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  const bool desktop = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-  // Without a desktop's display only a console one (KMS) can show the game; trying the
+  const std::string x11 = Environment("DISPLAY"), wayland = Environment("WAYLAND_DISPLAY");
+  const bool desktop = !x11.empty() || !wayland.empty();
+  // The driver of the display named, or without one the console's (KMS): trying the
   // others would only add their complaints to the one line below.
+  if (!chosen && x11.empty() != wayland.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11.empty() ? "wayland" : "x11");
   if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
-  const std::string unset = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  const std::string no_display = "no display to open a window on (";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const std::string why = desktop ? std::string(SDL_GetError()) : unset;
-    problem = "no display to open a window on (" + why + ")" + Headless_Hint;
+    problem = no_display + (desktop ? Display_Problem(x11, wayland) + ": " + SDL_GetError() : Display_Problem("", "")) +
+              ")" + Headless_Hint;
     return false;
   }
-  // An explicit SDL_VIDEODRIVER is the user's choice, an invisible one included.
+  // An explicit SDL_VIDEODRIVER is the user's choice, an invisible one included; SDL
+  // falls back to one when the displays named do not answer.
   const bool visible = chosen || !Is_Invisible_Driver(SDL_GetCurrentVideoDriver());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!visible) problem = "no display to open a window on (" + unset + ")" + Headless_Hint;
+  if (!visible) problem = no_display + Display_Problem(x11, wayland) + ")" + Headless_Hint;
   return visible;
 }
 
@@ -226,6 +247,8 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
     // Scripted events land in the input stage of the frame whose time reaches them.
     script.Deliver_Until(world.Time() + dt, world);
     session.Step(dt);
+    // Told once, over the game, as soon as the restore knows it.
+    if (std::string notice = session.Take_Save_Notice(); !notice.empty()) Notice_Card::Show(world, notice);
     Engine::Vector2 drawable = window.Drawable_Size();
     if (drawable.x >= 1 && drawable.y >= 1) renderer->Render(world, drawable);
 

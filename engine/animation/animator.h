@@ -31,7 +31,9 @@ namespace Engine {
 class Animator : public Component {
  public:
   // Authored field: "Controller", the name of a file of content/animators/.
-  static void Describe(Class_Builder<Animator>& c) { c.Field("Controller", &Animator::Controller_Name_); }
+  static void Describe(Class_Builder<Animator>& c) {
+    c.Field("Controller", &Animator::Controller_Name_, Names_File_In("animators"));
+  }
 
   // Reads the authored controller.
   void On_Create() override;

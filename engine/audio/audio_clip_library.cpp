@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synthesiser.h"
 #include "engine/core/log.h"
@@ -9,8 +10,17 @@
 #include "engine/scene/scene_loader.h"
 
 namespace Engine {
-Audio_Clip_Library::Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log)
-    : Folder_(std::move(sounds_folder)), Log_(log) {}
+Audio_Clip_Library::Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log,
+                                       std::optional<std::filesystem::path> cache_folder)
+    : Folder_(std::move(sounds_folder)),
+      Log_(log),
+      Cache_(cache_folder ? std::make_unique<Audio_Clip_Cache>(std::move(*cache_folder)) : nullptr) {}
+
+Audio_Clip_Library::~Audio_Clip_Library() = default;
+
+std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Render(const Sound_Recipe& recipe) {
+  return std::make_shared<const Audio_Clip>(Cache_ ? Cache_->Clip_Of(recipe) : Synthesise(recipe));
+}
 
 std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name) {
   if (name.empty()) return nullptr;
@@ -26,7 +36,7 @@ std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name)
                Folder_.string());
   } else {
     Sound_Recipe_Result read = Read_Sound_Recipe_File(Folder_ / (std::string(name) + ".json"));
-    if (read.Recipe) clip = std::make_shared<const Audio_Clip>(Synthesise(*read.Recipe));
+    if (read.Recipe) clip = Render(*read.Recipe);
     else Log_.Error("Sound \"" + std::string(name) + "\" cannot be played: " + read.Error);
   }
   Clips_.emplace(std::string(name), clip);
@@ -42,7 +52,7 @@ void Audio_Clip_Library::Prepare_All() {
       continue;
     }
     auto& clip = Clips_[read.Recipe->Name];
-    if (!clip) clip = std::make_shared<const Audio_Clip>(Synthesise(*read.Recipe));
+    if (!clip) clip = Render(*read.Recipe);
   }
 }
 

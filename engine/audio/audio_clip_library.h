@@ -2,10 +2,13 @@
 // content/sounds/<Name>.json through the synthesiser, and then shared by every voice that plays
 // it. The game prepares every recipe up front, behind its loading screen (Prepare_All), so that
 // no frame of play reads a file or synthesises; until then a clip is rendered on first request.
+// Given a cache folder, the library reads rendered clips from there and renders only those
+// missing (Audio_Clip_Cache).
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,15 +17,20 @@
 
 namespace Engine {
 
+class Audio_Clip_Cache;
 class Log;
 class World;
+struct Sound_Recipe;
 
 // Clips rendered from the recipes of one folder, cached by name.
 class Audio_Clip_Library {
  public:
   // Serves the recipes of `sounds_folder`; problems are written to `log`, which must
-  // outlive the library (the world's log does).
-  Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log);
+  // outlive the library (the world's log does). With a `cache_folder`, rendered clips are
+  // kept there between runs.
+  Audio_Clip_Library(std::filesystem::path sounds_folder, Engine::Log& log,
+                     std::optional<std::filesystem::path> cache_folder = std::nullopt);
+  ~Audio_Clip_Library();
 
   // The clip of the sound `name`, or null when there is no readable recipe of that name
   // (logged once per name). An empty name is no sound and is not logged. Once everything is
@@ -42,8 +50,12 @@ class Audio_Clip_Library {
   static Audio_Clip_Library& Of(World& world);
 
  private:
+  // The clip of a recipe that was read well: from the cache when there is one.
+  std::shared_ptr<const Audio_Clip> Render(const Sound_Recipe& recipe);
+
   std::filesystem::path Folder_;
   Engine::Log& Log_;
+  std::unique_ptr<Audio_Clip_Cache> Cache_;  // null: every clip is synthesised
   // Null entries are names already found missing or refused.
   std::unordered_map<std::string, std::shared_ptr<const Audio_Clip>> Clips_;
   bool Prepared_ = false;

@@ -14,7 +14,7 @@ Audio_Point To_Point(Vector3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 void Audio_Source::Describe(Class_Builder<Audio_Source>& c) {
-  c.Field("Clip", &Audio_Source::Clip)
+  c.Field("Clip", &Audio_Source::Clip, Names_File_In("sounds"))
       .Field("Pitch", &Audio_Source::Pitch)
       .Field("Volume", &Audio_Source::Volume)
       .Field("Loop", &Audio_Source::Loop)
@@ -44,13 +44,16 @@ void Audio_Source::On_Disable() {
 void Audio_Source::On_Destroy() { Stop(); }
 
 void Audio_Source::Play() {
-  if (Audio_Mixer* mixer = Mixer()) mixer->Stop(Own_Voice_);
+  Audio_Mixer* mixer = Mixer();
+  if (!mixer) return;  // nothing hears it, so nothing is rendered
+  mixer->Stop(Own_Voice_);
   Own_Voice_ = No_Voice;
   if (!Clip_Data_ || Clip_Data_->Name != Clip) Clip_Data_ = Audio_Clip_Library::Of(World()).Get(Clip);
   Own_Voice_ = Start_Voice(Clip_Data_, Loop);
 }
 
 void Audio_Source::Play_One_Shot(const std::string& clip) {
+  if (!Mixer()) return;
   Forget_Finished_Voices();
   Voice_Id voice = Start_Voice(Audio_Clip_Library::Of(World()).Get(clip), false);
   if (voice != No_Voice) One_Shot_Voices_.push_back(voice);

@@ -62,6 +62,13 @@ class Class_Builder {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member));
     return *this;
   }
+  // A field that holds only what `rule` allows (fields.h).
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T> && Rule_Target<V>::value
+  Class_Builder& Field(const char* name, V Owner::*member, Field_Rule rule) {
+    Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member, rule));
+    return *this;
+  }
   // An operation taking nothing that authored callbacks may name.
   template <auto Method>
   Class_Builder& Operation(const char* name) {

@@ -1,6 +1,7 @@
 #include "engine/core/fields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/class_registry.h"
@@ -13,6 +14,31 @@ std::string Type_Name_For_Messages(const std::type_info& type, const Read_Contex
     if (const Class_Info* info = classes->Find(type)) return info->Name;
   if (type == typeid(Scene_Object)) return "object";
   return std::string("component of the required class (") + type.name() + ")";
+}
+
+namespace {
+// A number as an author would write it: 20, 0.5, 1e+09.
+std::string Number_Text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+}  // namespace
+
+void Field_Rule::Check(double value, Read_Context& context) const {
+  const bool low = Min_Excluded ? !(value > Min) : !(value >= Min);
+  if (!low && !(value > Max)) return;
+  std::string allowed;
+  if (Max == std::numeric_limits<double>::infinity())
+    allowed = (Min_Excluded ? "above " : "at least ") + Number_Text(Min);
+  else if (Min == -std::numeric_limits<double>::infinity()) allowed = "at most " + Number_Text(Max);
+  else allowed = "from " + Number_Text(Min) + " to " + Number_Text(Max);
+  context.Error("must be " + allowed + ", not " + Number_Text(value));
+}
+
+void Field_Rule::Check(const std::string& value, Read_Context& context) const {
+  if (Not_Empty && value.empty()) context.Error("must not be empty");
+  if (!Folder.empty() && !value.empty()) context.Check_Content_File(Folder, value);
 }
 
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
@@ -32,6 +58,11 @@ void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json&
     Field_Scope scope(context, field->Name);
     field->Read(owner, it.value(), context);
   }
+  for (const auto& f : fields)
+    if (f.Check_Default && !object.contains(f.Name)) {
+      Field_Scope scope(context, f.Name);
+      f.Check(owner, context);
+    }
 }
 
 void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json& out) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,63 @@ std::string Type_Name_For_Messages(const std::type_info& type, const Read_Contex
 template <class T, class Enable = void>
 struct Field_Codec;
 
+// What a field may hold beyond its type, given once where the field is described, so
+// that every reader of the field (the scene loader, the content check, the fuzz
+// targets) refuses the same values:
+//
+//   c.Field("Radius", &Sphere_Collider::Radius_, Engine::Above(0))
+//    .Field("Mesh", &Mesh_Renderer::Mesh, Engine::Names_File_In("meshes"));
+//
+// A number rule holds for a number, each number of a list, and an optional one when
+// present; a name rule for a string and each string of a list.
+struct Field_Rule {
+  double Min = -std::numeric_limits<double>::infinity();
+  double Max = std::numeric_limits<double>::infinity();
+  bool Min_Excluded = false;  // the minimum itself is refused ("above 0")
+  bool Not_Empty = false;     // a string must not be empty
+  // The string names the file <content>/<Folder>/<name>.json, which must exist inside
+  // the content folder and read without a problem; an empty name names nothing.
+  std::string_view Folder;
+
+  // Records at the current place of `context` what `value` breaks, if anything.
+  void Check(double value, Read_Context& context) const;
+  void Check(const std::string& value, Read_Context& context) const;
+};
+
+// Numbers from `min` to `max`, both included.
+inline Field_Rule Range(double min, double max) { return {.Min = min, .Max = max}; }
+inline Field_Rule At_Least(double min) { return {.Min = min}; }
+inline Field_Rule Above(double min) { return {.Min = min, .Min_Excluded = true}; }
+inline Field_Rule Not_Empty() { return {.Not_Empty = true}; }
+inline Field_Rule Names_File_In(std::string_view folder) { return {.Folder = folder}; }
+
+// The types a rule can hold for.
+template <class V>
+struct Rule_Target
+    : std::bool_constant<(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_same_v<V, std::string>> {};
+template <class V>
+struct Rule_Target<std::vector<V>> : Rule_Target<V> {};
+template <class V>
+struct Rule_Target<std::optional<V>> : Rule_Target<V> {};
+
+// Applies a rule to a read value.
+template <class V>
+  requires Rule_Target<V>::value
+void Check_Field_Rule(const V& value, const Field_Rule& rule, Read_Context& context) {
+  if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+    rule.Check(static_cast<double>(value), context);
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    rule.Check(value, context);
+  } else if constexpr (requires { value.has_value(); }) {
+    if (value) Check_Field_Rule(*value, rule, context);
+  } else {
+    for (size_t i = 0; i < value.size(); ++i) {
+      Field_Scope item(context, i);
+      Check_Field_Rule(value[i], rule, context);
+    }
+  }
+}
+
 template <class T>
 concept Describable_Record = requires { &T::Describe; } && !std::is_base_of_v<Component, T>;
 
@@ -67,6 +125,11 @@ struct Field_Info {
   std::string Name;
   std::function<void(void* owner, const Json& value, Read_Context& context)> Read;
   std::function<void(const void* owner, Json& out)> Write;
+  // Applies the field's rule to its value, when it has one.
+  std::function<void(const void* owner, Read_Context& context)> Check;
+  // The default must keep the rule too when a file leaves the field out (numbers and
+  // non-empty strings; a default content name is the game's own, not the file's).
+  bool Check_Default = false;
 };
 
 // Builds the field list of a record type R.
@@ -80,13 +143,29 @@ class Record_Builder {
     Fields_.push_back(Make_Field_Info<R>(name, member));
     return *this;
   }
+  // A field that holds only what `rule` allows.
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, R> && Rule_Target<V>::value
+  Record_Builder& Field(const char* name, V Owner::*member, Field_Rule rule) {
+    Fields_.push_back(Make_Field_Info<R>(name, member, rule));
+    return *this;
+  }
 
   template <class Of, class V, class Owner>
-  static Field_Info Make_Field_Info(const char* name, V Owner::*member) {
+  static Field_Info Make_Field_Info(const char* name, V Owner::*member, std::optional<Field_Rule> rule = {}) {
     Field_Info f;
     f.Name = name;
-    f.Read = [member](void* owner, const Json& value, Read_Context& context) {
+    if constexpr (Rule_Target<V>::value)
+      if (rule) {
+        f.Check = [member, rule](const void* owner, Read_Context& context) {
+          Check_Field_Rule(static_cast<const Of*>(owner)->*member, *rule, context);
+        };
+        f.Check_Default = rule->Folder.empty();
+      }
+    f.Read = [member, check = f.Check](void* owner, const Json& value, Read_Context& context) {
+      const size_t errors = context.Errors().size();
       Field_Codec<V>::Read(value, static_cast<Of*>(owner)->*member, context);
+      if (check && context.Errors().size() == errors) check(owner, context);
     };
     f.Write = [member](const void* owner, Json& out) {
       Field_Codec<V>::Write(static_cast<const Of*>(owner)->*member, out);
@@ -110,7 +189,8 @@ const std::vector<Field_Info>& Record_Fields() {
   return fields;
 }
 
-// Reads the fields of `owner` from a JSON object (shared by records and components).
+// Reads the fields of `owner` from a JSON object (shared by records and components); a
+// field with a rule that the object leaves out is held to the rule with the value it has.
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
                  std::string_view skip_key = {});
 void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json& out);

@@ -1,9 +1,11 @@
 // The objects that a parent (its children) or a scene (its roots) owns, in order.
 //
-// Taking an object out leaves a hole, and the holes are closed when the list is next
-// read, from the first hole on. So taking out many objects in a row (destroying the
-// children of a parent, unloading a scene) costs one pass over the list instead of one
-// pass each, and every reader still sees the list without the objects taken out.
+// Each object keeps its own place in the list, so finding it to take it out costs
+// nothing. Taking an object out leaves a hole, and the holes are closed when the list is
+// next read, from the first hole on. So taking out many objects, in any order
+// (destroying the children of a parent, unloading a scene), costs one pass over the list
+// instead of one pass each, and every reader still sees the list without the objects
+// taken out.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,8 @@ class Object_List {
   void push_back(std::unique_ptr<Scene_Object> object);
   // Takes `object` out, leaving a hole; null when it is not in the list.
   std::unique_ptr<Scene_Object> Take(const Scene_Object* object);
+  // Where `object` stands in the list; size() when it is not in the list.
+  size_t Index_Of(const Scene_Object* object) const;
   // Moves the object at `from` to `to`; those between shift by one, keeping their order.
   void Move(size_t from, size_t to);
 
@@ -36,13 +40,14 @@ class Object_List {
     return Items_;
   }
   void Close_Holes() const;
+  // Whether `object` stands in the list at the place it keeps.
+  bool Holds(const Scene_Object* object) const;
+  // Tells the objects from `first` to the end where they stand.
+  void Renumber(size_t first) const;
 
   mutable Items Items_;
   mutable size_t Holes_ = 0;
   mutable size_t First_Hole_ = 0;
-  // Where the last object was taken out: objects are mostly taken out in list order
-  // or in reverse, so the next one is searched for from there.
-  mutable size_t Hint_ = 0;
 };
 
 }  // namespace Engine

@@ -52,4 +52,6 @@ bool Read_Context::Check_Template(std::string_view) {
   return false;
 }
 
+bool Read_Context::Check_Content_File(std::string_view, std::string_view) { return true; }
+
 }  // namespace Engine

@@ -69,6 +69,10 @@ class Read_Context {
   virtual void Defer_Reference(std::string path, std::function<std::string(Scene_Object*)> bind);
   // Whether a template of this name exists and is valid; records an error otherwise.
   virtual bool Check_Template(std::string_view name);
+  // Whether <content>/<folder>/<name>.json exists inside the content folder and reads
+  // without a problem; records an error otherwise. A reader that knows no content
+  // folder (a save record, a settings file) takes the name as it stands.
+  virtual bool Check_Content_File(std::string_view folder, std::string_view name);
   // The class registry, for naming classes and resolving authored callbacks.
   virtual const Class_Registry* Classes() const { return nullptr; }
 

@@ -94,9 +94,8 @@ std::string Scene_Object::Path() const { return Parent_ ? Parent_->Path() + "/" 
 
 size_t Scene_Object::Sibling_Index() const {
   const auto& list = Parent_ ? Parent_->Children_ : (Scene_ ? Scene_->Roots_ : Children_);
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return i;
-  return 0;
+  size_t index = list.Index_Of(this);
+  return index < list.size() ? index : 0;
 }
 
 void Scene_Object::Set_Sibling_Index(size_t index) {

@@ -133,6 +133,7 @@ class Scene_Object : public Ref_Target {
  private:
   friend class World;
   friend class Engine::Scene;
+  friend class Object_List;
 
   Engine::World& World_;
   std::string Name_;
@@ -145,6 +146,7 @@ class Scene_Object : public Ref_Target {
   Scene_Object* Parent_ = nullptr;
   Engine::Scene* Scene_ = nullptr;  // set on roots only
   Object_List Children_;
+  size_t List_Index_ = 0;  // where this object stands in its parent's or scene's list
   std::vector<std::unique_ptr<Component>> Components_;
 };
 

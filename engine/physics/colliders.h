@@ -37,7 +37,7 @@ class Sphere_Collider : public Collider {
 
   static void Describe(Class_Builder<Sphere_Collider>& c) {
     Collider::Describe(c);
-    c.Field("Radius", &Sphere_Collider::Radius_);
+    c.Field("Radius", &Sphere_Collider::Radius_, Above(0));
   }
 
  private:
@@ -61,8 +61,8 @@ class Capsule_Collider : public Collider {
 
   static void Describe(Class_Builder<Capsule_Collider>& c) {
     Collider::Describe(c);
-    c.Field("Radius", &Capsule_Collider::Radius_)
-        .Field("Height", &Capsule_Collider::Height_)
+    c.Field("Radius", &Capsule_Collider::Radius_, Above(0))
+        .Field("Height", &Capsule_Collider::Height_, At_Least(0))
         .Field("Direction", &Capsule_Collider::Direction_);
   }
 

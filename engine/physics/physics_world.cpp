@@ -774,4 +774,15 @@ void Physics_World::Overlap_Sphere(Vector3 center, float radius, uint32_t layer_
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+void Physics_World::Touching(const Collider& collider, std::vector<Collider*>& out) const {
+  out.clear();
+  // Overlaps_ is sorted by the pair's serials, so each side comes out in serial order.
+  for (const Overlap& o : Overlaps_) {
+    if (o.A == &collider) out.push_back(o.B);
+    else if (o.B == &collider) out.push_back(o.A);
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Collider* a, const Collider* b) { return a->Slot_->Serial < b->Slot_->Serial; });
+}
+
 }  // namespace Engine

@@ -27,7 +27,8 @@
 // Switching a collider off, or deactivating or destroying its object, ends its overlaps
 // silently: no leave is sent for a collider that is gone.
 //
-// Queries see the colliders as of the last step, plus any switched on since.
+// Queries see the colliders as of the last step, plus any switched on since; Touching
+// tells the pairs as the trigger callbacks last told them.
 //
 // Colliders that stay put cost nothing: the physics watches the transforms of the
 // colliders' objects and looks at a collider only when its world pose may have changed.
@@ -104,6 +105,10 @@ class Physics_World final : private Transform_Watcher {
   // in the order they were switched on.
   void Overlap_Sphere(Vector3 center, float radius, uint32_t layer_mask, std::vector<Collider*>& out,
                       bool include_triggers = false);
+  // Replaces `out` with the colliders whose overlap with `collider` was reported entered
+  // and not yet left, in the order they were switched on: what a trigger already heard
+  // of, for a listener that starts listening late.
+  void Touching(const Collider& collider, std::vector<Collider*>& out) const;
 
   // --- Used by the physics components themselves ---
   // A body that became live; it is built at the next step or query.

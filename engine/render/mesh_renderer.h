@@ -12,7 +12,7 @@ namespace Engine {
 class Mesh_Renderer : public Render_Component<Mesh_Renderer, &Render_Registry::Meshes> {
  public:
   static void Describe(Class_Builder<Mesh_Renderer>& c) {
-    c.Field("Mesh", &Mesh_Renderer::Mesh)
+    c.Field("Mesh", &Mesh_Renderer::Mesh, Names_File_In("meshes"))
         .Field("Color", &Mesh_Renderer::Color)
         .Field("Texture", &Mesh_Renderer::Texture)
         .Field("Texture_Offset", &Mesh_Renderer::Texture_Offset)

@@ -13,7 +13,7 @@ namespace Engine {
 class Sprite_Renderer : public Render_Component<Sprite_Renderer, &Render_Registry::Sprites> {
  public:
   static void Describe(Class_Builder<Sprite_Renderer>& c) {
-    c.Field("Sprite", &Sprite_Renderer::Sprite)
+    c.Field("Sprite", &Sprite_Renderer::Sprite, Names_File_In("icons"))
         .Field("Color", &Sprite_Renderer::Color)
         .Field("Size", &Sprite_Renderer::Size)
         .Field("Billboard", &Sprite_Renderer::Billboard);

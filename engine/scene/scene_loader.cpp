@@ -3,10 +3,13 @@
 #include <deque>
 #include <span>
 
+#include "engine/animation/animation_library.h"
+#include "engine/audio/sound_recipe.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/json_read.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh_library.h"
 
 namespace Engine {
 
@@ -43,12 +46,13 @@ class Scene_Loader::Builder {
   // Resolves every deferred reference; false when any failed.
   bool Resolve() {
     for (auto& p : Pending_) {
-      Scene_Object* target = Find_Path(p.Origin, *p.Owning_Scope, p.Path);
+      std::string problem;
+      Scene_Object* target = Find_Path(p.Origin, *p.Owning_Scope, p.Path, problem);
       if (!target) {
-        Context_.Error_At(p.Place, "no object at the path \"" + p.Path + "\"");
+        Context_.Error_At(p.Place, problem.empty() ? "no object at the path \"" + p.Path + "\"" : problem);
         continue;
       }
-      std::string problem = p.Bind(target);
+      problem = p.Bind(target);
       if (!problem.empty()) Context_.Error_At(p.Place, problem);
     }
     Pending_.clear();
@@ -90,13 +94,27 @@ class Scene_Loader::Builder {
       Error(error);
       return false;
     }
+    bool Check_Content_File(std::string_view folder, std::string_view name) override {
+      std::string error;
+      if (B_.Loader_.Check_Content_File(folder, name, error)) return true;
+      Error(error);
+      return false;
+    }
     const Class_Registry* Classes() const override { return &B_.World_.Classes(); }
 
    private:
     Builder& B_;
   };
 
-  static Scene_Object* Find_Path(Scene_Object* origin, const Scope& scope, std::string_view path) {
+  // The object at `path`, or null; a path through a name that two objects beside each
+  // other share is refused with the reason in `problem`, as it could mean either.
+  static Scene_Object* Find_Path(Scene_Object* origin, const Scope& scope, std::string_view path,
+                                 std::string& problem) {
+    const std::string whole(path);
+    auto ambiguous = [&](std::string_view name) {
+      problem = "the path \"" + whole + "\" is ambiguous: more than one object is named \"" + std::string(name) + "\"";
+      return nullptr;
+    };
     Scene_Object* at = nullptr;
     bool relative = path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
     if (relative) {
@@ -104,11 +122,11 @@ class Scene_Loader::Builder {
     } else {
       size_t slash = path.find('/');
       std::string_view first = path.substr(0, slash);
-      for (const Scope_Root& r : scope.Roots)
-        if (r.Name == first) {
-          at = r.Object;
-          break;
-        }
+      for (const Scope_Root& r : scope.Roots) {
+        if (r.Name != first) continue;
+        if (at) return ambiguous(first);
+        at = r.Object;
+      }
       path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     while (at && !path.empty()) {
@@ -116,7 +134,17 @@ class Scene_Loader::Builder {
       std::string_view part = path.substr(0, slash);
       path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
       if (part == "." || part.empty()) continue;
-      at = part == ".." ? at->Parent() : at->Find_Child(part);
+      if (part == "..") {
+        at = at->Parent();
+        continue;
+      }
+      Scene_Object* child = nullptr;
+      for (size_t i = 0; i < at->Child_Count(); ++i) {
+        if (at->Child(i)->Name() != part) continue;
+        if (child) return ambiguous(part);
+        child = at->Child(i);
+      }
+      at = child;
     }
     return at;
   }
@@ -199,6 +227,8 @@ class Scene_Loader::Builder {
     if (auto s = j.find("Scale"); s != j.end()) {
       Vector3 v = t.Local_Scale();
       Read_Key("Scale", *s, v);
+      // A flat axis leaves nothing to draw, hit or touch, and no inverse to place children by.
+      Context_.Check(v.x != 0 && v.y != 0 && v.z != 0, "Scale", "must not be 0 on any axis");
       t.Set_Local_Scale(v);
     }
   }
@@ -404,6 +434,39 @@ bool Scene_Loader::Check_Template(std::string_view name, std::string& error) {
   asset->Checked = true;
   error = asset->Check_Error;
   return built != nullptr;
+}
+
+// Reads the content file a field names with the reader that the game uses for it;
+// empty when it reads, else the reason.
+std::string Scene_Loader::Content_File_Problem(std::string_view folder, std::string_view name) {
+  World& world = World_;
+  std::string error;
+  if (!Scene_Loader::Is_Plain_Name(name))
+    return "\"" + std::string(name) + "\" is not a plain name of " + std::string(folder) +
+           " (letters, digits, '_' and '-')";
+  if (folder == "meshes") Mesh_Library::Of(world).Find(name, error);
+  else if (folder == "animators") {
+    if (Animation_Library* library = world.Service<Animation_Library>()) library->Controller(name, error);
+    else Animation_Library(world).Controller(name, error);
+  } else if (folder == "sounds")
+    error = Read_Sound_Recipe_File(world.Content_Root() / folder / (std::string(name) + ".json")).Error;
+  else if (folder == "icons") {
+    if (!Icons_)
+      Icons_ = std::make_unique<Content_Cache<Icon_Recipe>>(world.Content_Root() / folder, "icons", &Parse_Icon_Recipe);
+    Icons_->Find(name, error);
+  } else {
+    error = "no reader knows the content folder \"" + std::string(folder) + "\"";
+  }
+  return error;
+}
+
+bool Scene_Loader::Check_Content_File(std::string_view folder, std::string_view name, std::string& error) {
+  const std::string key = std::string(folder) + "/" + std::string(name);
+  auto it = Content_File_Problems_.find(key);
+  if (it == Content_File_Problems_.end())
+    it = Content_File_Problems_.emplace(key, Content_File_Problem(folder, name)).first;
+  error = it->second;
+  return error.empty();
 }
 
 void Scene_Loader::Release_Unused() {

@@ -32,6 +32,8 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
+#include "engine/render/content_cache.h"
+#include "engine/render/icon_recipe.h"
 
 namespace Engine {
 
@@ -47,6 +49,10 @@ class Scene_Loader {
   std::unique_ptr<Scene_Object> Read_Template(std::string_view name, std::string& error);
   // Whether the template exists and builds without error.
   bool Check_Template(std::string_view name, std::string& error);
+  // Whether the content file <folder>/<name>.json (a mesh, animator, sound or icon that
+  // a field names) exists and reads without a problem; else false with the reason in
+  // `error`. Each name is looked at once.
+  bool Check_Content_File(std::string_view folder, std::string_view name, std::string& error);
   // Drops cached templates that no reader holds.
   void Release_Unused();
 
@@ -65,9 +71,12 @@ class Scene_Loader {
 
   std::shared_ptr<Template_Asset> Template(std::string_view name, std::string& error);
   std::filesystem::path Content_File(std::string_view folder, std::string_view name) const;
+  std::string Content_File_Problem(std::string_view folder, std::string_view name);
 
   World& World_;
   std::map<std::string, std::shared_ptr<Template_Asset>, std::less<>> Templates_;
+  std::map<std::string, std::string, std::less<>> Content_File_Problems_;  // "folder/name": reason or empty
+  std::unique_ptr<Content_Cache<Icon_Recipe>> Icons_;                      // made on first use
 };
 
 }  // namespace Engine

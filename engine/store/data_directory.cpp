@@ -43,16 +43,24 @@ std::filesystem::path Home_Directory() {
   return {};
 }
 
-}  // namespace
-
-std::filesystem::path Default_Data_Directory() {
-  const std::filesystem::path data_home = Absolute_Environment_Path("XDG_DATA_HOME");
-  if (!data_home.empty()) {
-    return data_home / Data_Directory_Name;
+// The game's folder under the XDG base directory named by `variable`, else under
+// `fallback` (relative to the home directory).
+std::filesystem::path Base_Directory(const char* variable, const std::filesystem::path& fallback) {
+  const std::filesystem::path base = Absolute_Environment_Path(variable);
+  if (!base.empty()) {
+    return base / Data_Directory_Name;
   }
   const std::filesystem::path home = Home_Directory();
-  return home.empty() ? home : home / ".local" / "share" / Data_Directory_Name;
+  return home.empty() ? home : home / fallback / Data_Directory_Name;
 }
+
+}  // namespace
+
+std::filesystem::path Default_Data_Directory() { return Base_Directory("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path Default_State_Directory() { return Base_Directory("XDG_STATE_HOME", ".local/state"); }
+
+std::filesystem::path Default_Cache_Directory() { return Base_Directory("XDG_CACHE_HOME", ".cache"); }
 
 std::filesystem::path Store_File(const std::filesystem::path& data_directory) { return data_directory / "kelvar.db"; }
 

@@ -12,6 +12,16 @@ namespace Engine {
 // absolute); empty when no home directory can be found.
 std::filesystem::path Default_Data_Directory();
 
+// $XDG_STATE_HOME/kelvar when XDG_STATE_HOME is an absolute path, else
+// $HOME/.local/state/kelvar (the home found as for the data directory): where the
+// windowed game writes its log. Empty when no home directory can be found.
+std::filesystem::path Default_State_Directory();
+
+// $XDG_CACHE_HOME/kelvar when XDG_CACHE_HOME is an absolute path, else
+// $HOME/.cache/kelvar: files the game can make again (rendered sounds); empty when no
+// home directory can be found.
+std::filesystem::path Default_Cache_Directory();
+
 // The key-value store's file inside `data_directory`.
 std::filesystem::path Store_File(const std::filesystem::path& data_directory);
 

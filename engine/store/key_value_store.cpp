@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -133,6 +136,15 @@ int Query_Text(sqlite3* database, const char* sql, std::string& value) {
 
 bool Means_Not_A_Store(int result) { return result == SQLITE_NOTADB || result == SQLITE_CORRUPT; }
 
+// Whether `result`, just returned on `database`, says that the disk has no room: a write
+// refused as full, or the shared-memory index that cannot grow (SQLite calls that a
+// disk I/O error).
+bool Means_No_Space(sqlite3* database, int result) {
+  const int extended = sqlite3_extended_errcode(database);
+  return (result & 0xFF) == SQLITE_FULL || extended == SQLITE_IOERR_SHMSIZE ||
+         ((result & 0xFF) == SQLITE_IOERR && sqlite3_system_errno(database) == ENOSPC);
+}
+
 int Bind(sqlite3_stmt* statement, int index, std::string_view text) {
   // An empty view may have no data, and a null pointer would bind SQL NULL. The text
   // is only read while the statement runs, which the caller's view outlives.
@@ -172,9 +184,10 @@ class Statement_Use {
 
 // Creates `file` if needed and makes it 0600 from its first moment, rather than leaving
 // that to SQLite and the umask; SQLite then gives its log and index the same mode.
-bool Create_File(const fs::path& file, std::string& reason) {
+bool Create_File(const fs::path& file, std::string& reason, bool& no_space) {
   const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, File_Mode);
   if (descriptor < 0) {
+    no_space = errno == ENOSPC;
     reason = Errno_Text();
     return false;
   }
@@ -222,15 +235,82 @@ void Restrict_Store_Files(const fs::path& file) {
   }
 }
 
+// Which of the store's files (Store_File_Suffixes, in order) are there.
+using Present_Files = std::array<bool, std::size(Store_File_Suffixes)>;
+
+Present_Files Files_Present(const fs::path& file) {
+  Present_Files present{};
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    std::error_code ignored;
+    present[i] = fs::exists(fs::symlink_status(file.string() + Store_File_Suffixes[i], ignored));
+  }
+  return present;
+}
+
+// After an open that failed for want of room or rights, removes what that attempt made
+// (`before` is what was there): everything of a store it created, else the index and an
+// empty log, which hold nothing. A folder is left as the attempt found it.
+void Remove_Made_Files(const fs::path& file, const Present_Files& before) {
+  const bool made_store = !before[0];
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const std::string name = file.string() + Store_File_Suffixes[i];
+    const std::string_view suffix = Store_File_Suffixes[i];
+    std::error_code ignored;
+    const bool disposable = made_store || suffix == "-shm" || (suffix == "-wal" && fs::file_size(name, ignored) == 0);
+    if (!before[i] && disposable) {
+      fs::remove(name, ignored);
+    }
+  }
+}
+
+// `file` written as the path of an SQLite URI: every byte but letters, digits and
+// "/._~-" percent-encoded.
+std::string Uri_Path(const fs::path& file) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string uri;
+  for (const unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || std::strchr("/._~-", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += Hex[c >> 4];
+      uri += Hex[c & 0xF];
+    }
+  }
+  return uri;
+}
+
+// A private folder under the system's temporary one holding copies of `file` and its
+// log, to be read there; nothing with `problem` saying why.
+std::optional<fs::path> Copy_To_Scratch(const fs::path& file, std::string& problem) {
+  std::string pattern = (fs::temp_directory_path() / "kelvar-read-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    problem = "cannot make a folder to read " + file.string() + " in: " + Errno_Text() + "; nothing was changed";
+    return std::nullopt;
+  }
+  const fs::path folder(pattern);
+  for (const std::string suffix : {"", "-wal"}) {
+    std::error_code error;
+    fs::copy_file(file.string() + suffix, folder / (file.filename().string() + suffix), error);
+    if (error) {
+      problem = "cannot copy " + file.string() + suffix + " to read it: " + error.message() + "; nothing was changed";
+      fs::remove_all(folder, error);
+      return std::nullopt;
+    }
+  }
+  return folder;
+}
+
 // Makes the file open on `database` a store of ours: creates the table in an empty file,
 // checks any other, then turns on the write-ahead log and its limits and upgrades an
 // older format. Only checks when `read_only`, and leaves the file's format in `format`.
-// False with `reason`, and `broken` set when the file is not a store at all, if it
-// cannot be used.
-bool Adopt_File(sqlite3* database, bool read_only, int& format, std::string& reason, bool& broken) {
+// False with `reason`, and `broken` set when the file is not a store at all or
+// `no_space` when the disk is full, if it cannot be used.
+bool Adopt_File(sqlite3* database, bool read_only, int& format, std::string& reason, bool& broken, bool& no_space) {
   const auto failed = [&](int result) {
     reason = Describe(database, result);
     broken = Means_Not_A_Store(result);
+    no_space = Means_No_Space(database, result);
     return false;
   };
   const auto not_a_store = [&](std::string why) {
@@ -319,6 +399,13 @@ Key_Value_Store::Key_Value_Store(Database database) : Db_(std::move(database)) {
 
 Key_Value_Store::~Key_Value_Store() = default;
 
+Key_Value_Store::Scratch_Folder::~Scratch_Folder() {
+  if (!Path_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(Path_, ignored);
+  }
+}
+
 std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std::string& problem) {
   problem.clear();
   if (!Create_Private_Directories(file.parent_path(), problem)) {
@@ -326,12 +413,18 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
   }
   std::string reason;
   bool broken = false;
-  if (std::unique_ptr<Key_Value_Store> store = Try_Open(file, reason, broken)) {
+  bool no_space = false;
+  const Present_Files before = Files_Present(file);
+  if (std::unique_ptr<Key_Value_Store> store = Try_Open(file, reason, broken, no_space)) {
     return store;
   }
   if (!broken) {
-    const std::string not_writable = Why_Not_Writable(file);
-    problem = "cannot open the store " + file.string() + ": " + (not_writable.empty() ? reason : not_writable);
+    Remove_Made_Files(file, before);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string not_writable = no_space ? std::string() : Why_Not_Writable(file);
+    problem = no_space
+                  ? "disk full: no room left in " + folder.string() + " for the store (" + reason + ")"
+                  : "cannot open the store " + file.string() + ": " + (not_writable.empty() ? reason : not_writable);
     return nullptr;
   }
   const std::optional<fs::path> aside = Set_Aside(file, problem);
@@ -340,22 +433,45 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open(const fs::path& file, std
     return nullptr;
   }
   problem = file.string() + " was not a readable store (" + reason + "); it was moved to " + aside->string();
-  std::unique_ptr<Key_Value_Store> fresh = Try_Open(file, reason, broken);
+  std::unique_ptr<Key_Value_Store> fresh = Try_Open(file, reason, broken, no_space);
   problem += fresh ? " and a fresh store was started" : ", and a fresh store cannot be created: " + reason;
   return fresh;
 }
 
-std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_For_Reading(const fs::path& file, std::string& problem) {
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_For_Reading(const fs::path& file, std::string& problem,
+                                                                   bool run_writing) {
   problem.clear();
+  // Beside a run, its log and index are there already and SQLite's locks keep the read
+  // whole. Alone, a log that holds commits is read in a copy; without one, the file is
+  // read as immutable, which makes no index beside it.
+  std::error_code no_log;
+  const std::uintmax_t log_size = fs::file_size(file.string() + "-wal", no_log);
+  const bool copy = !run_writing && !no_log && log_size > 0;
+  Scratch_Folder scratch;
+  std::string name = file.string();
+  int flags = SQLITE_OPEN_READONLY;
+  if (copy) {
+    std::optional<fs::path> folder = Copy_To_Scratch(file, problem);
+    if (!folder) {
+      return nullptr;
+    }
+    scratch = Scratch_Folder(std::move(*folder));
+    name = (scratch.Path() / file.filename()).string();
+  } else if (!run_writing) {
+    name = "file:" + Uri_Path(file) + "?immutable=1";
+    flags |= SQLITE_OPEN_URI;
+  }
   sqlite3* raw = nullptr;
-  int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int result = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   std::unique_ptr<Key_Value_Store> store(new Key_Value_Store(Database(raw)));
+  store->Scratch_ = std::move(scratch);
   std::string reason;
   bool broken = false;
+  bool no_space = false;
   if (result == SQLITE_OK) {
     sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
     int format = 0;
-    if (Adopt_File(raw, true, format, reason, broken) &&
+    if (Adopt_File(raw, true, format, reason, broken, no_space) &&
         (result = store->Prepare_Statements(format, true)) == SQLITE_OK) {
       return store;
     }
@@ -381,9 +497,11 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Open_In_Memory() {
   return store;
 }
 
-std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file, std::string& reason, bool& broken) {
+std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file, std::string& reason, bool& broken,
+                                                           bool& no_space) {
   broken = false;
-  if (!Create_File(file, reason)) {
+  no_space = false;
+  if (!Create_File(file, reason, no_space)) {
     return nullptr;
   }
   if (Empty_Beside_A_Log(file)) {
@@ -398,6 +516,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
   if (result != SQLITE_OK) {
     reason = Describe(raw, result);
     broken = Means_Not_A_Store(result);
+    no_space = Means_No_Space(raw, result);
     return nullptr;
   }
   // Until the file proves to be a store, closing must not fold its log into it or delete
@@ -405,7 +524,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
   int format = 0;
-  if (!Adopt_File(raw, false, format, reason, broken)) {
+  if (!Adopt_File(raw, false, format, reason, broken, no_space)) {
     return nullptr;
   }
   if ((result = store->Prepare_Statements(format, false)) != SQLITE_OK) {

@@ -16,7 +16,9 @@
 //   in a directory created 0700.
 // - A file that is not a readable store is never overwritten: Open sets it aside, with
 //   its log, under a new name and starts afresh. A store that is read-only, or whose
-//   folder cannot take its log, is left as it is and Open says which in plain words.
+//   folder cannot take its log, is left as it is and Open says which in plain words;
+//   on a full disk it says "disk full" with the folder. An open that fails so leaves
+//   nothing it made (a new store, its index, an empty log).
 //
 // Serials: every commit that writes has a serial, one above the highest in the store
 // when it began, and each key it writes carries it. So the keys of one save share one
@@ -34,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -82,8 +85,13 @@ class Key_Value_Store {
   // that is merely busy or unreadable for now is left untouched then.
   static std::unique_ptr<Key_Value_Store> Open(const std::filesystem::path& file, std::string& problem);
   // Opens an existing store to read it, changing nothing: no file is made, moved or set
-  // aside. Null, with `problem` saying why in one line, when it is not a readable store.
-  static std::unique_ptr<Key_Value_Store> Open_For_Reading(const std::filesystem::path& file, std::string& problem);
+  // aside beside it. `run_writing` says that a run of the game has the store open (it
+  // holds the run lock): the read then goes through that run's log and index. Otherwise
+  // a log that holds commits is read in a private copy, and a store without one is read
+  // as immutable. Null, with `problem` saying why in one line, when it is not a readable
+  // store.
+  static std::unique_ptr<Key_Value_Store> Open_For_Reading(const std::filesystem::path& file, std::string& problem,
+                                                           bool run_writing = false);
   // A store that lives in memory only, for tests and tools.
   static std::unique_ptr<Key_Value_Store> Open_In_Memory();
 
@@ -132,11 +140,28 @@ class Key_Value_Store {
   using Database = std::unique_ptr<sqlite3, Database_Closer>;
   using Statement = std::unique_ptr<sqlite3_stmt, Statement_Finalizer>;
 
+  // A folder removed with the store once its database has closed: where a copy is read.
+  class Scratch_Folder {
+   public:
+    Scratch_Folder() = default;
+    explicit Scratch_Folder(std::filesystem::path path) : Path_(std::move(path)) {}
+    Scratch_Folder(Scratch_Folder&& other) noexcept : Path_(std::exchange(other.Path_, {})) {}
+    Scratch_Folder& operator=(Scratch_Folder&& other) noexcept {
+      std::swap(Path_, other.Path_);
+      return *this;
+    }
+    ~Scratch_Folder();
+    const std::filesystem::path& Path() const { return Path_; }
+
+   private:
+    std::filesystem::path Path_;
+  };
+
   explicit Key_Value_Store(Database database);
   // Opens `file` as a store; null with `reason`, and `broken` set when the file is not a
-  // store at all.
-  static std::unique_ptr<Key_Value_Store> Try_Open(const std::filesystem::path& file, std::string& reason,
-                                                   bool& broken);
+  // store at all or `no_space` when the disk has no room for it.
+  static std::unique_ptr<Key_Value_Store> Try_Open(const std::filesystem::path& file, std::string& reason, bool& broken,
+                                                   bool& no_space);
   // SQLite's result code for preparing the statements below for a file of `format`
   // (the writing ones only when not `read_only`).
   int Prepare_Statements(int format, bool read_only);
@@ -156,6 +181,7 @@ class Key_Value_Store {
   // Commits or rolls back the open transaction; true only for a successful commit.
   bool End_Transaction(bool commit);
 
+  Scratch_Folder Scratch_;  // before Db_: removed after the database closes
   Database Db_;
   int Committed_Transactions_ = 0;
   Statement Select_Value_;

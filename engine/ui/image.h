@@ -31,7 +31,7 @@ class Image : public Graphic {
 
   static void Describe(Class_Builder<Image>& c) {
     Graphic::Describe(c);
-    c.Field("Sprite", &Image::Sprite)
+    c.Field("Sprite", &Image::Sprite, Names_File_In("icons"))
         .Field("Fill_Amount", &Image::Fill_Amount)
         .Field("Fill_Method", &Image::Fill_Method)
         .Field("Fill_Origin", &Image::Fill_Origin)

@@ -6,8 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
 #include "game/crafting/craft_station.h"
-#include "game/items/display_copy.h"
 #include "game/crafting/station_units.h"
+#include "game/items/display_copy.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/shell/kelvar.h"
@@ -31,7 +31,7 @@ void Craft_Station_Inlet::Describe(Engine::Class_Builder<Craft_Station_Inlet>& c
       .Field("Warning_Icon", &Craft_Station_Inlet::Warning_Icon)
       .Field("Locator_Image", &Craft_Station_Inlet::Locator_Image)
       .Field("Trigger_Collider", &Craft_Station_Inlet::Trigger_Collider)
-      .Field("Add_SFX", &Craft_Station_Inlet::Add_SFX);
+      .Field("Add_SFX", &Craft_Station_Inlet::Add_SFX, Engine::Names_File_In("sounds"));
 }
 
 ::Craft_Station* Craft_Station_Inlet::Craft_Station() {

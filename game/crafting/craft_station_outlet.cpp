@@ -22,7 +22,7 @@ void Craft_Station_Outlet::Describe(Engine::Class_Builder<Craft_Station_Outlet>&
       .Field("Out_Velocity", &Craft_Station_Outlet::Out_Velocity)
       .Field("Out_Rotation", &Craft_Station_Outlet::Out_Rotation)
       .Field("Warning_Icon", &Craft_Station_Outlet::Warning_Icon)
-      .Field("Item_Out_SFX", &Craft_Station_Outlet::Item_Out_SFX)
+      .Field("Item_Out_SFX", &Craft_Station_Outlet::Item_Out_SFX, Engine::Names_File_In("sounds"))
       .Field("Out_Particles", &Craft_Station_Outlet::Out_Particles);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
-#include "game/items/display_copy.h"
 #include "game/crafting/station_units.h"
+#include "game/items/display_copy.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/shell/kelvar.h"
@@ -26,7 +26,7 @@ void Craft_Station_Worker::Describe(Engine::Class_Builder<Craft_Station_Worker>&
       .Field("Req_Needed_Text", &Craft_Station_Worker::Req_Needed_Text)
       .Field("Warning_Icon", &Craft_Station_Worker::Warning_Icon)
       .Field("Worker_Animator", &Craft_Station_Worker::Worker_Animator)
-      .Field("Add_SFX", &Craft_Station_Worker::Add_SFX);
+      .Field("Add_SFX", &Craft_Station_Worker::Add_SFX, Engine::Names_File_In("sounds"));
 }
 
 Item_Kind Craft_Station_Worker::Get_Accepted_Item_Type() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/render/particle_system.h"
+#include "game/items/collect_set.h"
 #include "game/save/saveable.h"
 
 class Item;
@@ -108,12 +109,12 @@ class Entity : public Saveable {
     Saveable::Describe(c);
     c.Field("Health", &Entity::Health)
         .Field("Drop_Item_Prefab", &Entity::Drop_Item_Prefab)
-        .Field("Icon", &Entity::Icon)
-        .Field("Drop_On_Hit", &Entity::Drop_On_Hit)
-        .Field("Drop_On_Death", &Entity::Drop_On_Death)
+        .Field("Icon", &Entity::Icon, Engine::Names_File_In("icons"))
+        .Field("Drop_On_Hit", &Entity::Drop_On_Hit, Engine::Range(0, Collect_Set::Max_Count))
+        .Field("Drop_On_Death", &Entity::Drop_On_Death, Engine::Range(0, Collect_Set::Max_Count))
         .Field("Alive", &Entity::Alive)
-        .Field("Hit_SFX", &Entity::Hit_SFX)
-        .Field("Die_SFX", &Entity::Die_SFX)
+        .Field("Hit_SFX", &Entity::Hit_SFX, Engine::Names_File_In("sounds"))
+        .Field("Die_SFX", &Entity::Die_SFX, Engine::Names_File_In("sounds"))
         .Field("Hit_Chips", &Entity::Hit_Chips);
   }
 

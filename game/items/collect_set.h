@@ -9,12 +9,16 @@
 struct Collect_Set {
   e_Item_Type Collect_Item = e_Item_Type::Wood_Item;
   int Count = 0;
+  // The most items of one kind that authored data asks for or hands out at once: every
+  // item is counted, carried and flown one by one.
+  static constexpr int Max_Count = 10000;
 
   // The kind that Collect_Item names.
   Item_Kind Collect_Item_Type() const { return Item::Get_Item_Type(Collect_Item); }
 
   static void Describe(Engine::Record_Builder<Collect_Set>& r) {
-    r.Field("Collect_Item", &Collect_Set::Collect_Item).Field("Count", &Collect_Set::Count);
+    r.Field("Collect_Item", &Collect_Set::Collect_Item)
+        .Field("Count", &Collect_Set::Count, Engine::Range(0, Max_Count));
   }
 };
 

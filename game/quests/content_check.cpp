@@ -13,6 +13,7 @@
 #include "game/game_classes.h"
 #include "game/save/saveable.h"
 #include "game/services/install_services.h"
+#include "game/shell/game_host.h"
 
 namespace {
 
@@ -62,21 +63,48 @@ void Report_Shared_Identifiers(const std::map<std::string, std::vector<std::stri
   }
 }
 
+// What the check asks of a scene once it is loaded: identifiers shared by saveables, and
+// the authoring lines of every owner, inactive ones too.
+void Check_Loaded_Scene(Engine::Runtime& world, Engine::Scene& scene, const std::string& file,
+                        Content_Check_Report& report) {
+  std::map<std::string, std::vector<std::string>> identifiers;
+  for (size_t i = 0; i < scene.Root_Count(); ++i) Collect_Identifiers(*scene.Root(i), identifiers);
+  Report_Shared_Identifiers(identifiers, file, report);
+  for (size_t i = 0; i < scene.Root_Count(); ++i) Create_Everything(*scene.Root(i));
+  Take_Authoring_Lines(world.Log(), file, report);
+}
+
+// A refusal that an earlier line already gives (a level scene the game's judgement
+// read) is not given twice.
+void Add_Error(std::string error, Content_Check_Report& report) {
+  for (const std::string& line : report.Errors)
+    if (line.ends_with(error)) return;
+  report.Errors.push_back(std::move(error));
+}
+
+// The launch's own judgement: settings.json, the main scene and the level scenes it
+// lists, read by the code that starts the game, so that both refuse the same content.
+void Check_Game(const std::filesystem::path& content_dir, Content_Check_Report& report) {
+  std::string refused;
+  auto world = Make_Check_World(content_dir, &refused);
+  if (!refused.empty()) Add_Error(refused, report);
+  std::string error;
+  ++report.Files_Checked;
+  if (!Game_Host::Load_Game(*world, error)) Add_Error(error, report);
+  if (Engine::Scene* main = world->Find_Scene(Game_Host::Main_Scene))
+    Check_Loaded_Scene(*world, *main, "scenes/" + std::string(Game_Host::Main_Scene) + ".json", report);
+}
+
 void Check_Scene(const std::filesystem::path& content_dir, const std::string& name, Content_Check_Report& report) {
-  const std::string file = "scenes/" + name + ".json";
   auto world = Make_Check_World(content_dir);
   std::string error;
   Engine::Scene* scene = world->Load_Scene(name, error);
   ++report.Files_Checked;
   if (!scene) {
-    report.Errors.push_back(error);
+    Add_Error(error, report);
     return;
   }
-  std::map<std::string, std::vector<std::string>> identifiers;
-  for (size_t i = 0; i < scene->Root_Count(); ++i) Collect_Identifiers(*scene->Root(i), identifiers);
-  Report_Shared_Identifiers(identifiers, file, report);
-  for (size_t i = 0; i < scene->Root_Count(); ++i) Create_Everything(*scene->Root(i));
-  Take_Authoring_Lines(world->Log(), file, report);
+  Check_Loaded_Scene(*world, *scene, "scenes/" + name + ".json", report);
 }
 
 void Check_Template(const std::filesystem::path& content_dir, const std::string& name, Content_Check_Report& report) {
@@ -85,7 +113,7 @@ void Check_Template(const std::filesystem::path& content_dir, const std::string&
   std::string error;
   ++report.Files_Checked;
   if (!world->Copy_Template(name, error)) {
-    report.Errors.push_back(error);
+    Add_Error(error, report);
     return;
   }
   Engine::Scene_Object& holder = world->Create_Object("Check");
@@ -102,18 +130,27 @@ void Check_Template(const std::filesystem::path& content_dir, const std::string&
 
 Content_Check_Report Check_Content(const std::filesystem::path& content_dir) {
   Content_Check_Report report;
-  for (const std::string& name : Json_Files(content_dir / "scenes")) Check_Scene(content_dir, name, report);
-  for (const std::string& name : Json_Files(content_dir / "templates")) Check_Template(content_dir, name, report);
+  const std::vector<std::string> scenes = Json_Files(content_dir / "scenes");
+  const std::vector<std::string> templates = Json_Files(content_dir / "templates");
   // A mistyped folder must not pass as clean content.
-  if (report.Files_Checked == 0) report.Errors.push_back(content_dir.string() + ": no scenes or templates");
+  if (scenes.empty() && templates.empty()) {
+    report.Errors.push_back(content_dir.string() + ": no scenes or templates");
+    return report;
+  }
+  Check_Game(content_dir, report);
+  for (const std::string& name : scenes)
+    if (name != Game_Host::Main_Scene) Check_Scene(content_dir, name, report);
+  for (const std::string& name : templates) Check_Template(content_dir, name, report);
   return report;
 }
 
-std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir) {
+std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir,
+                                                  std::string* settings_refused) {
   auto world = std::make_unique<Engine::Runtime>(content_dir);
   world->Set_Store(Engine::Key_Value_Store::Open_In_Memory());
   Engine::Register_Engine_Classes(world->Classes());
   Register_Game_Classes(world->Classes());
-  Install_Services(*world, {"success", "", false, {}, nullptr});
+  std::string refused = Install_Services(*world, {"success", "", false, {}, nullptr});
+  if (settings_refused) *settings_refused = std::move(refused);
   return world;
 }

@@ -1,8 +1,11 @@
-// The content check: loads every scene and template of a content folder the way the
-// game does and reports what an author must mend: files the loader refuses (unknown
-// class or field, wrong type, broken reference, with file, object path and field), the
-// authoring lines that game actions and quests write when they are created, and
-// saveables that share an identifier.
+// The content check: judges a content folder by the code that starts the game
+// (settings.json, the main scene and its level scenes: Game_Host::Load_Game), so that
+// the check and the launch refuse the same content, then loads every other scene and
+// template the way the game does. It reports what an author must mend: files the
+// loader refuses (unknown class or field, wrong type, a number outside its field's
+// range, a content name that does not read, a broken or ambiguous reference, with file,
+// object path and field), the authoring lines that game actions and quests write when
+// they are created, and saveables that share an identifier.
 #pragma once
 
 #include <filesystem>
@@ -23,5 +26,7 @@ Content_Check_Report Check_Content(const std::filesystem::path& content_dir);
 // The world the check loads into: `content_dir` with every engine and game class
 // registered, the scripted services installed (advertisements succeed) and a store in
 // memory, so that nothing outside the content folder is read or written. Tools that
-// only exercise content (the fuzz targets) build theirs the same way.
-std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir);
+// only exercise content (the fuzz targets) build theirs the same way. Why settings.json
+// was refused, if it was, goes to `settings_refused` when given.
+std::unique_ptr<Engine::Runtime> Make_Check_World(const std::filesystem::path& content_dir,
+                                                  std::string* settings_refused = nullptr);

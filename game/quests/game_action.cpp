@@ -60,7 +60,7 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
       .Field("Quest", &Game_Action::Quest)
       .Field("Tool", &Game_Action::Tool)
       .Field("Unlock_Tool_Text", &Game_Action::Unlock_Tool_Text)
-      .Field("Item_Image", &Game_Action::Item_Image)
+      .Field("Item_Image", &Game_Action::Item_Image, Engine::Names_File_In("icons"))
       .Field("Found_Item_Text", &Game_Action::Found_Item_Text)
       .Field("Player_Animation", &Game_Action::Player_Animation)
       .Field("Animation_Controller", &Game_Action::Animation_Controller)

@@ -27,7 +27,8 @@ void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {
 }
 
 void Quest::Describe(Engine::Class_Builder<Quest>& c) {
-  Saveable::Describe(c);
+  // Quests are found in the save by their identifier: one without would never keep its state.
+  Saveable::Describe(c, Engine::Not_Empty());
   c.Field("State", &Quest::State)
       .Field("Silent", &Quest::Silent)
       .Field("No_UI", &Quest::No_UI)
@@ -36,10 +37,10 @@ void Quest::Describe(Engine::Class_Builder<Quest>& c) {
       .Field("Auto_Complete", &Quest::Auto_Complete)
       .Field("Arrow_When_Paused", &Quest::Arrow_When_Paused)
       .Field("Quest_Text", &Quest::Quest_Text)
-      .Field("Icon", &Quest::Icon)
+      .Field("Icon", &Quest::Icon, Engine::Names_File_In("icons"))
       .Field("Custom_SFX", &Quest::Custom_SFX)
-      .Field("Collect_Complete_SFX", &Quest::Collect_Complete_SFX)
-      .Field("Quest_Complete_SFX", &Quest::Quest_Complete_SFX)
+      .Field("Collect_Complete_SFX", &Quest::Collect_Complete_SFX, Engine::Names_File_In("sounds"))
+      .Field("Quest_Complete_SFX", &Quest::Quest_Complete_SFX, Engine::Names_File_In("sounds"))
       .Field("Cheer_Animation", &Quest::Cheer_Animation)
       .Field("Use_Linked_Structure", &Quest::Use_Linked_Structure)
       .Field("Linked_Structure", &Quest::Linked_Structure)

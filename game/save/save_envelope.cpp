@@ -89,24 +89,37 @@ std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::s
   return Engine::Record_To_Text(envelope);
 }
 
+namespace {
+// Parses `text` as an envelope into `json`; empty when it is one, else the log line that
+// says why not.
+std::string Read_Envelope(const std::string& text, Engine::Json& json) {
+  if (text.size() > Max_Envelope_Bytes)
+    return "Scene save data is " + std::to_string(text.size()) + " bytes, more than the " +
+           std::to_string(Max_Envelope_Bytes >> 20) + " MiB a save may hold; nothing of the world is restored.";
+  std::string error;
+  if (!Engine::Parse_Record_Text(text, json, error))
+    return "Scene save data could not be read, nothing of the world is restored: " + error;
+  auto list = json.is_object() ? json.find("Saveables") : json.end();
+  if (!json.is_object() || list == json.end() || !list->is_array())
+    return "Scene save data has no \"Saveables\" list, nothing of the world is restored.";
+  return {};
+}
+}  // namespace
+
+bool Looks_Like_Envelope(const std::string& text) {
+  Engine::Json json;
+  return Read_Envelope(text, json).empty();
+}
+
 bool Apply_Envelope(const std::string& text, const std::vector<Saveable*>& saveables, Engine::Log& log) {
   if (text.empty()) return true;
-  if (text.size() > Max_Envelope_Bytes) {
-    log.Warning("Scene save data is " + std::to_string(text.size()) + " bytes, more than the " +
-                std::to_string(Max_Envelope_Bytes >> 20) + " MiB a save may hold; nothing of the world is restored.");
-    return false;
-  }
   Engine::Json json;
+  if (std::string why = Read_Envelope(text, json); !why.empty()) {
+    log.Warning(why);
+    return false;
+  }
+  auto list = json.find("Saveables");
   std::string error;
-  if (!Engine::Parse_Record_Text(text, json, error)) {
-    log.Warning("Scene save data could not be read, nothing of the world is restored: " + error);
-    return false;
-  }
-  auto list = json.is_object() ? json.find("Saveables") : json.end();
-  if (!json.is_object() || list == json.end() || !list->is_array()) {
-    log.Warning("Scene save data has no \"Saveables\" list, nothing of the world is restored.");
-    return false;
-  }
   // The first saveable of each identifier, in collection order, takes its records.
   std::unordered_map<std::string_view, Saveable*> by_id;
   by_id.reserve(saveables.size());

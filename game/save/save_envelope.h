@@ -51,3 +51,7 @@ inline constexpr std::size_t Max_Envelope_Bytes = std::size_t{16} << 20;
 // whether everything stored was taken: false when the text, an entry or a record could
 // not be used, so the caller can keep the text before a save writes over it.
 bool Apply_Envelope(const std::string& text, const std::vector<Saveable*>& saveables, Engine::Log& log);
+
+// Whether `text` reads as an envelope (its size allowed, JSON, with a "Saveables" list),
+// whatever its records hold.
+bool Looks_Like_Envelope(const std::string& text);

@@ -53,9 +53,10 @@ class Saveable : public Engine::Component {
   // saveable whose template sets Instance_Keeps_ID keeps it.
   static void Clear_Copied_IDs(Engine::Scene_Object& copy);
 
+  // `id_rule`: what a class asks of its identifier beyond a string.
   template <class T>
-  static void Describe(Engine::Class_Builder<T>& c) {
-    c.Field("_ID", &Saveable::_ID).Field("Instance_Keeps_ID", &Saveable::Instance_Keeps_ID);
+  static void Describe(Engine::Class_Builder<T>& c, Engine::Field_Rule id_rule = {}) {
+    c.Field("_ID", &Saveable::_ID, id_rule).Field("Instance_Keeps_ID", &Saveable::Instance_Keeps_ID);
   }
 
  protected:

@@ -29,10 +29,16 @@ struct Game_Config {
   // Whether the player is in the sample `name` (never in the empty one).
   bool Is_In_Sample(std::string_view name) const { return !Sample.empty() && name == Sample; }
 
-  // Reads `file`; on any problem logs one error line and returns the defaults.
-  static Game_Config Load(const std::filesystem::path& file, Engine::Log& log);
+  // Reads `file`; on any problem logs one error line, sets `refused` to it and returns
+  // the defaults.
+  static Game_Config Load(const std::filesystem::path& file, Engine::Log& log, std::string& refused);
+  static Game_Config Load(const std::filesystem::path& file, Engine::Log& log) {
+    std::string refused;
+    return Load(file, log, refused);
+  }
 
   static void Describe(Engine::Record_Builder<Game_Config>& r) {
-    r.Field("Interstitial_Interval", &Game_Config::Interstitial_Interval).Field("Sample", &Game_Config::Sample);
+    r.Field("Interstitial_Interval", &Game_Config::Interstitial_Interval, Engine::At_Least(0))
+        .Field("Sample", &Game_Config::Sample);
   }
 };

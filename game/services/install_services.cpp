@@ -28,11 +28,13 @@ std::unique_ptr<Analytics_Service> Make_Analytics(Engine::World& world, const Se
 
 }  // namespace
 
-void Install_Services(Engine::World& world, const Services_Setup& setup) {
-  Game_Config config = Game_Config::Load(world.Content_Root() / "settings.json", world.Log());
+std::string Install_Services(Engine::World& world, const Services_Setup& setup) {
+  std::string refused;
+  Game_Config config = Game_Config::Load(world.Content_Root() / "settings.json", world.Log(), refused);
   if (!setup.Sample.empty()) config.Sample = setup.Sample;
   world.Set_Service<Ad_Service>(Make_Ad_Service(world, setup.Ads_Mode, std::move(config)));
   world.Set_Service<Analytics_Service>(Make_Analytics(world, setup));
   if (setup.Make_Haptics)
     if (std::unique_ptr<Haptics> haptics = setup.Make_Haptics()) world.Set_Service<Haptics>(std::move(haptics));
+  return refused;
 }

@@ -35,4 +35,6 @@ struct Services_Setup {
 };
 
 // Sets the world's Ad_Service, Analytics_Service and (when made) Haptics services.
-void Install_Services(Engine::World& world, const Services_Setup& setup);
+// Returns why settings.json was refused (the defaults then hold, and the line is
+// logged), or empty: the launch and the content check refuse such content.
+std::string Install_Services(Engine::World& world, const Services_Setup& setup);

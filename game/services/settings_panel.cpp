@@ -127,6 +127,7 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
   Engine::Key_Value_Store& store = world.Store();
   if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
   else world.Log().Error("Progress reset failed: " + store.Last_Error());
+  User_Settings::Forget(world);
   world.Load_Scene_Additive(main_scene);
   Engine::Wait_Until loaded([&world, &main_scene] { return world.Find_Scene(main_scene) != nullptr; });
   co_await loaded;

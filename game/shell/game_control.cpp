@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
@@ -86,7 +87,7 @@ void Game_Control::Describe(Engine::Class_Builder<Game_Control>& c) {
       .Field("Levels", &Game_Control::Levels)
       .Field("Level_Icons", &Game_Control::Level_Icons)
       .Field("Slow_Update_Interval", &Game_Control::Slow_Update_Interval)
-      .Field("Autosave_Interval", &Game_Control::Autosave_Interval)
+      .Field("Autosave_Interval", &Game_Control::Autosave_Interval, Engine::Above(0))
       .Operation<&Game_Control::Level_Completed>("Level_Completed")
       .Operation<&Game_Control::Level_Failed>("Level_Failed");
 }
@@ -249,10 +250,23 @@ bool Game_Control::Is_Save_Data_Valid() {
 void Game_Control::Load_Game_Data() {
   Engine::Key_Value_Store& store = World().Store();
   if (!Is_Save_Data_Valid()) {
-    // Another layout (older or newer) is not read, but kept for a version that can.
-    if (store.Has_Key(Scene_Data_Key))
-      Back_Up_Stored_Game("save layout version " + std::to_string(store.Get_Int(Version_Key, 0)) + ", not " +
+    const int stored = store.Get_Int(Version_Key, 0);
+    if (stored > Save_Data_Version) {
+      // A newer build's save stays whole for that build: this run writes none.
+      Newer_Stored_Version_ = stored;
+      Save_Notice_ =
+          "This save comes from a newer version of the game. Progress will not be saved until the game is "
+          "updated.";
+      World().Log().Warning("The stored game has save layout version " + std::to_string(stored) +
+                            ", newer than this build's " + std::to_string(Save_Data_Version) +
+                            ": it is kept as it is, and progress will not be saved until the game is updated.");
+    } else if (store.Has_Key(Scene_Data_Key)) {
+      // An older layout is not read, but kept for a version that can.
+      Back_Up_Stored_Game("save layout version " + std::to_string(stored) + ", not " +
                           std::to_string(Save_Data_Version));
+    } else if (!store.Has_Key(Version_Key)) {
+      World().Log().Info("No saved game was found; a new game starts.");
+    }
     return;
   }
   Coins = store.Get_Int(Coins_Key, 0);
@@ -280,9 +294,19 @@ void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
   backups.push_back(key);
   std::sort(backups.begin(), backups.end(),
             [](const auto& a, const auto& b) { return Backup_Order(a) < Backup_Order(b); });
+  // The oldest backup of a stored game that was an envelope may be the player's real
+  // save, which every later launch backed up only in what it made of it.
+  auto keeps_envelope = [&](const std::string& backup_key) {
+    if (backup_key == key) return Looks_Like_Envelope(backup.value(Scene_Data_Key, ""));
+    const Engine::Json kept = Engine::Json::parse(store.Get_String(backup_key, ""), nullptr, false);
+    return kept.is_object() && kept.contains(Scene_Data_Key) && kept[Scene_Data_Key].is_string() &&
+           Looks_Like_Envelope(kept[Scene_Data_Key].get<std::string>());
+  };
+  const auto oldest_envelope = std::find_if(backups.begin(), backups.end(), keeps_envelope);
   auto transaction = store.Begin_Transaction();
   bool ok = transaction.Is_Active() && store.Set_String(key, backup.dump());
-  for (size_t i = 0; ok && i + Backups_Kept < backups.size(); ++i) ok = store.Delete_Key(backups[i]);
+  for (auto old = backups.begin(); ok && old + Backups_Kept < backups.end(); ++old)
+    if (old != oldest_envelope) ok = store.Delete_Key(*old);
   if (!ok || !transaction.Commit()) {
     World().Log().Error("The stored game (" + reason + ") could not be backed up: " + store.Last_Error());
     return;
@@ -291,6 +315,10 @@ void Game_Control::Back_Up_Stored_Game(const std::string& reason) {
 }
 
 bool Game_Control::Save_Game_Data() {
+  if (Saves_Held_Back()) {
+    World().Log().Info("Game data not saved: the stored game is of a newer version.");
+    return true;
+  }
   Engine::Key_Value_Store& store = World().Store();
   std::string envelope = Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object()),
                                                                 store.Get_String(Scene_Data_Key, ""), World().Log())
@@ -313,7 +341,15 @@ bool Game_Control::Save_Game_Data() {
   return true;
 }
 
-bool Game_Control::Save_Now() { return !Game_State_Loaded_ || Save_Game_Data(); }
+bool Game_Control::Save_Now() {
+  if (!Game_State_Loaded_) {
+    World().Log().Info("Game data not saved: the saved game has not been restored yet.");
+    return true;
+  }
+  return Save_Game_Data();
+}
+
+std::string Game_Control::Take_Save_Notice() { return std::exchange(Save_Notice_, {}); }
 
 void Game_Control::Delay_Save_Game(float delay, bool show_interstitial) {
   if (Delay_Saving) return;

@@ -56,7 +56,8 @@ class Game_Control : public Engine::Component,
   std::optional<int> Development_Level_Index;
 
   // Backups of stored games that could not be used whole: the prefix of their keys,
-  // and how many of the newest are kept.
+  // and how many of the newest are kept (besides the oldest that holds an envelope, so
+  // that launches which each back up what the last one saved never lose the first).
   static constexpr std::string_view Backup_Key_Prefix = "Scene_Save_Data.unreadable-";
   static constexpr int Backups_Kept = 3;
 
@@ -96,8 +97,15 @@ class Game_Control : public Engine::Component,
   // --- Save store and cycle ---
   void Load_Game_Data();
   bool Is_Save_Data_Valid();
-  // Returns false, and logs why, when the store could not take the save.
+  // Returns false, and logs why, when the store could not take the save. Writes nothing
+  // over a stored game of a newer save layout (see Saves_Held_Back).
   bool Save_Game_Data();
+  // Whether this run saves nothing because the stored game has a newer save layout
+  // than Save_Data_Version: a newer build wrote it, and only that build may replace it.
+  bool Saves_Held_Back() const { return Newer_Stored_Version_ != 0; }
+  // What the player should be told about saving, once: the first call after the restore
+  // found a newer stored game returns it, every other call returns "".
+  std::string Take_Save_Notice();
   // Saves at once, with no interstitial: when the game is left (quit, minimise, focus
   // loss, a signal). Nothing happens before the restore at launch; returns false when
   // the save failed.
@@ -122,6 +130,8 @@ class Game_Control : public Engine::Component,
  private:
   Player_Link Player;
   bool Game_State_Loaded_ = false;
+  int Newer_Stored_Version_ = 0;  // the stored save layout when newer than ours, else 0
+  std::string Save_Notice_;       // see Take_Save_Notice
 
   void Load_Level();
   void Unset_Links();

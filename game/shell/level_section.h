@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "game/items/collect_set.h"
 
 class Level_Section : public Engine::Component {
  public:
@@ -53,7 +54,7 @@ class Drop_Small_Items : public Level_Section {
 
   static void Describe(Engine::Class_Builder<Drop_Small_Items>& c) {
     c.Field("Drop_Object_List", &Drop_Small_Items::Drop_Object_List)
-        .Field("Drop_Count", &Drop_Small_Items::Drop_Count)
+        .Field("Drop_Count", &Drop_Small_Items::Drop_Count, Engine::Range(0, Collect_Set::Max_Count))
         .Field("Randomize_Rotation", &Drop_Small_Items::Randomize_Rotation)
         .Field("Drop_Height", &Drop_Small_Items::Drop_Height)
         .Field("Drop_Radius", &Drop_Small_Items::Drop_Radius)

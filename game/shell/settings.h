@@ -16,8 +16,8 @@ class Settings : public Engine::Component {
   std::vector<Engine::Template_Ref> Item_Prefabs;  // item templates
 
   static void Describe(Engine::Class_Builder<Settings>& c) {
-    c.Field("Attack_Tool_Images", &Settings::Attack_Tool_Images)
-        .Field("Item_Icons", &Settings::Item_Icons)
+    c.Field("Attack_Tool_Images", &Settings::Attack_Tool_Images, Engine::Names_File_In("icons"))
+        .Field("Item_Icons", &Settings::Item_Icons, Engine::Names_File_In("icons"))
         .Field("Window_Open_Anim_Duration", &Settings::Window_Open_Anim_Duration)
         .Field("Window_Open_Anim_Start_Scale", &Settings::Window_Open_Anim_Start_Scale)
         .Field("Item_Prefabs", &Settings::Item_Prefabs);

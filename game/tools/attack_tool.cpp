@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween_manager.h"
 #include "game/services/analytics_control.h"
@@ -71,6 +72,22 @@ void Attack_Tool::Init_Tool(Tool_Activation_Request_Callback activation_request,
   Action_Performed_Callback = std::move(action_performed_callback);
   if (auto* range = Object().Get_Component_In_Children<Attack_Range_Trigger>(true)) range->Object().Set_Active(true);
   Set_Target_Entities();
+  Take_Targets_In_Range();
+}
+
+void Attack_Tool::Take_Targets_In_Range() {
+  auto* range = Object().Get_Component_In_Children<Attack_Range_Trigger>(true);
+  if (!range || !range->Object().Active_In_Hierarchy()) return;
+  std::vector<Engine::Collider*> volumes, touching;
+  range->Object().Get_Components(volumes);
+  // Held by reference: taking one may start an attack that ends another.
+  std::vector<Engine::Ref<Engine::Collider>> inside;
+  for (Engine::Collider* volume : volumes) {
+    Engine::Physics_World::Of(World()).Touching(*volume, touching);
+    inside.insert(inside.end(), touching.begin(), touching.end());
+  }
+  for (const Engine::Ref<Engine::Collider>& other : inside)
+    if (Engine::Collider* c = other.Get()) On_Target_Trigger_Enter(*c);
 }
 
 void Attack_Tool::Set_Target_Entities() {
@@ -161,6 +178,7 @@ void Attack_Tool::Activate_Tool() {
 void Attack_Tool::Unlock_Tool() {
   Unlocked = true;
   Activate_Tool();
+  Take_Targets_In_Range();
 }
 
 void Attack_Tool::Deactivate_Tool() {

@@ -120,11 +120,12 @@ class Attack_Tool : public Saveable {
   void On_Enable() override;
   void On_Disable() override;
 
-  // Called once by the holder when the level plays: the four callbacks, the range
-  // volume switched on, the target kinds.
+  // Called by the holder whenever the level plays: the four callbacks, the range
+  // volume switched on, the target kinds, and the targets already inside the volume.
   void Init_Tool(Tool_Activation_Request_Callback activation_request, Tool_Cancel_Request_Callback cancel_request,
                  Tool_Activated_Callback_Type tool_activated, Engine::Callback<Action_Info> action_performed_callback);
-  // Owns the tool and makes it the active one; the loop starts with the next target.
+  // Owns the tool and makes it the active one; targets already inside the volume are
+  // taken as if they had just entered, so the loop starts with them.
   void Unlock_Tool();
   // Stops the loop at its next step and hides the models.
   void Deactivate_Tool();
@@ -165,7 +166,7 @@ class Attack_Tool : public Saveable {
         .Field("Tool_Model", &Attack_Tool::Tool_Model)
         .Field("Tool_Model_Upgrade", &Attack_Tool::Tool_Model_Upgrade)
         .Field("Attack_Interval", &Attack_Tool::Attack_Interval)
-        .Field("Attack_SFX", &Attack_Tool::Attack_SFX)
+        .Field("Attack_SFX", &Attack_Tool::Attack_SFX, Engine::Names_File_In("sounds"))
         .Field("Attack_Animation", &Attack_Tool::Attack_Animation)
         .Field("RV_Upgrade_Enabled", &Attack_Tool::RV_Upgrade_Enabled)
         .Field("Powerup_Type", &Attack_Tool::Powerup_Type)
@@ -212,6 +213,9 @@ class Attack_Tool : public Saveable {
 
  private:
   Entity* Entity_Of(Engine::Collider& other) const;
+  // Takes what is inside the range volume now as entering: the volume tells of a body
+  // only when it enters, and a tool that was locked or re-initialised meanwhile missed it.
+  void Take_Targets_In_Range();
   bool Holds(const Entity& entity) const;
   Engine::Routine Auto_Attack_Loop();
   void Start_Upgrade_Counter();

@@ -19,7 +19,10 @@ constexpr float Button_Lock_Seconds = 5;
 
 template <class T>
 void Box_Popup::Describe(Engine::Class_Builder<T>& c) {
-  c.Field("Button", &Box_Popup::Button).template Operation<&T::Collect_Clicked>("Collect_Clicked");
+  c.Field("Button", &Box_Popup::Button)
+      .Field("Free_Button", &Box_Popup::Free_Button)
+      .template Operation<&T::Collect_Clicked>("Collect_Clicked")
+      .template Operation<&T::Free_Clicked>("Free_Clicked");
 }
 
 void Item_Box_Popup::Describe(Engine::Class_Builder<Item_Box_Popup>& c) {
@@ -34,9 +37,19 @@ void Powerup_Box_Popup::Describe(Engine::Class_Builder<Powerup_Box_Popup>& c) {
       .Field("Powerup_Image", &Powerup_Box_Popup::Powerup_Image);
 }
 
-void Box_Popup::Open() {
+void Box_Popup::Open(bool free_open, bool rewarded_gives_more) {
+  Engine::Button* free = Free_Button.Get();
+  // Without a free button to offer, the rewarded one stays the way to open the box.
+  bool offer_free = free && free_open;
   Object().Set_Active(true);
-  if (Engine::Button* button = Button.Get()) button->Interactable = true;
+  if (free) {
+    free->Object().Set_Active(offer_free);
+    free->Interactable = true;
+  }
+  if (Engine::Button* button = Button.Get()) {
+    button->Object().Set_Active(!offer_free || rewarded_gives_more);
+    button->Interactable = true;
+  }
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Station_Drop();
 }
 
@@ -62,10 +75,20 @@ void Box_Popup::Request_Collect(Box* box) {
   }));
 }
 
+template <class Box>
+void Box_Popup::Open_Free(Box* box) {
+  if (!box) return;
+  box->Open_Free();
+  Hide();
+}
+
 Engine::Routine Box_Popup::Lock_Button() {
-  if (Engine::Button* button = Button.Get()) button->Interactable = false;
+  // The free button too: opening for free while the advertisement runs would lose its reward.
+  for (const Engine::Ref<Engine::Button>& b : {Button, Free_Button})
+    if (Engine::Button* button = b.Get()) button->Interactable = false;
   co_await Engine::Wait_Seconds(Button_Lock_Seconds);
-  if (Engine::Button* button = Button.Get()) button->Interactable = true;
+  for (const Engine::Ref<Engine::Button>& b : {Button, Free_Button})
+    if (Engine::Button* button = b.Get()) button->Interactable = true;
 }
 
 void Item_Box_Popup::Show(::Item_Box* item_box) {
@@ -81,10 +104,12 @@ void Item_Box_Popup::Show(::Item_Box* item_box) {
         image->Sprite = Item::Get_Item_Icon(set.Collect_Item);
       if (auto* count = icon->Get_Component_In_Children<Engine::Text>(true)) count->Text = std::to_string(set.Count);
     }
-  Open();
+  Open(item_box->Free_Open, item_box->Rewarded_Gives_More());
 }
 
 void Item_Box_Popup::Collect_Clicked() { Request_Collect(Item_Box_.Get()); }
+
+void Item_Box_Popup::Free_Clicked() { Open_Free(Item_Box_.Get()); }
 
 bool Item_Box_Popup::Shows(const Engine::Component* box) const { return Item_Box_.Get() == box; }
 
@@ -94,9 +119,11 @@ void Powerup_Box_Popup::Show(::Powerup_Box* powerup_box) {
   if (Engine::Text* title = Title_Text.Get()) title->Text = powerup_box->Title_Text;
   if (Engine::Text* desc = Desc_Text.Get()) desc->Text = powerup_box->Desc_Text;
   if (Engine::Image* image = Powerup_Image.Get()) image->Sprite = powerup_box->Powerup_Image;
-  Open();
+  Open(powerup_box->Free_Open, powerup_box->Rewarded_Gives_More());
 }
 
 void Powerup_Box_Popup::Collect_Clicked() { Request_Collect(Powerup_Box_.Get()); }
+
+void Powerup_Box_Popup::Free_Clicked() { Open_Free(Powerup_Box_.Get()); }
 
 bool Powerup_Box_Popup::Shows(const Engine::Component* box) const { return Powerup_Box_.Get() == box; }

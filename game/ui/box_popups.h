@@ -1,6 +1,8 @@
 // The item-box and power-up-box popups of the game screen: each shows what its box
-// holds and offers one button that plays a rewarded advertisement and, once it was
-// watched, collects the box it was pressed for.
+// holds and offers a button that plays a rewarded advertisement and, once it was
+// watched, collects the box it was pressed for. For a box that opens for free, the free
+// button opens it at once, and the rewarded one is offered only while the advertisement
+// gives more.
 #pragma once
 
 #include "engine/core/class_registry.h"
@@ -18,7 +20,8 @@ class Powerup_Box;
 // camera's framing.
 class Box_Popup : public Engine::Component {
  public:
-  Engine::Ref<Engine::Button> Button;  // the collect button
+  Engine::Ref<Engine::Button> Button;       // the collect button, after an advertisement
+  Engine::Ref<Engine::Button> Free_Button;  // opens a free box without one; optional
 
   void Hide();
 
@@ -26,8 +29,13 @@ class Box_Popup : public Engine::Component {
   static void Describe(Engine::Class_Builder<T>& c);
 
  protected:
-  void Open();
-  // Locks the button and asks for the advertisement; its reward collects `box`, the box
+  // Shows the popup with the buttons that serve a box which opens for free or not, and
+  // whose advertisement gives more or not.
+  void Open(bool free_open, bool rewarded_gives_more);
+  // Opens a free box at once and closes.
+  template <class Box>
+  void Open_Free(Box* box);
+  // Locks the buttons and asks for the advertisement; its reward collects `box`, the box
   // the button was pressed for, whatever the popup shows by then.
   template <class Box>
   void Request_Collect(Box* box);
@@ -45,6 +53,7 @@ class Item_Box_Popup : public Box_Popup {
 
   void Show(::Item_Box* item_box);
   void Collect_Clicked();
+  void Free_Clicked();
   ::Item_Box* Shown_Box() const { return Item_Box_.Get(); }
 
   static void Describe(Engine::Class_Builder<Item_Box_Popup>& c);
@@ -65,6 +74,7 @@ class Powerup_Box_Popup : public Box_Popup {
 
   void Show(::Powerup_Box* powerup_box);
   void Collect_Clicked();
+  void Free_Clicked();
   ::Powerup_Box* Shown_Box() const { return Powerup_Box_.Get(); }
 
   static void Describe(Engine::Class_Builder<Powerup_Box_Popup>& c);

@@ -40,7 +40,7 @@ void Powerup_Button::Describe(Engine::Class_Builder<Powerup_Button>& c) {
       .Field("Item_Image", &Powerup_Button::Item_Image)
       .Field("RV_Image", &Powerup_Button::RV_Image)
       .Field("Button", &Powerup_Button::Button)
-      .Field("Collect_SFX", &Powerup_Button::Collect_SFX)
+      .Field("Collect_SFX", &Powerup_Button::Collect_SFX, Engine::Names_File_In("sounds"))
       .Operation<&Powerup_Button::Button_Clicked>("Button_Clicked");
 }
 

@@ -107,6 +107,19 @@ void Target_Arrow::Add_Collect_Targets(Item_Kind kind) {
   for (Engine::Component* target : gathered) Target_List_.emplace_back(target);
 }
 
+void Target_Arrow::Add_Build_Targets(Structure& structure) {
+  // Walking into the structure builds it only with its items held: first to where the
+  // missing ones are had.
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  bool missing = false;
+  for (const Collect_Set& set : structure.Requirements)
+    if (player && !player->Inventory_Has_Item(set.Collect_Item_Type(), set.Count)) {
+      Add_Collect_Targets(set.Collect_Item_Type());
+      missing = true;
+    }
+  if (!missing) Target_List_.emplace_back(&structure);
+}
+
 void Target_Arrow::Add_Quest_Targets(const Quest& quest) {
   for (const Quest::Requirement& req : quest.Requirements) {
     switch (req.Type) {
@@ -114,7 +127,7 @@ void Target_Arrow::Add_Quest_Targets(const Quest& quest) {
         if (!quest.Collect_Requirement_Done(req)) Add_Collect_Targets(req.Item.Collect_Item_Type());
         break;
       case e_Action_Perform_Type::Build:
-        if (req.Structure && !req.Structure->Built()) Target_List_.emplace_back(req.Structure.Get());
+        if (req.Structure && !req.Structure->Built()) Add_Build_Targets(*req.Structure);
         break;
       case e_Action_Perform_Type::Kill:
         if (!quest.Kill_Requirement_Done(req)) Target_List_.emplace_back(req.Entity.Get());

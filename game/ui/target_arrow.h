@@ -1,6 +1,7 @@
 // The target arrow, carried with the player's character: it turns towards the nearest
 // place that helps with the current quest (items of a kind asked for, what drops or
-// makes them, merchants for coins, the structure to build, the animal to kill, the
+// makes them, merchants for coins, the structure to build once its items are held, else
+// where the missing ones are had, the animal to kill, the
 // giver of a quest required), else the quest's own giver; with no current quest, the
 // nearest giver that can be started or continued. It hides when nothing is left, and
 // never points at something hidden.
@@ -16,6 +17,7 @@
 #include "game/items/item_type.h"
 
 class Quest;
+class Structure;
 struct Quest_Action_Info;
 struct Action_Info;
 
@@ -47,6 +49,7 @@ class Target_Arrow : public Engine::Component {
   Engine::Routine Delayed_Update();
   void Add_Quest_Targets(const Quest& quest);
   void Add_Collect_Targets(Item_Kind kind);
+  void Add_Build_Targets(Structure& structure);
   Item_Kind Drop_Kind(const std::string& template_name);
   void Turn_Towards(const Engine::Component& target, float blend);
 

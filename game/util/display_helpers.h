@@ -40,7 +40,8 @@ class Frame_Animator : public Engine::Component {
   void On_Update(float delta_seconds) override;
 
   static void Describe(Engine::Class_Builder<Frame_Animator>& c) {
-    c.Field("Sprites", &Frame_Animator::Sprites).Field("changeInterval", &Frame_Animator::changeInterval);
+    c.Field("Sprites", &Frame_Animator::Sprites, Engine::Names_File_In("icons"))
+        .Field("changeInterval", &Frame_Animator::changeInterval);
   }
 
  private:

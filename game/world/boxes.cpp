@@ -32,9 +32,15 @@ void Play(const std::string& sound) {
   if (::Audio_Control* audio = Kelvar::Audio_Control.Get()) audio->Play(sound, false, false);
 }
 
-void After_Opening(const Engine::Component& box) {
+void After_Opening(const Engine::Component& box, bool rewarded) {
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay, true);
+  if (!rewarded) return;
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
+}
+
+void Earn(const std::vector<Collect_Set>& items) {
+  if (::Player_Control* player = Kelvar::Player_Control.Get())
+    for (const Collect_Set& set : items) player->Earn_Item(set.Collect_Item_Type(), set.Count);
 }
 }  // namespace
 
@@ -43,11 +49,14 @@ void After_Opening(const Engine::Component& box) {
 void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
   Saveable::Describe(c);
   c.Field("Items", &Item_Box::Items)
-      .Field("Open_SFX", &Item_Box::Open_SFX)
-      .Field("Collect_SFX", &Item_Box::Collect_SFX)
+      .Field("Open_SFX", &Item_Box::Open_SFX, Engine::Names_File_In("sounds"))
+      .Field("Collect_SFX", &Item_Box::Collect_SFX, Engine::Names_File_In("sounds"))
       .Field("Open_Burst", &Item_Box::Open_Burst)
       .Field("Opened_Actions", &Item_Box::Opened_Actions)
+      .Field("Free_Open", &Item_Box::Free_Open)
+      .Field("Rewarded_Items", &Item_Box::Rewarded_Items)
       .Operation<&Item_Box::Collect>("Collect")
+      .Operation<&Item_Box::Open_Free>("Open_Free")
       .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation");
 }
 
@@ -71,14 +80,20 @@ void Item_Box::On_Trigger_Exit(Engine::Collider& other) {
     if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Hide();
 }
 
-void Item_Box::Collect() {
+void Item_Box::Collect() { Open(true); }
+
+void Item_Box::Open_Free() {
+  if (Free_Open) Open(false);
+}
+
+void Item_Box::Open(bool rewarded) {
   if (Collected_) return;
   Collected_ = true;
   Open_Box_Animation();
-  if (::Player_Control* player = Kelvar::Player_Control.Get())
-    for (const Collect_Set& set : Items) player->Earn_Item(set.Collect_Item_Type(), set.Count);
+  Earn(Items);
+  if (rewarded) Earn(Rewarded_Items);
   Run_Actions(Opened_Actions);
-  After_Opening(*this);
+  After_Opening(*this, rewarded);
 }
 
 void Item_Box::Open_Box_Animation() {
@@ -116,11 +131,13 @@ void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
   c.Field("Powerup_Type", &Powerup_Box::Powerup_Type)
       .Field("Title_Text", &Powerup_Box::Title_Text)
       .Field("Desc_Text", &Powerup_Box::Desc_Text)
-      .Field("Powerup_Image", &Powerup_Box::Powerup_Image)
-      .Field("Collect_SFX", &Powerup_Box::Collect_SFX)
+      .Field("Powerup_Image", &Powerup_Box::Powerup_Image, Engine::Names_File_In("icons"))
+      .Field("Collect_SFX", &Powerup_Box::Collect_SFX, Engine::Names_File_In("sounds"))
       .Field("Confetti_Particles", &Powerup_Box::Confetti_Particles)
       .Field("Opened_Actions", &Powerup_Box::Opened_Actions)
+      .Field("Free_Open", &Powerup_Box::Free_Open)
       .Operation<&Powerup_Box::Collect>("Collect")
+      .Operation<&Powerup_Box::Open_Free>("Open_Free")
       .Operation<&Powerup_Box::Play_Confetti>("Play_Confetti");
 }
 
@@ -142,14 +159,20 @@ void Powerup_Box::On_Trigger_Exit(Engine::Collider& other) {
     if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Hide();
 }
 
-void Powerup_Box::Collect() {
+void Powerup_Box::Collect() { Open(true); }
+
+void Powerup_Box::Open_Free() {
+  if (Free_Open) Open(false);
+}
+
+void Powerup_Box::Open(bool rewarded) {
   if (Collected_) return;
   Object().Set_Active(false);
   Collected_ = true;
   if (::Player_Control* player = Kelvar::Player_Control.Get()) player->Activate_Powerup(Powerup_Type);
   Run_Actions(Opened_Actions);
   // Saved like the item box's opening: a restart must not offer the box again.
-  After_Opening(*this);
+  After_Opening(*this, rewarded);
   Play(Collect_SFX);
   Play_Confetti();
 }

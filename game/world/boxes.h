@@ -1,8 +1,10 @@
 // Boxes in the level that give the player something for watching a rewarded
 // advertisement: an item box holds a set of items, a power-up box one power-up. Walking
 // into one opens its popup; the popup collects the box once the advertisement was
-// watched, and the box hands over its contents once and is gone for good. Each box
-// runs its `Opened_Actions` when it is collected, so the level can move on (a quest
+// watched, and the box hands over its contents once and is gone for good. A box with
+// `Free_Open` also opens without an advertisement (the quest chain never waits on one);
+// the advertisement then gives only what it adds, an item box's `Rewarded_Items`. Each
+// box runs its `Opened_Actions` when it is opened, so the level can move on (a quest
 // that asks for the box completes); nothing else tells the level that a box was opened.
 #pragma once
 
@@ -43,8 +45,12 @@ class Item_Box : public Saveable {
   // Thrown out of the lid as it opens; may be unset.
   Engine::Ref<Engine::Particle_System> Open_Burst;
   std::vector<Game_Action> Opened_Actions;  // run once, when the box is collected
+  bool Free_Open = false;                   // opens without an advertisement too
+  std::vector<Collect_Set> Rewarded_Items;  // given besides Items when opened after an advertisement
 
   bool Collected() const { return Collected_; }
+  // Whether the advertisement gives more than opening the box for free.
+  bool Rewarded_Gives_More() const { return !Free_Open || !Rewarded_Items.empty(); }
   // The first controller on the box or below it; authored disabled, enabling it opens the lid.
   Engine::Animator* Box_Animator() const;
 
@@ -52,8 +58,12 @@ class Item_Box : public Saveable {
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
-  // Hands over the items once, plays the opening and hides the box after it.
+  // After a watched advertisement: hands over the items (and the rewarded ones) once,
+  // plays the opening and hides the box after it.
   void Collect();
+  // The same without an advertisement, and without the rewarded items, when the box
+  // opens for free.
+  void Open_Free();
   void Open_Box_Animation();
 
   std::string Get_Save_Data() override;
@@ -62,6 +72,7 @@ class Item_Box : public Saveable {
   static void Describe(Engine::Class_Builder<Item_Box>& c);
 
  private:
+  void Open(bool rewarded);
   void Play_Collect_SFX();
   void Hide_Box();
   bool Collected_ = false;
@@ -76,15 +87,22 @@ class Powerup_Box : public Saveable {
   std::string Collect_SFX = "Item_Box_Collect";
   Engine::Ref<Engine::Particle_System> Confetti_Particles;  // may be unset
   std::vector<Game_Action> Opened_Actions;                  // run once, when the box is collected
+  bool Free_Open = false;                                   // opens without an advertisement too
 
   bool Collected() const { return Collected_; }
+  // Whether the advertisement gives more than opening the box for free: the power-up is
+  // the same either way.
+  bool Rewarded_Gives_More() const { return !Free_Open; }
 
   void On_Create() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
-  // Hides the box, gives the power-up once and plays the confetti.
+  // After a watched advertisement: hides the box, gives the power-up once and plays the
+  // confetti.
   void Collect();
+  // The same without an advertisement, when the box opens for free.
+  void Open_Free();
   void Play_Confetti();
 
   std::string Get_Save_Data() override;
@@ -93,5 +111,6 @@ class Powerup_Box : public Saveable {
   static void Describe(Engine::Class_Builder<Powerup_Box>& c);
 
  private:
+  void Open(bool rewarded);
   bool Collected_ = false;
 };

@@ -3,11 +3,14 @@
 // somewhere to lead a player who follows it (a bot that plays the island does): a thing
 // that serves a requirement, or, for a quest whose requirements the arrow cannot show
 // (watering, waiting for a box or the map piece), the quest's giver standing at the place
-// where the player makes progress.
+// where the player makes progress. Every quest is played: none is done in the frame it
+// starts, even for a player who has picked up everything lying about and holds what the
+// quests before it asked for.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "game/crafting/craft_station_outlet.h"
 #include "game/entities/waterable_entity.h"
 #include "game/items/item.h"
+#include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
 #include "game/shell/kelvar.h"
@@ -68,8 +72,20 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
   ASSERT_NE(arrow, nullptr);
   Quest_Control* registry = Kelvar::Quest_Control.Get();
   ASSERT_NE(registry, nullptr);
+  Player_Control* player = Kelvar::Player_Control.Get();
+  ASSERT_NE(player, nullptr);
+  std::map<std::string, uint64_t> started_in;  // the frame each quest first started in
+  std::vector<std::string> done_at_start;
+  registry->Add_Action_Listener(Engine::Callback<Quest_Action_Info>::From_Function([&](Quest_Action_Info info) {
+    const std::string name = info.Quest ? info.Quest->Object().Name() : "";
+    if (info.Action_Type == e_Quest_Action_Type::Started) started_in.emplace(name, world->Frame_Count());
+    if (info.Action_Type == e_Quest_Action_Type::Completed && started_in.count(name) &&
+        started_in[name] == world->Frame_Count())
+      done_at_start.push_back(name);
+  }));
   Quest* first = root->Find("Quest_Chain/Quest_Wood")->Get_Component<Quest>();
   first->Start_Quest();
+  Kelvar_Test::Run(*world, 0.1);
 
   std::vector<std::string> played;
   while (Quest* quest = registry->Current_Quest.Get()) {
@@ -103,9 +119,21 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
         }
       }
     }
+    if (quest == first) {  // a player who wanders the island at first picks up what lies about
+      std::vector<Item*> lying;
+      root->Get_Components_In_Children(lying);
+      for (Item* item : lying) {
+        player->Earn_Item(item->Kind(), 1);
+        item->Object().Set_Active(false);
+      }
+    }
+    for (const Quest::Requirement& req : quest->Requirements)
+      if (req.Type == e_Action_Perform_Type::Collect) player->Earn_Item(req.Item.Collect_Item_Type(), req.Item.Count);
     quest->Complete_Quest(true);
     Kelvar_Test::Run(*world, 0.1);
   }
+  EXPECT_TRUE(done_at_start.empty()) << "done in the frame they started, never played: "
+                                     << testing::PrintToString(done_at_start);
 
   const std::vector<std::string> chain = {"Quest_Wood",   "Quest_Axe",   "Quest_Hut",   "Quest_Rock",  "Quest_Planks",
                                           "Quest_Bricks", "Quest_Trade", "Quest_Hunt",  "Quest_Water", "Quest_Replant",

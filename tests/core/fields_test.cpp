@@ -118,4 +118,42 @@ TEST(Record_Json, Refuses_Hostile_Nesting_Without_Crashing) {
   EXPECT_FALSE(Engine::Record_From_Text(deep, r, error));
 }
 
+// Rules given where fields are described: ranges at both ends, for each number of a
+// list and an optional number when present, non-empty strings, and a default that
+// breaks its rule when the text leaves the field out.
+struct Ruled_Record {
+  int Count = 0;
+  std::vector<float> Sizes;
+  std::optional<double> Limit;
+  std::string Name;
+  static void Describe(Engine::Record_Builder<Ruled_Record>& r) {
+    r.Field("Count", &Ruled_Record::Count, Engine::Range(0, 10))
+        .Field("Sizes", &Ruled_Record::Sizes, Engine::Above(0))
+        .Field("Limit", &Ruled_Record::Limit, Engine::At_Least(0))
+        .Field("Name", &Ruled_Record::Name, Engine::Not_Empty());
+  }
+};
+
+TEST(Record_Json, Field_Rules_Refuse_What_Their_Field_Cannot_Hold) {
+  const struct {
+    const char* Text;
+    const char* Error;  // empty: accepted
+  } cases[] = {
+      {R"({"Name": "n", "Count": 10, "Sizes": [0.5], "Limit": 0})", ""},
+      {R"({"Name": "n", "Limit": null})", ""},
+      {R"({"Name": "n", "Count": 11})", "Count: must be from 0 to 10, not 11"},
+      {R"({"Name": "n", "Count": -5})", "Count: must be from 0 to 10, not -5"},
+      {R"({"Name": "n", "Sizes": [1, 0]})", "Sizes[1]: must be above 0, not 0"},
+      {R"({"Name": "n", "Limit": -0.5})", "Limit: must be at least 0, not -0.5"},
+      {R"({"Name": ""})", "Name: must not be empty"},
+      {R"({"Count": 3})", "Name: must not be empty"},
+  };
+  for (const auto& c : cases) {
+    Ruled_Record record;
+    std::string error;
+    EXPECT_EQ(Engine::Record_From_Text(c.Text, record, error), *c.Error == 0) << c.Text;
+    EXPECT_EQ(error, c.Error) << c.Text;
+  }
+}
+
 }  // namespace

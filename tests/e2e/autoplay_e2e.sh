@@ -3,7 +3,8 @@
 # through the pointer alone, within the game time this test allows, and ends the run
 # itself; its report lists every quest in chain order, each started and completed in
 # this run, and its chart draws them; it takes rewarded offers only when the
-# advertisements pay, and otherwise plays the chain as far as it goes. The same seed plays the same run again, to the byte. With --keep-playing it presses the completed screen's next button and plays on
+# advertisements pay, and with advertisements that fail or are unavailable it still
+# completes the level: no quest waits on one. The same seed plays the same run again, to the byte. With --keep-playing it presses the completed screen's next button and plays on
 # until --seconds ends the run.
 set -euo pipefail
 kelvar="$1"
@@ -66,17 +67,19 @@ if len(chart.getElementsByTagName("polyline")) == 0:
 PY
 
 # Rewarded offers are taken when the advertisements pay, and only then. Without them
-# the bot still plays the chain in order as far as it goes (a box opens only through
-# an advertisement).
+# the bot still plays the whole chain in order to the level's end.
 grep -q 'Autoplay: tap rewarded' "$work/first.log" || fail "no rewarded offer was taken with --ads success"
-run unpaid --seconds $bound --ads fail
-grep -q 'Autoplay: tap rewarded' "$work/unpaid.log" && fail "a rewarded offer was taken with --ads fail"
-python3 -c '
+for ads in fail unavailable; do
+  run "unpaid_$ads" --seconds $bound --ads $ads
+  grep -q 'Autoplay: tap rewarded' "$work/unpaid_$ads.log" && fail "a rewarded offer was taken with --ads $ads"
+  python3 -c '
 import json, sys
-done = [q["completed"] is not None for q in json.load(open(sys.argv[1]))["quests"]]
-if not done[0] or done != sorted(done, reverse=True):
-    sys.exit("quests completed without advertisements, in chain order: %s" % done)
-' "$work/unpaid.json" || fail "ads fail"
+report = json.load(open(sys.argv[1]))
+done = [q["completed"] is not None for q in report["quests"]]
+if not report["level_completed"] or not all(done):
+    sys.exit("the level was not completed without advertisements: %s" % [q["name"] for q in report["quests"]])
+' "$work/unpaid_$ads.json" || fail "ads $ads"
+done
 
 # What the bot did is saved: every quest completed, the level index unchanged.
 "$kelvar" --data-dir "$work/first" --print-store | python3 -c '

@@ -5,7 +5,7 @@
 # where the saved player stands. The scripted hit line stands in for the long tool work on
 # the tree, the rock, the hunted animal and the wheat grass; each felled thing is judged
 # when the player next picks something up. Stations are fed through their popups' add
-# buttons, the trader's popup sells, the boxes open with the advertisement watched, the
+# buttons, the trader's popup sells, the boxes open for free from their popups, the
 # map piece's cinematics reveal the mill and the bridge, and the bridge ends the level,
 # whose completed screen's next button moves the saved level index on.
 # The registry's current quest follows the chain in order; every tool is locked until
@@ -111,10 +111,12 @@ class Leg:
 
 
 # Bare hands pick up the wood east of the start (the axe); the tree falls and its wood
-# comes in (the hut's site is framed and it builds from what is held: the pickaxe); the
-# rock breaks (the sawmill).
+# comes in (the hut's plot is framed, which stops the walk where it stands); walking round
+# the shrine into the plot with the wood and the stone held builds the hut (the pickaxe);
+# the rock breaks (the sawmill).
 Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
-    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
+    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).run("tree")
+Leg().go(-1.5, 0.3).go(-8.5, 0.3).click(found).hit(patch + "/Rock").go(-1.5, 0.3).go(2.5, -3).run("hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
 # The sawmill turns six wood into planks.
@@ -144,14 +146,14 @@ Leg().go(-6, 2).go(-7.17, 6.63).tap(inlet_add, 16).wait(60).run("flour")
 Leg().go(0.9, 8.9).tap(inlet_add, 8).run("oven")
 Leg().go(3.2, 8.9).wait(0.3).tap(worker_add, 2).wait(58).run("baker")
 Leg().go(-1.6, 8.6).wait(4).run("bread")  # the boxes' corner is framed
-# South to the crate, opened with the advertisement watched; then the boots box beside it.
-Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Button", 2.5).run("crate")
-Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Button", 2.5).run("boots")
+# South to the crate, opened for free; then the boots box beside it.
+Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Popup/Free_Button", 2.5).run("crate")
+Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Free_Button", 2.5).run("boots")
 # The bridge will ask for more than is held: the south meadow's tree and rock, felled,
 # and their drops picked up.
 Leg().hit(patch + "/Tree_South", 10).hit(patch + "/Rock_South").go(-5.5, -13.2).go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
-# North past the wheat field and east of the village hut (walking in would build it) onto
-# the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
+# North past the wheat field and east of the hut onto the map piece: the mill's cinematic,
+# then the bridge's reveal (the bridge quest).
 Leg().go(-5.3, -13.2).go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-8.8, 3).wait(7.5).click(found).run("map")
 # Sixteen more planks at the sawmill and five more bricks at the stone cutter: the bridge
 # is built, the level ends, and its completed screen's next button is there to tap. The
@@ -201,7 +203,7 @@ tools = ["tEDkpFNQg0i5eYfNeOILg", "xmKKvx2LEOC7IGYnSb6tQ", "1AGKB4FmPUKlr43KiExt
 locked = [t for t in tools if records_now[t]["Unlocked"] is not True]
 if locked:
     sys.exit("tools still locked at the end: %s" % locked)
-for sid, name in [("RUSf8lK9lEm1Z6a783BzDQ", "quest hut"), ("FgBKYYZJUU2B3Pvu0f0CRg", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
+for sid, name in [("uBjjCjXkR0enGktmSrr2yA", "hut"), ("FgBKYYZJUU2B3Pvu0f0CRg", "mill"), ("zhfL5CfL60ilLWjVt3iFfA", "bridge")]:
     if records_now[sid]["State"] != 2:
         sys.exit("the %s is saved as %s" % (name, records_now[sid]))
 # The linked structures spent what they asked for: the bridge took 24 of the planks

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end on the island's interactables: walking into the hut with the items builds
 # it; selling to the trader turns items into coin items in the collector; with the
-# rewarded advertisement watched the crate opens, hands over its contents once and
-# stays gone after a restart; the map piece plays the mill's cinematic, which builds the
+# rewarded advertisement watched the crate opens, hands over its contents and its
+# rewarded ones once and stays gone after a restart; the map piece plays the mill's cinematic, which builds the
 # mill and gives the screen and input back. Every record is checked in its layout.
 set -euo pipefail
 kelvar="$1"
@@ -35,7 +35,10 @@ has() {  # has DATA_DIR LINE  (read whole first: grep -q leaving early would bre
   grep -qx "$2" <<< "$(records "$1")"
 }
 
-# The hut: walk east over two wood and a stone, then west into the hut.
+# The hut: walk east over two wood and a stone, then west into the hut. The quest chain
+# puts the hut up for building only later: this run starts with it waiting to be built.
+set_saved "$work/hut" Active uBjjCjXkR0enGktmSrr2yA
+set_saved_to "$work/hut" State 1 uBjjCjXkR0enGktmSrr2yA
 printf '1.0 down 540 960\n1.0 drag 300 0\n2.4 up 840 960\n2.6 down 540 960\n2.6 drag -300 0\n5.5 up 240 960\n' \
   > "$work/hut.txt"
 "$kelvar" --headless --seconds 7 --data-dir "$work/hut" --input "$work/hut.txt" --save-on-exit > "$work/hut.log"
@@ -65,7 +68,7 @@ printf '1.0 down 540 960\n1.0 drag 0 -300\n3.3 up 540 660\n4.0 click %s/Item_Box
 "$kelvar" --headless --seconds 9 --ads success --data-dir "$work/box" --input "$work/box.txt" --save-on-exit \
   > "$work/box.log"
 has "$work/box" "Xn7QV8Kc80qtf7zmHOsceQ=False,True" || fail "the crate is saved as $(records "$work/box" | grep ibCrate)"
-has "$work/box" "held Plank_Item=3" && has "$work/box" "held Bread_Item=2" || fail "the crate's contents are not held"
+has "$work/box" "held Plank_Item=6" && has "$work/box" "held Bread_Item=4" || fail "the crate's contents and its rewarded ones are not held"
 # The crate completes its quest, whose save request (2 s) comes before the box's own (3 s).
 grep -q '^\[    6\.00\] Game Data Saved!$' "$work/box.log" || fail "opening the crate did not save 2 s later"
 "$kelvar" --headless --seconds 5 --ads success --data-dir "$work/box" --input "$work/box.txt" --save-on-exit \
@@ -73,7 +76,7 @@ grep -q '^\[    6\.00\] Game Data Saved!$' "$work/box.log" || fail "opening the 
 grep -q 'Game Data Loaded!' "$work/box2.log" || fail "the restart did not load"
 grep -q 'Item_Box_Popup/Button" ' "$work/box2.log" || fail "the crate's popup opened again after the restart"
 has "$work/box" "Xn7QV8Kc80qtf7zmHOsceQ=False,True" || fail "after the restart the crate is $(records "$work/box" | grep ibCrate)"
-has "$work/box" "held Plank_Item=3" || fail "the crate paid twice"
+has "$work/box" "held Plank_Item=6" || fail "the crate paid twice"
 
 # The map piece: west, then north onto it. The mill's cinematic builds the mill and hands
 # over to the bridge's reveal; at its end the found-item popup's button can be used and

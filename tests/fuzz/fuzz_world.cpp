@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/scene_object.h"
+#include "game/shell/game_host.h"
 
 namespace Kelvar_Fuzz {
 
@@ -26,7 +27,8 @@ Engine::Runtime& Island(const std::filesystem::path& content) {
   island.reset();
   island = Make_Check_World(content);
   std::string error;
-  Require(island->Load_Scene("Main", error) != nullptr, error);
+  // Judged as the launch judges it: a main scene the game would refuse is no island.
+  Require(Game_Host::Load_Game(*island, error), error);
   for (int frame = 0; frame < 60; ++frame) island->Step_Frame(Frame);
   fresh_objects = Object_Count(*island);
   return *island;

@@ -38,21 +38,32 @@ class Scoped_Environment {
   std::optional<std::string> Old_Value;
 };
 
-TEST(Store_Data_Directory_Test, Follows_Xdg_Data_Home_Else_Home) {
+TEST(Store_Data_Directory_Test, Follows_Xdg_Data_And_State_Home_Else_Home) {
   const struct {
     const char* Name;
-    std::optional<std::string> Data_Home;
+    const char* Variable;
+    fs::path (*Directory)();
+    std::optional<std::string> Base;
     fs::path Expected;
   } cases[] = {
-      {"absolute data home", "/srv/data", "/srv/data/kelvar"},
-      {"unset data home", std::nullopt, "/home/ada/.local/share/kelvar"},
-      {"empty data home", "", "/home/ada/.local/share/kelvar"},
-      {"relative data home is ignored", "data", "/home/ada/.local/share/kelvar"},
+      {"absolute data home", "XDG_DATA_HOME", &Engine::Default_Data_Directory, "/srv/data", "/srv/data/kelvar"},
+      {"unset data home", "XDG_DATA_HOME", &Engine::Default_Data_Directory, std::nullopt,
+       "/home/ada/.local/share/kelvar"},
+      {"empty data home", "XDG_DATA_HOME", &Engine::Default_Data_Directory, "", "/home/ada/.local/share/kelvar"},
+      {"relative data home is ignored", "XDG_DATA_HOME", &Engine::Default_Data_Directory, "data",
+       "/home/ada/.local/share/kelvar"},
+      {"absolute state home", "XDG_STATE_HOME", &Engine::Default_State_Directory, "/srv/state", "/srv/state/kelvar"},
+      {"unset state home", "XDG_STATE_HOME", &Engine::Default_State_Directory, std::nullopt,
+       "/home/ada/.local/state/kelvar"},
+      {"relative state home is ignored", "XDG_STATE_HOME", &Engine::Default_State_Directory, "state",
+       "/home/ada/.local/state/kelvar"},
+      {"absolute cache home", "XDG_CACHE_HOME", &Engine::Default_Cache_Directory, "/srv/cache", "/srv/cache/kelvar"},
+      {"unset cache home", "XDG_CACHE_HOME", &Engine::Default_Cache_Directory, std::nullopt, "/home/ada/.cache/kelvar"},
   };
   const Scoped_Environment home("HOME", "/home/ada");
   for (const auto& setting : cases) {
-    const Scoped_Environment data_home("XDG_DATA_HOME", setting.Data_Home);
-    EXPECT_EQ(Engine::Default_Data_Directory(), setting.Expected) << setting.Name;
+    const Scoped_Environment base(setting.Variable, setting.Base);
+    EXPECT_EQ(setting.Directory(), setting.Expected) << setting.Name;
   }
 }
 

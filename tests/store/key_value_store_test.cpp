@@ -665,33 +665,108 @@ TEST_F(Key_Value_Store_Test, The_Write_Ahead_Log_Stays_Small_Over_Many_Saves) {
   EXPECT_LE(fs::file_size(File), 256u * 1024) << "the store holds one save, not every save";
 }
 
+// Every file of the folder, by name, with its bytes.
+std::map<std::string, std::string> Folder_Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = Read_Bytes(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) {
+    names.push_back(name);
+  }
+  return names;
+}
+
 TEST_F(Key_Value_Store_Test, Opening_For_Reading_Changes_Nothing) {
   std::string problem;
   EXPECT_FALSE(Key_Value_Store::Open_For_Reading(File, problem));
   EXPECT_NE(problem.find(File.string()), std::string::npos) << problem;
   EXPECT_FALSE(fs::exists(File)) << "no store is made";
 
-  {
-    std::unique_ptr<Key_Value_Store> store = Open_Clean();
-    ASSERT_TRUE(store);
-    ASSERT_TRUE(store->Set_Int("level", 6));
+  const struct {
+    const char* Name;
+    bool Log_Left;  // the last writer was killed, so its log holds commits
+  } cases[] = {{"a store closed cleanly", false}, {"a store whose writer was killed", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(Directory);
+    fs::create_directories(Directory);
+    {
+      std::unique_ptr<Key_Value_Store> store = Open_Clean();
+      ASSERT_TRUE(store);
+      ASSERT_TRUE(store->Set_Int("level", 6));
+    }
+    if (c.Log_Left) {
+      ASSERT_EQ(Run_And_Crash([&] {
+                  // Never closed: the crash leaves the connection as it was.
+                  Key_Value_Store* store = Open_Clean().release();
+                  return store && store->Set_Int("level", 8) ? 0 : 1;
+                }),
+                0);
+      ASSERT_GT(fs::file_size(File.string() + "-wal"), 0u);
+    }
+    const std::map<std::string, std::string> before = Folder_Contents(Directory);
+    {
+      std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem);
+      ASSERT_TRUE(reader) << problem;
+      EXPECT_EQ(reader->Get_Int("level"), c.Log_Left ? 8 : 6) << "the log's commits are read";
+      EXPECT_FALSE(reader->Set_Int("level", 7));
+      EXPECT_EQ(Names(Folder_Contents(Directory)), Names(before)) << "nothing is made beside the store";
+    }
+    EXPECT_TRUE(Folder_Contents(Directory) == before) << "every file keeps its name and bytes";
   }
-  const std::string store_bytes = Read_Bytes(File);
-  {
-    std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem);
-    ASSERT_TRUE(reader) << problem;
-    EXPECT_EQ(reader->Get_Int("level"), 6);
-    EXPECT_FALSE(reader->Set_Int("level", 7));
-  }
-  EXPECT_TRUE(Read_Bytes(File) == store_bytes);
 
   const std::string broken = Random_Bytes(4096, 9);
   Write_Bytes(File, broken);
+  fs::remove(File.string() + "-wal");
+  fs::remove(File.string() + "-shm");
   EXPECT_FALSE(Key_Value_Store::Open_For_Reading(File, problem));
   EXPECT_NE(problem.find("is not a readable store"), std::string::npos) << problem;
   EXPECT_NE(problem.find("nothing was changed"), std::string::npos) << problem;
   EXPECT_TRUE(Read_Bytes(File) == broken) << "not set aside, not overwritten";
   EXPECT_TRUE(Set_Aside_Files().empty());
+}
+
+TEST_F(Key_Value_Store_Test, Reading_Beside_A_Running_Writer_Sees_Its_Commits) {
+  std::unique_ptr<Key_Value_Store> writer = Open_Clean();
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Set_Int("level", 3));
+  std::string problem;
+  std::unique_ptr<Key_Value_Store> reader = Key_Value_Store::Open_For_Reading(File, problem, true);
+  ASSERT_TRUE(reader) << problem;
+  EXPECT_EQ(reader->Get_Int("level"), 3);
+  ASSERT_TRUE(writer->Set_Int("level", 4));
+  EXPECT_EQ(reader->Get_Int("level"), 4);
+}
+
+TEST_F(Key_Value_Store_Test, A_Disk_Full_At_Start_Is_Named_With_Its_Folder_And_Leaves_Nothing) {
+  const struct {
+    const char* Name;
+    bool Store_Exists;  // closed cleanly: the store file alone
+  } cases[] = {{"no store yet", false}, {"a store from an earlier run", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(Directory);
+    fs::create_directories(Directory);
+    if (c.Store_Exists) {
+      std::unique_ptr<Key_Value_Store> store = Open_Clean();
+      ASSERT_TRUE(store);
+      ASSERT_TRUE(store->Set_Int("level", 5));
+    }
+    const std::map<std::string, std::string> before = Folder_Contents(Directory);
+    Kelvar_Test::Full_Disk disk;
+    disk.Full = true;
+    std::string problem;
+    EXPECT_FALSE(Key_Value_Store::Open(File, problem));
+    EXPECT_EQ(problem.rfind("disk full: ", 0), 0u) << problem;
+    EXPECT_NE(problem.find(Directory.string()), std::string::npos) << problem;
+    EXPECT_TRUE(Folder_Contents(Directory) == before) << testing::PrintToString(Names(Folder_Contents(Directory)));
+  }
 }
 
 }  // namespace

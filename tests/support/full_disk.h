@@ -1,6 +1,8 @@
 // A test seam for a full disk: SQLite's file layer of the system, with every write
-// refused as a full disk refuses it (SQLITE_FULL) while `Full` is set. It is SQLite's
-// default for as long as it lives, so a store opened meanwhile writes through it.
+// refused as a full disk refuses it (SQLITE_FULL) while `Full` is set, and the
+// shared-memory index unable to grow (its file is made, as the system makes it, but
+// growing it fails with ENOSPC, which SQLite reports as a disk I/O error). It is
+// SQLite's default for as long as it lives, so a store opened meanwhile writes through it.
 //
 //   Kelvar_Test::Full_Disk disk;
 //   auto store = Engine::Key_Value_Store::Open(file, problem);
@@ -9,6 +11,8 @@
 #pragma once
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace Kelvar_Test {
 
@@ -72,7 +76,12 @@ class Full_Disk {
     m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
     m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
     m.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
-      return Real(f)->pMethods->xShmMap(Real(f), i, s, e, p);
+      if (!Current->Full || !e) return Real(f)->pMethods->xShmMap(Real(f), i, s, e, p);
+      // Made, or mapped where it already is; growing it is what a full disk refuses.
+      const int result = Real(f)->pMethods->xShmMap(Real(f), i, s, 0, p);
+      if (result != SQLITE_OK || *p) return result;
+      errno = ENOSPC;
+      return SQLITE_IOERR_SHMSIZE;
     };
     m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); };
     m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };

@@ -27,6 +27,9 @@ class Click_Counter : public Engine::Component {
 
 TEST(Ui_Content, Scene_File_Builds_A_Clickable_Menu) {
   Kelvar_Test::Temp_Content content;
+  // The picture the button names must be an icon of the content folder.
+  content.Write("icons/Button_Green.json",
+                R"({"Shapes": [{"Type": "Circle", "Center": [64, 64], "Radius": 40, "Fill": "#80FF00"}]})");
   content.Write_Scene("Menu", R"({ "Objects": [ { "Name": "Canvas", "Components": [
       { "Class": "Canvas", "Reference_Resolution": [720, 1280], "Match_Width_Or_Height": 1, "Sort_Order": 3 },
       { "Class": "Click_Counter" } ],

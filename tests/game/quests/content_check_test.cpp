@@ -20,12 +20,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// A content folder with the game's physics layers and the given scene.
+// A content folder with the game's physics layers and settings and the given scene.
 void Write_Content(const Kelvar_Test::Temp_Content& content, const std::string& scene) {
-  std::ifstream layers(std::filesystem::path(KELVAR_SOURCE_DIR) / "content" / "physics_layers.json");
-  std::stringstream text;
-  text << layers.rdbuf();
-  content.Write("physics_layers.json", text.str());
+  for (const char* file : {"physics_layers.json", "settings.json"}) {
+    std::ifstream shipped(std::filesystem::path(KELVAR_SOURCE_DIR) / "content" / file);
+    std::stringstream text;
+    text << shipped.rdbuf();
+    content.Write(file, text.str());
+  }
   content.Write_Scene("Main", scene);
 }
 
@@ -62,7 +64,7 @@ TEST(Content_Check, Reports_Refused_Files_With_Their_Place) {
   };
   for (Case c : {Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "No_Such_Class"}]}]})", "No_Such_Class"},
                  Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "Quest", "Silent": 3}]}]})", "Silent"},
-                 Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "Quest",
+                 Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "Quest", "_ID": "q",
                         "Linked_Structure": "Nowhere"}]}]})",
                       "Nowhere"}}) {
     Kelvar_Test::Temp_Content content;

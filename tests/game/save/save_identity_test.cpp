@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 #include "engine/store/key_value_store.h"
 #include "game/player/movement_control.h"
@@ -254,26 +255,62 @@ TEST_P(Unusable_Store, Is_Still_In_The_Store_Under_Its_Backup_Key_After_The_Firs
   EXPECT_EQ(backup["Current_Level_Index"], 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Unusable_Store,
-    ::testing::Values(Unusable_Store_Case{"Unreadable_Envelope", 5, "\x01 not json"},
-                      Unusable_Store_Case{"Older_Layout", 4, R"({"Saveables":[{"ID":"a","Data":"{\"Old\":1}"}]})"},
-                      Unusable_Store_Case{"Newer_Layout", 6, R"({"Saveables":[{"ID":"a","Data":"{\"New\":1}"}]})"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Unusable_Store,
+                         ::testing::Values(Unusable_Store_Case{"Unreadable_Envelope", 5, "\x01 not json"},
+                                           Unusable_Store_Case{"Older_Layout", 4,
+                                                               R"({"Saveables":[{"ID":"a","Data":"{\"Old\":1}"}]})"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(Save_Identity, Only_The_Newest_Three_Backups_Are_Kept) {
-  std::vector<std::string> seen;
-  for (int launch = 0; launch < 5; ++launch) {
-    Store_Game("broken " + std::to_string(launch));
-    Launch();
-    World->Step_Frame(Frame);
-    seen = Backup_Keys();
+TEST_F(Save_Identity, A_Save_Of_A_Newer_Layout_Is_Never_Saved_Over_And_The_Player_Is_Told_Once) {
+  const std::string envelope = R"({"Saveables":[{"ID":"a","Data":"{\"New\":1}"}]})";
+  Store_Game(envelope, 6, 3);
+  std::vector<Engine::Key_Value_Store::Entry> stored = Store().All_Entries();
+  Launch();
+  Kelvar_Test::Run(*World, 23.1);
+  EXPECT_TRUE(Game().Save_Now());
+  EXPECT_TRUE(Game().Save_Game_Data());
+  EXPECT_EQ(World->Log().Count("Game Data Saved!"), 0);
+  for (const char* key : {"Save_Data_Version", "Current_Level_Index", "Coins", "Scene_Save_Data"}) {
+    auto was = std::find_if(stored.begin(), stored.end(), [&](const auto& e) { return e.Key == key; });
+    std::optional<std::variant<int64_t, std::string>> now;
+    for (const auto& e : Store().All_Entries())
+      if (e.Key == key) now = e.Value;
+    EXPECT_EQ(was == stored.end() ? std::nullopt : std::optional(was->Value), now) << key;
   }
-  ASSERT_EQ(seen.size(), 3u);
-  for (const std::string& key : seen) {
-    std::string text = Engine::Json::parse(Store().Get_String(key))["Scene_Save_Data"];
-    EXPECT_NE(text, "broken 0");
-    EXPECT_NE(text, "broken 1");
+  EXPECT_TRUE(Backup_Keys().empty()) << "kept as it is, under its own keys";
+  EXPECT_NE(Game().Take_Save_Notice().find("will not be saved until the game is updated"), std::string::npos);
+  EXPECT_EQ(Game().Take_Save_Notice(), "") << "told once";
+}
+
+TEST_F(Save_Identity, The_Newest_Three_Backups_And_The_Oldest_Of_An_Envelope_Are_Kept) {
+  // An envelope that is not used whole: its record was written by another class.
+  const std::string envelope = R"({"Saveables":[{"ID":"a","Class":"Save_Active_State","Data":"{\"Value\":5}"}]})";
+  const struct {
+    const char* Name;
+    std::vector<std::string> Stored;  // what each launch finds stored, in turn
+    std::vector<std::string> Kept;    // the backups' texts at the end, oldest first
+  } cases[] = {
+      {"the first launch's envelope",
+       {envelope, "broken 1", "broken 2", "broken 3", "broken 4"},
+       {envelope, "broken 2", "broken 3", "broken 4"}},
+      {"an envelope after broken text",
+       {"broken 0", envelope, "broken 2", "broken 3", "broken 4", "broken 5"},
+       {envelope, "broken 3", "broken 4", "broken 5"}},
+      {"broken text only", {"broken 0", "broken 1", "broken 2", "broken 3"}, {"broken 1", "broken 2", "broken 3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Launch();
+    Store().Delete_All();
+    for (const std::string& stored : c.Stored) {
+      Store_Game(stored);
+      Launch();
+      World->Step_Frame(Frame);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& key : Backup_Keys())
+      kept.push_back(Engine::Json::parse(Store().Get_String(key))["Scene_Save_Data"]);
+    EXPECT_EQ(kept, c.Kept);
   }
 }
 

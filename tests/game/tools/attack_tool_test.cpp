@@ -77,6 +77,33 @@ TEST(Tool_Range, Keeps_Its_Target_Kinds_And_Asks_Only_When_Unlocked) {
   EXPECT_TRUE(locked.Entities_In_Range.empty()) << "nor does it hear the leave";
 }
 
+// A range volume tells of a body only when it enters: a tree that stood in reach while
+// the axe was locked, or while the level restarted, is felled all the same.
+TEST(Tool_Range, Takes_What_Already_Stands_In_Reach) {
+  struct Case {
+    const char* Name;
+    bool Restart;  // the axe is unlocked first and chopping when the level restarts
+  };
+  for (const Case& c : {Case{"unlocked beside the tree", false}, Case{"after the level restarts", true}}) {
+    SCOPED_TRACE(c.Name);
+    Tools_World w;
+    auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree}, 2, false);
+    w.Play();
+    if (c.Restart) w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
+    Entity& tree = Spawn_Entity(w, "Tree_Entity", {1.2f, 0, 0});
+    tree.Health = 20;
+    Run_For(*w.World, 0.5);
+    if (c.Restart) {
+      ASSERT_TRUE(axe.Auto_Attack_Running) << "the axe chops the tree before the restart";
+      w.Character->Init_Character(Engine::Bind<&Kelvar_Test::Action_Recorder::Hear>(w.Recorder));  // Next
+    } else {
+      w.Control->Unlock_Tool(e_Attack_Tool_Type::Axe_Tool);
+    }
+    Run_For(*w.World, 30);
+    EXPECT_FALSE(tree.Is_Alive()) << "the tree in reach was never felled";
+  }
+}
+
 TEST(Tool_Arbitration, Unlocking_Switches_The_Tool_In_The_Hand) {
   Tools_World w;
   auto& axe = w.Add_Tool<Axe_Tool>("Axe", {Tree}, 2, false);

@@ -200,6 +200,24 @@ TEST_F(Target_Arrow_Test, A_Quest_With_Everything_Done_Points_At_Its_Own_Giver) 
   EXPECT_EQ(Target(), &quest);
 }
 
+// Walking into a structure builds it only with its items held: the arrow leads to what
+// is missing first, then to the structure.
+TEST_F(Target_Arrow_Test, A_Structure_To_Build_Is_Pointed_At_Once_Its_Items_Are_Held) {
+  Structure& hut = w.Add_Structure("Hut", {-9, 0, 0}, {{e_Item_Type::Wood_Item, 2}, {e_Item_Type::Stone_Item, 1}});
+  hut.Activate();
+  auto& stone = w.Spawn("Stone_Item", {6, 0.05f, 0});
+  Quest& quest =
+      w.Add_Quest("Q", [&](Quest& q) { q.Requirements = {Quests_World::Needs(e_Action_Perform_Type::Build, &hut)}; });
+  w.Give(e_Item_Type::Wood_Item, 2);
+  quest.Start_Quest();
+  Arrow->Update_Target_List();
+  ASSERT_NE(Target(), nullptr);
+  EXPECT_EQ(&Target()->Object(), &stone) << "the stone is missing";
+  w.Give(e_Item_Type::Stone_Item, 1);
+  Arrow->Update_Target_List();
+  EXPECT_EQ(Target(), &hut);
+}
+
 TEST_F(Target_Arrow_Test, Many_Actions_Within_The_Delay_Cause_One_Rebuild) {
   Quest& quest =
       w.Add_Quest("Q", [](Quest& q) { q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 50)}; });

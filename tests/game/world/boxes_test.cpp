@@ -210,4 +210,71 @@ TEST(Boxes, Collecting_Runs_The_Opened_Actions_Once_And_A_Restored_Box_Runs_None
   }
 }
 
+// A box that opens for free never waits on an advertisement: its free button opens it
+// at once, with no advertisement and no reward reported, and the rewarded button stays
+// only while the advertisement gives more (an item box's rewarded items). A box that
+// does not open for free offers no free button and ignores a free opening.
+TEST(Boxes, A_Free_Box_Opens_Without_An_Advertisement_Which_Is_Offered_Only_For_More) {
+  struct Case {
+    const char* Kind;
+    bool Free_Open;
+    bool Rewarded_Offered;
+  };
+  for (const Case& c : {Case{"item box with rewarded items", true, true}, Case{"power-up box", true, false},
+                        Case{"item box, not free", false, true}}) {
+    SCOPED_TRACE(c.Kind);
+    Box_World w;
+    w.Play();
+    bool item_box = std::string(c.Kind).starts_with("item");
+    Item_Box* crate = nullptr;
+    Powerup_Box* boots = nullptr;
+    Box_Popup* popup = nullptr;
+    if (item_box) {
+      crate = &w.Add_Item_Box("Crate", Box_Site, {{e_Item_Type::Wood_Item, 3}});
+      crate->Rewarded_Items = {{e_Item_Type::Stone_Item, 2}};
+      crate->Free_Open = c.Free_Open;
+      popup = w.Item_Box_Popup;
+    } else {
+      boots = &w.Add_Powerup_Box("Boots_Box", Box_Site, e_Powerup_Type::Running_Boots);
+      boots->Free_Open = c.Free_Open;
+      popup = w.Powerup_Box_Popup;
+    }
+    auto opened = [&] { return crate ? crate->Collected() : boots->Collected(); };
+    w.Walk_To(Box_Site);
+    ASSERT_TRUE(popup->Object().Active_Self());
+    EXPECT_EQ(popup->Free_Button->Object().Active_Self(), c.Free_Open);
+    EXPECT_EQ(popup->Button->Object().Active_Self(), c.Rewarded_Offered);
+    if (!c.Free_Open) {
+      crate->Open_Free();
+      EXPECT_FALSE(opened()) << "a box that is not free opens only after an advertisement";
+      continue;
+    }
+    popup->Free_Button->Click();
+    EXPECT_TRUE(opened());
+    EXPECT_TRUE(w.Ads->Pending.empty()) << "no advertisement was asked for";
+    EXPECT_FALSE(w.Rewarded_Sent_For(crate ? "Crate" : "Boots_Box")) << "no reward to report";
+    EXPECT_FALSE(popup->Object().Active_Self());
+    if (crate) {
+      EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 3);
+      EXPECT_EQ(w.Held(e_Item_Type::Stone_Item), 0) << "the rewarded items come only with the advertisement";
+    }
+  }
+}
+
+TEST(Item_Box_Popup, A_Watched_Advertisement_Gives_The_Rewarded_Items_And_Locks_The_Free_Opening_Meanwhile) {
+  Box_World w;
+  w.Play();
+  Item_Box& box = w.Add_Item_Box("Crate", Box_Site, {{e_Item_Type::Wood_Item, 3}});
+  box.Free_Open = true;
+  box.Rewarded_Items = {{e_Item_Type::Wood_Item, 3}, {e_Item_Type::Stone_Item, 2}};
+  w.Walk_To(Box_Site);
+  w.Item_Box_Popup->Button->Click();
+  w.Item_Box_Popup->Free_Button->Click();
+  EXPECT_FALSE(box.Collected()) << "the free opening waits while the advertisement runs";
+  w.Ads->Finish(true);
+  EXPECT_EQ(w.Held(e_Item_Type::Wood_Item), 6);
+  EXPECT_EQ(w.Held(e_Item_Type::Stone_Item), 2);
+  EXPECT_TRUE(w.Rewarded_Sent_For("Crate"));
+}
+
 }  // namespace

@@ -64,12 +64,19 @@ class Interactables_World : public Tools_World {
     Item_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &box_popup));
     Engine::Add_Listener(Item_Box_Popup->Button->Click_Listeners,
                          Engine::Bind<&Item_Box_Popup::Collect_Clicked>(Item_Box_Popup));
+    Item_Box_Popup->Free_Button = &c.Add_Component<Engine::Button>(World->Create_Object("Free_Button", &box_popup));
+    Engine::Add_Listener(Item_Box_Popup->Free_Button->Click_Listeners,
+                         Engine::Bind<&Item_Box_Popup::Free_Clicked>(Item_Box_Popup));
     Screen->Item_Box_Popup = Item_Box_Popup;
     Engine::Scene_Object& powerup_popup = hidden("Powerup_Box_Popup");
     Powerup_Box_Popup = &c.Add_Component<::Powerup_Box_Popup>(powerup_popup);
     Powerup_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &powerup_popup));
     Engine::Add_Listener(Powerup_Box_Popup->Button->Click_Listeners,
                          Engine::Bind<&Powerup_Box_Popup::Collect_Clicked>(Powerup_Box_Popup));
+    Powerup_Box_Popup->Free_Button =
+        &c.Add_Component<Engine::Button>(World->Create_Object("Free_Button", &powerup_popup));
+    Engine::Add_Listener(Powerup_Box_Popup->Free_Button->Click_Listeners,
+                         Engine::Bind<&Powerup_Box_Popup::Free_Clicked>(Powerup_Box_Popup));
     Screen->Powerup_Box_Popup = Powerup_Box_Popup;
     Engine::Scene_Object& bubble = hidden("Talk_Bubble");
     Talk_Bubble = &c.Add_Component<::Talk_Bubble>(bubble);
