@@ -148,7 +148,7 @@ constexpr Walk_Case Walls[] = {
     {"Craft_Stations/Sawmill", {0, -1}},  // from the island's middle, down the screen
     {"Craft_Stations/Sawmill", {1, 0}},   // from the logs' side
     {"World_Interactables/Trader", {1, 0}},
-    {"World_Interactables/Hut", {0, -1}},  // once built
+    {"Quest_Chain/Hut", {0, -1}},  // once built
 };
 
 // The solid box of a building, shown as built.
