@@ -154,6 +154,11 @@ Engine::Component* Autoplay_Bot::Nearest_Source(Item_Kind kind) const {
 
 Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const Item_Kind made = Item::Get_Item_Type(station.Out_Item_Type);
+  if (Still_Wanted(made) <= 0) return nullptr;
+  // The worker's food, when it has none: without it not even the stack is worked.
+  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
+    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
+      if (Engine::Component* source = Source_Of(food, &station)) return source;
   const Craft_Station_Inlet* inlet = station.Inlet();
   const int per_batch = std::max(station.In_Count, 1);
   const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
@@ -166,10 +171,6 @@ Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
   const bool fetching = Target_.Get() && Target_.Get() != &station;
   if (batches > 0 && Held(taken) < (fetching ? batches * per_batch : per_batch))
     if (Engine::Component* source = Source_Of(taken, &station)) return source;
-  // The worker's food, when it has none: without it not even the stack is worked.
-  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
-    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
-      if (Engine::Component* source = Source_Of(food, &station)) return source;
   return nullptr;
 }
 

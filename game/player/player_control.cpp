@@ -87,8 +87,10 @@ void Player_Control::Show_Running_Boots_Button() {
 void Player_Control::Update_Indicators() {
   ::UI_Control* ui = Kelvar::UI_Control.Get();
   ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  if (::Item_Indicator_Control* items = screen ? screen->Item_Indicator_Control.Get() : nullptr)
-    items->Update_Indicators();
+  if (!screen) return;
+  if (::Item_Indicator_Control* items = screen->Item_Indicator_Control.Get()) items->Update_Indicators();
+  // The coins panel counts the coin items held.
+  screen->Update_Screen();
   // The quest bar's requirement icons refresh here too once the quest bar exists.
 }
 

@@ -9,6 +9,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/items/item.h"
+#include "game/player/player_control.h"
 #include "game/player/screen_touch.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
@@ -98,7 +100,13 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
 }
 
 void Game_Screen::Update_Screen() {
-  if (Coins_Indicator && Kelvar::Game_Control) Coins_Indicator->Text = std::to_string(Kelvar::Game_Control->Coins);
+  if (Coins_Indicator) Coins_Indicator->Text = std::to_string(Coins_Held());
+}
+
+int Game_Screen::Coins_Held() {
+  const int balance = Kelvar::Game_Control ? Kelvar::Game_Control->Coins : 0;
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  return balance + (player ? player->Item_Count_In_Inventory(Item::Get_Item_Type(e_Item_Type::Coin_Item)) : 0);
 }
 
 void Game_Screen::Show_Next_Button(Engine::Callback<> next_clicked) {

@@ -92,8 +92,11 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }
-  // Shows the game control's coin balance.
+  // Shows the coins the player has (Coins_Held) in the coins panel.
   void Update_Screen();
+  // The player's coins as one number: the game control's balance (kept in the store by
+  // older games) and the coin items the player carries, which is how merchants pay.
+  static int Coins_Held();
   void Show_Next_Button(Engine::Callback<> next_clicked);
   void Hide_Next_Button();
   void Next_Button_Clicked();

@@ -45,6 +45,7 @@ void Item_Indicator_Control::Bump(Engine::Scene_Object& tile) {
 
 void Item_Indicator_Control::Update_Indicators() {
   ::Player_Control* player = Kelvar::Player_Control.Get();
+  const Item_Kind coins = Item::Get_Item_Type(e_Item_Type::Coin_Item);
   for (const Engine::Ref<Item_Indicator>& tile : Item_Indicators) {
     if (!tile) continue;
     int count = 0;
@@ -57,7 +58,8 @@ void Item_Indicator_Control::Update_Indicators() {
     if (Engine::Text* text = tile->Item_Count.Get()) text->Text = std::to_string(count);
     const bool grew = count > tile->Shown_Count && tile->Object().Active_Self();
     tile->Shown_Count = count;
-    tile->Object().Set_Active(count != 0);
+    // The coins panel shows the coins: the row never shows a second coin count.
+    tile->Object().Set_Active(count != 0 && tile->Item_Type != coins);
     if (grew) Bump(tile->Object());
   }
 }

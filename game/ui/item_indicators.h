@@ -1,5 +1,6 @@
 // The row of item tiles on the game screen: one tile per item kind with its icon and
-// the number the player carries, visible only for kinds the player holds. The tiles are
+// the number the player carries, visible only for kinds the player holds, except coins,
+// which the game screen's coins panel counts. The tiles are
 // made once, in the creation hook; the authored Item_Order kinds lead the row in that
 // order and the others follow in value order.
 #pragma once
@@ -34,7 +35,7 @@ class Item_Indicator_Control : public Engine::Component {
 
   void On_Create() override { Build_Indicators(); }
   void Build_Indicators();
-  // Shows the player's count of every kind it holds; hides the others. A tile whose count
+  // Shows the player's count of every kind it holds but coins; hides the others. A tile whose count
   // grows bumps, so every pickup answers on the screen.
   void Update_Indicators();
 

@@ -1,6 +1,6 @@
 // The game screen's layout on portrait screens from narrow phones to tablets: with
-// every tile and widget shown at once, each lies inside the screen and none covers
-// another.
+// every tile (but the coins', which the coins panel counts) and widget shown at once, each
+// lies inside the screen and none covers another.
 #include <gtest/gtest.h>
 
 #include "engine/ui/pointer_dispatch.h"
@@ -43,8 +43,8 @@ TEST_P(Hud_Layout, Every_Widget_Fits_The_Screen_Without_Covering_Another) {
   add("quest bar", *screen.Find("Quest_Info_Bar"));
   add("boots", w.Boots().Object());
   add("golden axe", w.Axe_Gauge().Object());
-  for (size_t i = 0; i < w.Items().Object().Child_Count(); ++i)
-    add("tile " + std::to_string(i), *w.Items().Object().Child(i));
+  for (size_t i = 0; i < w.Items().Object().Child_Count(); ++i)  // the coins' tile stays hidden: the panel counts them
+    if (w.Items().Object().Child(i)->Active_Self()) add("tile " + std::to_string(i), *w.Items().Object().Child(i));
   add("swipe hint", *w.Hints().Swipe_Freely);
 
   Engine::Rect whole{{0, 0}, GetParam().Pixels};

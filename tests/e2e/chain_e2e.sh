@@ -120,11 +120,11 @@ Leg().go(-1.5, 0.3).go(-8.5, 0.3).click(found).hit(patch + "/Rock").go(-1.5, 0.3
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
 # The sawmill turns six wood into planks.
-Leg().go(-3.9, -6.9).tap(inlet_add, 6).run("sawmill")
-Leg().wait(36).go(-1.4, -6.6).wait(1).run("planks")
+Leg().go(-1, -7.5).go(-1, -11.3).go(-3.3, -10.9).tap(inlet_add, 6).run("sawmill")
+Leg().wait(36).go(-0.9, -11.2).go(-0.9, -7.2).go(-1.4, -6.6).wait(1).run("planks")
 # Berries picked up south-east of the stone cutter and fed to its mason, who stands by
 # its inlet; then ten stones into five bricks.
-Leg().go(6, -9).go(11.5, -9.8).go(5.5, -4).go(6.5, -2.6).wait(0.3).tap(worker_add, 2).run("mason")
+Leg().go(3.8, -11).go(11.5, -9.8).go(3.8, -11).go(3.6, -5.6).go(5.5, -4).go(6.5, -2.6).wait(0.3).tap(worker_add, 2).run("mason")
 Leg().go(6.8, -2.6).tap(inlet_add, 10).run("cutter")
 Leg().wait(30).go(9.2, -1.1).wait(1.5).run("bricks")
 # Twelve wood sold at the trader's (the spear); the hunting ground's reveal. Felling was
@@ -137,7 +137,7 @@ Leg().hit(chain + "/Hunt_Animal").go(8, 6).go(-4.5, 7.5).wait(4.5).click(found).
 # next quest's giver stands (the sickle).
 Leg().go(8.5, -2).wait(0.4).click(tool, 10).go(12.8, -2.3).wait(0.4).click(tool, 3).click(found).run("water")
 # The three wheat grasses cut and their wheat picked up (the flour).
-Leg().hit(patch + "/Wheatgrass", 8).hit(patch + "/Wheatgrass_2", 8).hit(patch + "/Wheatgrass_3", 8).go(8, 0.5) \
+Leg().hit(patch + "/Wheatgrass", 8).hit(patch + "/Wheatgrass_2", 8).hit(patch + "/Wheatgrass_3", 8).go(10.2, -2.2).go(8, 0.5) \
     .go(1, -1.5).go(-2, -6).go(-5.5, -6).go(-7, -7.3).go(-8.2, -7.2).go(-9.2, -8.3).go(-10.7, -8.6).go(-9.6, -9.3) \
     .go(-8, -8.8).wait(1).run("wheat")
 # Sixteen wheat ground into eight flour at the mill, with the four lying by the start.
@@ -151,16 +151,17 @@ Leg().go(-2.5, 6).go(-2, 0).go(0, -12.5).wait(0.5).click(popups + "/Item_Box_Pop
 Leg().go(-3, -12.5).wait(0.5).click(popups + "/Powerup_Box_Popup/Free_Button", 2.5).run("boots")
 # The bridge will ask for more than is held: the south meadow's tree and rock, felled,
 # and their drops picked up.
-Leg().hit(patch + "/Tree_South", 10).hit(patch + "/Rock_South").go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
-# North past the wheat field and east of the hut onto the map piece: the mill's cinematic, then the bridge's reveal (the bridge quest).
-Leg().go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-8.8, 3).wait(7.5).click(found).run("map")
+Leg().hit(patch + "/Tree_South", 10).hit(patch + "/Rock_South").go(-5.5, -13.2).go(-8.5, -12).wait(1).go(5, -14.5).wait(1).run("meadow")
+# North past the wheat field and east of the hut onto the map piece: the mill's cinematic,
+# then the bridge's reveal (the bridge quest).
+Leg().go(-5.3, -13.2).go(-5.3, -10.5).go(-5.3, -3).go(-6, 2).go(-8.8, 3).wait(7.5).click(found).run("map")
 # Sixteen more planks at the sawmill and five more bricks at the stone cutter: the bridge
 # is built, the level ends, and its completed screen's next button is there to tap. The
 # meadow's felling and breaking were played above: the wood and stone of the grove's
 # trees and rock are seeded.
 seed_held(Wood_Item=16, Stone_Item=10)
-Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-3.9, -6.9).tap(inlet_add, 16).run("sawmill_2")
-Leg().wait(98).go(-1.4, -6.6).wait(1).run("planks_2")
+Leg().go(-6, 2).go(-5.3, -3).go(-5.5, -5.5).go(-5.4, -10.8).go(-3.3, -10.9).tap(inlet_add, 16).run("sawmill_2")
+Leg().go(-5.3, -10.8).go(-5.3, -7.2).go(-1.4, -6.6).wait(99).run("planks_2")
 Leg().go(2, -7).go(2.5, -1.5).go(7.17, -2.63).tap(inlet_add, 10).run("cutter_2")
 Leg().wait(30).go(9.2, -1.1).wait(11).click("Canvas/Level_Completed_Screen/Next_Button").run("bridge")
 

@@ -6,7 +6,9 @@
 
 #include "engine/core/class_registry.h"
 #include "game/items/item.h"
+#include "game/shell/game_elements.h"
 #include "game/ui/hud_world.h"
+#include "game/world/merchant.h"
 
 namespace {
 
@@ -77,6 +79,19 @@ TEST_F(Item_Indicators, A_Pickup_Bumps_Its_Tile_And_A_Spend_Does_Not) {
   W.World->Step_Frame(Kelvar_Test::Frame);
   W.World->Step_Frame(Kelvar_Test::Frame);
   EXPECT_FLOAT_EQ(tile.Transform().Local_Scale().x, rest.x) << "a spend is no pickup";
+}
+
+TEST_F(Item_Indicators, A_Sale_Raises_The_Coins_Panel_The_One_Coin_Count_On_Screen) {
+  std::vector<Merchant*> merchants;
+  Kelvar::Game_Elements->Object().Get_Components_In_Children(merchants, true);
+  ASSERT_FALSE(merchants.empty()) << "the island has a trader";
+  Merchant& trader = *merchants.front();
+  const Item_Price& price = trader.Item_Prices.front();
+  Kelvar::Game_Control->Coins = 5;  // a balance that an older game stored
+  W.Player().Earn_Item(price.Type(), 1);
+  trader.Sell_Item(price.Type(), 1);
+  EXPECT_EQ(W.Screen().Coins_Indicator->Text, std::to_string(5 + price.Price)) << "the balance and the coins paid";
+  EXPECT_FALSE(Tile_Of(e_Item_Type::Coin_Item)->Object().Active_Self()) << "no second coin count in the row";
 }
 
 TEST(Progress_Bar_Test, Fills_By_Count_Of_Max_And_Hides_With_A_Blink_Unless_Shown_Again) {
