@@ -6,6 +6,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "game/crafting/craft_station.h"
+#include "game/items/item.h"
 #include "game/services/audio_control.h"
 #include "game/shell/kelvar.h"
 
@@ -131,12 +132,15 @@ void Craft_Station_Outlet::On_Trigger_Exit(Engine::Collider& other) {
 
 std::string Craft_Station_Outlet::Get_Save_Data() {
   Craft_Station_Outlet_Save_Data data;
-  for (Engine::Scene_Object* item : Get_Out_Items()) {
-    // Only what the outlet made: anything else lying in its volume (a placed item, a
-    // drop) keeps its own record or its owner's, and saved here it would come back as a
-    // product nobody crafted. The outlet makes its items as its children, so their local
-    // values are relative to it.
-    if (item->Parent() != &Object()) continue;
+  // Only what the outlet made, which it makes as its children (so their local values are
+  // relative to it): anything else lying in its volume (a placed item, a drop) keeps its
+  // own record or its owner's, and saved here it would come back as a product nobody
+  // crafted. A product that has rolled out of the volume, or flies to the player's
+  // magnet, is still the outlet's to save until it is collected.
+  for (size_t i = 0; i < Object().Child_Count(); ++i) {
+    Engine::Scene_Object* item = Object().Child(i);
+    // A collected item is inactive at once and gone at the end of the frame.
+    if (!item->Get_Component<Item>() || !item->Active_Self() || item->Destroy_Pending()) continue;
     data.Item_Positions.push_back(item->Transform().Local_Position());
     data.Item_Rotations.push_back(item->Transform().Local_Euler_Angles());
   }

@@ -210,6 +210,27 @@ TEST(Craft_Station_Outlet, Saves_Only_Its_Own_Products_So_Relaunches_Make_None) 
   }
 }
 
+// A product that has rolled out of the volume, or flies to the player's magnet, is the
+// outlet's until it is collected: a save then keeps it, where a relaunch would lose it.
+TEST(Craft_Station_Outlet, Saves_A_Product_That_Has_Left_Its_Volume_Until_It_Is_Collected) {
+  Crafting_World w;
+  Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 2, .Out_Count = 2});
+  station.Inlet()->Add_Items_On_Set_Save_Data(2);
+  w.Play();
+  Kelvar_Test::Run_For(*w.World, 3);
+  Craft_Station_Outlet& outlet = *station.Outlet();
+  const std::vector<Engine::Scene_Object*> made = outlet.Get_Out_Items();
+  ASSERT_EQ(made.size(), 2u);
+  made[0]->Transform().Set_Local_Position({0, 0.5f, 12});  // on its way to the player
+  Kelvar_Test::Run_For(*w.World, 0.1);
+  ASSERT_EQ(outlet.Get_Out_Items().size(), 1u) << "it has left the volume";
+  const Engine::Json json = Engine::Json::parse(outlet.Get_Save_Data());
+  ASSERT_EQ(json["Item_Positions"].size(), 2u);
+  EXPECT_NEAR(json["Item_Positions"][0]["z"].get<float>(), 12, 0.1);
+  made[1]->Get_Component<Item>()->Collected();
+  EXPECT_EQ(Engine::Json::parse(outlet.Get_Save_Data())["Item_Positions"].size(), 1u) << "a collected one is gone";
+}
+
 // A hostile record cannot make the launch build objects without end: past the limit a
 // unit's record makes nothing and says so in one line; up to it, every item is made.
 TEST(Craft_Station_Units, A_Record_That_Asks_For_More_Objects_Than_A_Record_May_Make_Makes_None) {

@@ -65,13 +65,20 @@ TEST_F(Save_Cycle, What_Is_Saved_Comes_Back_At_The_Next_Launch) {
   EXPECT_FALSE(Find(*world, "Game_Elements/Lamp")->Active_Self());
 }
 
-// An older layout and a newer one alike: only the running version's layout is read.
-class Other_Version_Test : public Save_Cycle, public ::testing::WithParamInterface<int> {};
+// Only the running version's layout is read. An older one is written over by the first
+// autosave; a newer one is kept whole for the build that wrote it.
+struct Other_Version_Case {
+  int Version;
+  bool Kept;
+};
 
-TEST_P(Other_Version_Test, Is_Ignored_Until_The_First_Autosave_Rewrites_It) {
+class Other_Version_Test : public Save_Cycle, public ::testing::WithParamInterface<Other_Version_Case> {};
+
+TEST_P(Other_Version_Test, Is_Not_Read_And_Only_An_Older_One_Is_Saved_Over) {
+  const Other_Version_Case c = GetParam();
   {
     auto world = Launch();
-    world->Store().Set_Int("Save_Data_Version", GetParam());
+    world->Store().Set_Int("Save_Data_Version", c.Version);
     world->Store().Set_Int("Coins", 999);
   }
   auto world = Launch();
@@ -79,12 +86,13 @@ TEST_P(Other_Version_Test, Is_Ignored_Until_The_First_Autosave_Rewrites_It) {
   EXPECT_EQ(world->Log().Count("Game data invalid!"), 1);
   EXPECT_EQ(Kelvar::Game_Control->Coins, 7);
   Kelvar_Test::Run(*world, 23.1);
-  EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), 5);
-  EXPECT_EQ(world->Store().Get_Int("Coins"), 7);
+  EXPECT_EQ(world->Store().Get_Int("Save_Data_Version"), c.Kept ? c.Version : 5);
+  EXPECT_EQ(world->Store().Get_Int("Coins"), c.Kept ? 999 : 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Save_Cycle, Other_Version_Test, ::testing::Values(4, 6),
-                         [](const auto& info) { return "Version_" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Save_Cycle, Other_Version_Test,
+                         ::testing::Values(Other_Version_Case{4, false}, Other_Version_Case{6, true}),
+                         [](const auto& info) { return "Version_" + std::to_string(info.param.Version); });
 
 // Leaving the game (the window closed, a stop signal) while it starts, before the
 // launch's restore has run, must not write the authored world over the stored game.
