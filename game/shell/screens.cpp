@@ -97,6 +97,12 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }
 
+bool Game_Screen::Card_Over_Game() const {
+  const ::Found_Item_Popup* found = Found_Item_Popup.Get();
+  const ::Quest_Popup* quest = Quest_Popup.Get();
+  return Object().Active_In_Hierarchy() && ((found && found->Is_Open()) || (quest && quest->Asks_For_Answer()));
+}
+
 void Game_Screen::Update_Screen() {
   if (Coins_Indicator && Kelvar::Game_Control) Coins_Indicator->Text = std::to_string(Kelvar::Game_Control->Coins);
 }

@@ -92,6 +92,9 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }
+  // Whether a card that waits for the player's tap covers the game: the found-item
+  // popup, or the quest popup asking for an answer.
+  bool Card_Over_Game() const;
   // Shows the game control's coin balance.
   void Update_Screen();
   void Show_Next_Button(Engine::Callback<> next_clicked);

@@ -23,7 +23,7 @@ import json, math, re, subprocess, sys
 
 kelvar, work, lib = sys.argv[1:4]
 data = work + "/data"
-found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button"
+found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Card/Button"
 tool = "Canvas/Game_Screen/Tool_Buttons_Popup/Tool_Button"
 popups = "Canvas/Game_Screen/World_Popups"
 patch = "Game_Elements/World_Items_Patch"
@@ -110,11 +110,11 @@ class Leg:
         return log
 
 
-# Bare hands pick up the wood east of the start (the axe); the tree falls and its wood
-# comes in (the hut's site is framed and it builds from what is held: the pickaxe); the
-# rock breaks (the sawmill).
-Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
-    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
+# Bare hands pick up the wood east of the start (the axe, whose card holds the player
+# until it is closed); the tree falls and its wood comes in (the hut's site is framed and
+# it builds from what is held: the pickaxe); the rock breaks (the sawmill).
+Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(2.8, 0).wait(0.3).click(found) \
+    .go(4.5, 0).hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).click(found).hit(patch + "/Rock").go(2.5, -3).run("tree_hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.
 # The sawmill turns six wood into planks.
