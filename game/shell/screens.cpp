@@ -12,6 +12,7 @@
 #include "game/player/screen_touch.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/small_components.h"
 #include "game/ui/box_popups.h"
 #include "game/ui/craft_station_popups.h"
 #include "game/ui/found_item_popup.h"
@@ -140,6 +141,13 @@ void Game_Screen::Start_Button_Clicked() {
 void Callback_Screen::Show(Engine::Callback<> callback) {
   Callback_Slot() = std::move(callback);
   Object().Set_Active(true);
+}
+
+void Level_Completed_Screen::Show(Engine::Callback<> callback) {
+  Callback_Screen::Show(std::move(callback));
+  std::vector<Confetti_Control*> confetti;
+  Object().Get_Components_In_Children(confetti);
+  for (Confetti_Control* burst : confetti) burst->Play_Confetti();
 }
 
 void Callback_Screen::Invoke_Stored() {

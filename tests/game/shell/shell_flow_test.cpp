@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/render/particle_system.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player/character_control.h"
@@ -258,6 +259,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Engine::World&) { Found_Item().Show({}, "Axe_Tool", "You found an axe!"); },
                                 [](Engine::World&) { Found_Item().Pickup_Clicked(); }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Shell_Flow_On_The_Island, The_Level_Complete_Screen_Comes_With_Its_Confetti) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 1);
+  Level_Completed_Screen& screen = *Kelvar::UI_Control->Level_Completed_Screen;
+  std::vector<Engine::Particle_System*> confetti;
+  screen.Object().Get_Components_In_Children(confetti, true);
+  ASSERT_FALSE(confetti.empty());
+  EXPECT_TRUE(confetti.front()->Particles().empty()) << "nothing plays on its own";
+  Kelvar::Level_Control->Level_Completed();
+  world->Step_Frame(Frame);
+  ASSERT_TRUE(screen.Object().Active_Self());
+  EXPECT_FALSE(confetti.front()->Particles().empty()) << "the burst plays as the screen shows";
+}
 
 TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Unless_The_Demo_Is_On) {
   for (const char* mode : {"", "demo"}) {
