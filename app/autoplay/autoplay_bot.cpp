@@ -48,6 +48,7 @@ constexpr size_t Max_Count_Samples = 2048;
 constexpr double Plan_Every = 2;      // seconds between two plans of the way
 constexpr double Stuck_Window = 0.5;  // a walk that moves less than Stuck_Distance in this is stuck
 constexpr float Stuck_Distance = 0.15f;
+constexpr float Target_Switch_Margin = 1;   // metres nearer a new arrow target must be to be taken
 constexpr double Detour_Seconds = 0.5;      // the sidestep out of a stuck place
 constexpr double Idle_Before_Circling = 4;  // at the target with nothing happening: try another side
 constexpr float Circle_Degrees = 70;        // round the target, a step
@@ -82,7 +83,7 @@ Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options)
 Engine::Component* Autoplay_Bot::Target() const {
   Engine::Scene_Object* player = Player();
   const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
-  Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  Engine::Component* target = arrow && arrow->Arrow_Active() ? Steady_Arrow_Target(*arrow) : nullptr;
   // With no arrow to follow, a player picks up what lies about (a found piece may be what
   // the quest waits for).
   if (!target) return Nearest_Lying_Item();
@@ -114,6 +115,22 @@ Engine::Component* Autoplay_Bot::Target() const {
       return source ? source : plant;
     }
   return target;
+}
+
+Engine::Component* Autoplay_Bot::Steady_Arrow_Target(const Target_Arrow& arrow) const {
+  Engine::Component* closest = arrow.Closest_Target();
+  Engine::Component* current = Target_.Get();
+  Engine::Scene_Object* player = Player();
+  if (!closest || !current || current == closest || !player || !current->Object().Active_In_Hierarchy()) return closest;
+  const auto& listed = arrow.Target_List();
+  if (std::none_of(listed.begin(), listed.end(), [current](const auto& r) { return r.Get() == current; }))
+    return closest;
+  // Two targets about as near each other: keep going to the one chosen, or the walk
+  // turns back and forth between them every frame.
+  const Vector2 from = Flat(player->Transform().Position());
+  const float to_current = (Flat(current->Object().Transform().Position()) - from).Magnitude();
+  const float to_closest = (Flat(closest->Object().Transform().Position()) - from).Magnitude();
+  return to_current < to_closest + Target_Switch_Margin ? current : closest;
 }
 
 template <class T, class Wanted>

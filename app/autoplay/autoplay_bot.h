@@ -5,7 +5,8 @@
 // on buttons where they are on the screen. It walks to the arrow's target (or, where the
 // arrow falls short, to what a player would fetch) round the static colliders on a
 // coarse grid, gets itself unstuck, presses what the screen offers (screen_offers.h)
-// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random number, so a seed plays the same each run.
+// and ends the run when the level is completed, or goes on to the next level. It reads no clock and draws no random
+// number, so a seed plays the same each run.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 class Craft_Station;
 class Merchant;
+class Target_Arrow;
 
 namespace Engine {
 class Component;
@@ -61,6 +63,9 @@ class Autoplay_Bot {
   Engine::Scene_Object* Player() const;
   // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
   Engine::Component* Target() const;
+  // The arrow's nearest target, unless the one being walked to is still shown and less
+  // than Target_Switch_Margin farther.
+  Engine::Component* Steady_Arrow_Target(const Target_Arrow& arrow) const;
   // The nearest living thing that drops items of `kind`, or none.
   Engine::Component* Nearest_Source(Item_Kind kind) const;
   // What to fetch for a station that cannot make what the quest still wants (its inlet's
