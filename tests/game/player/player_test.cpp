@@ -19,6 +19,8 @@
 #include "game/player/player_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/screens.h"
+#include "game/ui/quest_popup.h"
 #include "support/game_world.h"
 #include "support/temp_content.h"
 
@@ -259,6 +261,8 @@ TEST_F(Player_On_The_Island, A_Drag_Of_3_4e38_Then_A_Relaunch_Brings_The_Player_
   Launch();
   Kelvar_Test::Run(*World, 1);
   ASSERT_TRUE(Kelvar::Game_Control->Playing);
+  // The first quest's card, which holds the player until answered, put away unanswered.
+  Kelvar::UI_Control->Game_Screen->Quest_Popup->Hide(nullptr);
   Engine::Pointer_Dispatch::Of(*World).Queue({Engine::e_Pointer_Phase::Down, {540, 960}, {}});
   World->Step_Frame(Frame);
   Engine::Pointer_Dispatch::Of(*World).Queue({Engine::e_Pointer_Phase::Drag, {540, 960}, {3.4e38f, 0}});
