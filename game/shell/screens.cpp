@@ -6,9 +6,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/player/camera_control.h"
 #include "game/player/screen_touch.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
@@ -98,6 +100,11 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }
 
+namespace {
+// How far before the camera the level-complete confetti bursts, metres.
+constexpr float Confetti_Distance = 8;
+}  // namespace
+
 bool Game_Screen::Card_Over_Game() const {
   const ::Found_Item_Popup* found = Found_Item_Popup.Get();
   const ::Quest_Popup* quest = Quest_Popup.Get();
@@ -145,9 +152,17 @@ void Callback_Screen::Show(Engine::Callback<> callback) {
 
 void Level_Completed_Screen::Show(Engine::Callback<> callback) {
   Callback_Screen::Show(std::move(callback));
+  // The burst is in the world: it goes off before the camera, wherever the level ended.
+  const ::Camera_Control* cameras = Kelvar::Camera_Control.Get();
+  const Engine::Camera* camera = cameras ? cameras->Camera.Get() : nullptr;
   std::vector<Confetti_Control*> confetti;
   Object().Get_Components_In_Children(confetti);
-  for (Confetti_Control* burst : confetti) burst->Play_Confetti();
+  for (Confetti_Control* burst : confetti) {
+    if (camera)
+      burst->Transform().Set_Position(camera->Transform().Position() +
+                                      camera->Transform().Forward() * Confetti_Distance);
+    burst->Play_Confetti();
+  }
 }
 
 void Callback_Screen::Invoke_Stored() {

@@ -136,7 +136,7 @@ class Level_Completed_Screen : public Callback_Screen {
  public:
   Engine::Callback<> Next_Callback;
   // Shows the screen and plays its confetti (the Confetti_Control components under it)
-  // from the start.
+  // from the start, before the real camera.
   void Show(Engine::Callback<> callback) override;
   void Next_Clicked() { Invoke_Stored(); }
   static void Describe(Engine::Class_Builder<Level_Completed_Screen>& c) {

@@ -3,9 +3,11 @@
 
 #include <functional>
 
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
+#include "game/player/camera_control.h"
 #include "game/player/character_control.h"
 #include "game/player/input_control.h"
 #include "game/player/movement_control.h"
@@ -269,10 +271,19 @@ TEST(Shell_Flow_On_The_Island, The_Level_Complete_Screen_Comes_With_Its_Confetti
   screen.Object().Get_Components_In_Children(confetti, true);
   ASSERT_FALSE(confetti.empty());
   EXPECT_TRUE(confetti.front()->Particles().empty()) << "nothing plays on its own";
+  // The level ends far from where the island began.
+  Kelvar::Player_Control->Transform().Set_Position({-30, 0, 25});
+  Kelvar_Test::Run(*world, 2);
   Kelvar::Level_Control->Level_Completed();
   world->Step_Frame(Frame);
   ASSERT_TRUE(screen.Object().Active_Self());
-  EXPECT_FALSE(confetti.front()->Particles().empty()) << "the burst plays as the screen shows";
+  const auto& particles = confetti.front()->Particles();
+  ASSERT_FALSE(particles.empty()) << "the burst plays as the screen shows";
+  const Engine::Camera& camera = *Kelvar::Camera_Control->Camera;
+  const Engine::Vector2 pixels = Engine::Pointer_Dispatch::Of(*world).Screen_Size();
+  const Engine::Vector3 seen = camera.World_To_Screen(particles.front().Position, pixels);
+  EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < pixels.x && seen.y > 0 && seen.y < pixels.y)
+      << "the burst goes off in sight, at (" << seen.x << ", " << seen.y << ") px";
 }
 
 TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Unless_The_Demo_Is_On) {
