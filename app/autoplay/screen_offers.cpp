@@ -14,6 +14,7 @@
 #include "game/crafting/craft_station_worker.h"
 #include "game/entities/entity.h"
 #include "game/items/item.h"
+#include "game/player/player_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/auto_repeat_button.h"
@@ -69,11 +70,25 @@ class Offers {
   Engine::World& World_;
 };
 
+// Whether another of the player's tools is at work on a target now.
+bool Another_Tool_At_Work(const Attack_Tool* tool) {
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  if (!player) return false;
+  std::vector<Attack_Tool*> tools;
+  player->Object().Get_Components_In_Children(tools);
+  return std::any_of(tools.begin(), tools.end(), [tool](const Attack_Tool* other) {
+    return other != tool && other->Tool_Active() && other->Auto_Attack_Running && other->Has_Targets();
+  });
+}
+
 // Whether a tool that asks to be taken serves the target: one that works on it when it is
-// a living thing (two tools asking in turn would otherwise take turns), any other time.
+// a living thing (two tools asking in turn would otherwise take turns); for an item to
+// pick up, one that takes the hand from no tool at work (a can offered again as water
+// comes in must not stop the collector drawing it); any other time, any.
 bool Works_On_Target(const Attack_Tool* tool, const Engine::Component* target) {
   const Entity* entity = dynamic_cast<const Entity*>(target);
-  if (!tool || !entity) return true;
+  if (!tool) return true;
+  if (!entity) return !dynamic_cast<const Item*>(target) || !Another_Tool_At_Work(tool);
   const std::vector<Entity*> targets = tool->Targets();
   return std::find(targets.begin(), targets.end(), entity) != targets.end();
 }

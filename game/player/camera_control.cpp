@@ -48,6 +48,24 @@ void Camera_Control::Set_Game_Camera() {
     if (::Player_Control* player = Kelvar::Player_Control.Get()) rig->Set_Target(&player->Object());
 }
 
+void Camera_Control::Place_Game_Camera() {
+  ::Game_Camera_Control* rig = Game_Camera_Control.Get();
+  ::Player_Control* player = Kelvar::Player_Control.Get();
+  if (rig && player) rig->Place_Over(player->Object());
+  Engine::Camera* game = Game_Camera.Get();
+  if (!game) return;
+  if (const Engine::Camera* preset = Camera_Default.Get()) {
+    game->Transform().Set_Local_Position(preset->Transform().Local_Position());
+    game->Transform().Set_Local_Euler_Angles(preset->Transform().Local_Euler_Angles());
+    game->Field_Of_View = preset->Field_Of_View;
+  }
+  if (Engine::Camera* cam = Camera.Get()) {
+    cam->Transform().Set_Position(game->Transform().Position());
+    cam->Transform().Set_Rotation(game->Transform().Rotation());
+    cam->Field_Of_View = game->Field_Of_View;
+  }
+}
+
 void Camera_Control::Set_External_Camera(Engine::Camera* cam, float transition) { Set_Camera(cam, transition); }
 
 void Camera_Control::Unset_External_Camera(float transition) { Set_Camera(Game_Camera.Get(), transition); }
@@ -104,6 +122,13 @@ void Game_Camera_Control::Set_Target(Engine::Scene_Object* target) {
   if (!target) return;
   Prev_Pos = target->Transform().Position();
   Look_Forward_Position = {};
+}
+
+void Game_Camera_Control::Place_Over(const Engine::Scene_Object& target) {
+  Transform().Set_Position(target.Transform().Position());
+  Follow_Pos_D = {};
+  Look_Forward_Position = {};
+  Prev_Pos = target.Transform().Position();
 }
 
 void Game_Camera_Control::On_Late_Update(float dt) {

@@ -33,6 +33,10 @@ class Camera_Control : public Engine::Component {
   void Set_Home_Camera();
   // Switches to the game camera over 1 s and makes its rig follow the player.
   void Set_Game_Camera();
+  // Puts the rig over the player, the game camera at its default preset and the real
+  // camera on the game camera, at once: after a restore, the first picture shows the
+  // player where the save left them, and the switch to the game camera has no way to go.
+  void Place_Game_Camera();
   void Set_External_Camera(Engine::Camera* cam, float transition);
   void Unset_External_Camera(float transition);
   void Set_Game_Camera_Default();
@@ -63,6 +67,8 @@ class Game_Camera_Control : public Engine::Component {
   void On_Late_Update(float delta_seconds) override;
   // Starts following `target` from where the rig is.
   void Set_Target(Engine::Scene_Object* target);
+  // Stands the rig at rest over `target` (no look-ahead, no follow speed).
+  void Place_Over(const Engine::Scene_Object& target);
 
   static void Describe(Engine::Class_Builder<Game_Camera_Control>& c) {
     c.Field("Camera_Target", &Game_Camera_Control::Camera_Target)

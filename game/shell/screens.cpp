@@ -6,14 +6,17 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/items/item.h"
+#include "game/player/camera_control.h"
 #include "game/player/player_control.h"
 #include "game/player/screen_touch.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/small_components.h"
 #include "game/ui/box_popups.h"
 #include "game/ui/craft_station_popups.h"
 #include "game/ui/found_item_popup.h"
@@ -99,6 +102,17 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
       .Operation<&Game_Screen::Start_Button_Clicked>("Start_Button_Clicked");
 }
 
+namespace {
+// How far before the camera the level-complete confetti bursts, metres.
+constexpr float Confetti_Distance = 8;
+}  // namespace
+
+bool Game_Screen::Card_Over_Game() const {
+  const ::Found_Item_Popup* found = Found_Item_Popup.Get();
+  const ::Quest_Popup* quest = Quest_Popup.Get();
+  return Object().Active_In_Hierarchy() && ((found && found->Is_Open()) || (quest && quest->Asks_For_Answer()));
+}
+
 void Game_Screen::Update_Screen() {
   if (Coins_Indicator) Coins_Indicator->Text = std::to_string(Coins_Held());
 }
@@ -142,6 +156,21 @@ void Game_Screen::Start_Button_Clicked() {
 void Callback_Screen::Show(Engine::Callback<> callback) {
   Callback_Slot() = std::move(callback);
   Object().Set_Active(true);
+}
+
+void Level_Completed_Screen::Show(Engine::Callback<> callback) {
+  Callback_Screen::Show(std::move(callback));
+  // The burst is in the world: it goes off before the camera, wherever the level ended.
+  const ::Camera_Control* cameras = Kelvar::Camera_Control.Get();
+  const Engine::Camera* camera = cameras ? cameras->Camera.Get() : nullptr;
+  std::vector<Confetti_Control*> confetti;
+  Object().Get_Components_In_Children(confetti);
+  for (Confetti_Control* burst : confetti) {
+    if (camera)
+      burst->Transform().Set_Position(camera->Transform().Position() +
+                                      camera->Transform().Forward() * Confetti_Distance);
+    burst->Play_Confetti();
+  }
 }
 
 void Callback_Screen::Invoke_Stored() {

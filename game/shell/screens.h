@@ -92,6 +92,9 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }
+  // Whether a card that waits for the player's tap covers the game: the found-item
+  // popup, or the quest popup asking for an answer.
+  bool Card_Over_Game() const;
   // Shows the coins the player has (Coins_Held) in the coins panel.
   void Update_Screen();
   // The player's coins as one number: the game control's balance (kept in the store by
@@ -135,6 +138,9 @@ class Home_Screen : public Callback_Screen {
 class Level_Completed_Screen : public Callback_Screen {
  public:
   Engine::Callback<> Next_Callback;
+  // Shows the screen and plays its confetti (the Confetti_Control components under it)
+  // from the start, before the real camera.
+  void Show(Engine::Callback<> callback) override;
   void Next_Clicked() { Invoke_Stored(); }
   static void Describe(Engine::Class_Builder<Level_Completed_Screen>& c) {
     c.Operation<&Level_Completed_Screen::Next_Clicked>("Next_Clicked");

@@ -27,6 +27,8 @@ void Section_Control::Start_Entry_Section() { Start(Loader_Section.Get()); }
 void Loader_Section::Start_Section() {
   if (UI() && UI()->Loading_Screen) UI()->Loading_Screen->Show(0);
   if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Load_Game_State();
+  // The view follows the restored player from the first picture on.
+  if (::Camera_Control* cameras = Kelvar::Camera_Control.Get()) cameras->Place_Game_Camera();
   End_Section();
 }
 

@@ -146,6 +146,7 @@ void Attack_Tool::On_Target_Trigger_Exit(Engine::Collider& other) {
 }
 
 void Attack_Tool::Check_Request_Activation(Item_Kind item_required) {
+  Asked_Missing_ = item_required;
   if (Tool_Active_ && !item_required) {
     Start_Auto_Attack();
     if (!(RV_Upgrade_Enabled && !RV_Upgrade_Active)) return;
@@ -227,7 +228,7 @@ Engine::Routine Attack_Tool::Watch_Targets() {
     co_await Engine::Wait_Seconds(Target_Watch_Interval);
     std::erase_if(Entities_In_Range, [](const Engine::Ref<Entity>& r) { return !r; });
     bool has = Has_Targets();
-    if (has && !Had_Targets_) {
+    if (has && (!Had_Targets_ || Missing_Item() != Asked_Missing_)) {
       Had_Targets_ = true;
       Check_Request_Activation(Missing_Item());
     } else if (!has && Had_Targets_) {

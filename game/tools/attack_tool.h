@@ -223,11 +223,14 @@ class Attack_Tool : public Saveable {
   // The HUD's golden-axe gauge when this tool's upgrade is the golden axe, else null.
   Powerup_Indicator* Upgrade_Gauge() const;
   // Notices targets that change state inside the volume (a plant regrowing, a tree
-  // dying in the watering can's volume) and asks or withdraws as on entry and exit.
+  // dying in the watering can's volume) and asks or withdraws as on entry and exit; and
+  // asks again when the item it lacked arrives or runs out, so the tool choice popup
+  // shows what the tool needs now.
   Engine::Routine Watch_Targets();
   void Ensure_Watching();
 
   bool Tool_Active_ = false;
+  Item_Kind Asked_Missing_ = nullptr;  // the missing item of the latest request
   Engine::Routine_Id Attack_Loop_;
   bool Upgrade_Counting_ = false;
   bool Watching_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
@@ -22,6 +23,22 @@ void Auto_Repeat_Button::Describe(Engine::Class_Builder<Auto_Repeat_Button>& c) 
       .Field("Click_Action", &Auto_Repeat_Button::Click_Action);
 }
 
+namespace {
+// The screen rectangle of the popup `button` is on: its outermost ancestor below the
+// canvas (or the button itself) that does not fill the screen.
+Engine::Rect Popup_Rect(const Engine::Scene_Object& button, Engine::Vector2 screen) {
+  const Engine::Rect whole{{0, 0}, screen};
+  auto fills_screen = [&](const Engine::Rect& r) {
+    return r.Min.x <= whole.Min.x + 0.5f && r.Min.y <= whole.Min.y + 0.5f && r.Max.x >= whole.Max.x - 0.5f &&
+           r.Max.y >= whole.Max.y - 0.5f;
+  };
+  Engine::Rect popup = Engine::Ui_Frame::Of(button, screen).Screen_Rect();
+  for (const Engine::Scene_Object* o = button.Parent(); o && !o->Get_Component<Engine::Canvas>(); o = o->Parent())
+    if (const Engine::Rect r = Engine::Ui_Frame::Of(*o, screen).Screen_Rect(); !fills_screen(r)) popup = r;
+  return popup;
+}
+}  // namespace
+
 void Auto_Repeat_Button::On_Create() {
   if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get())
     entry->Call_Delay(Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this), Hold_Hint_Delay);
@@ -31,10 +48,9 @@ void Auto_Repeat_Button::Show_Hold_Hint() {
   ::UI_Control* ui = Kelvar::UI_Control.Get();
   ::Tutorial_Elements* hints = ui ? ui->Tutorial_Elements.Get() : nullptr;
   if (!hints) return;
-  const Engine::Rect on_screen =
-      Engine::Ui_Frame::Of(Object(), Engine::Pointer_Dispatch::Of(World()).Screen_Size()).Screen_Rect();
-  const Engine::Vector2 centre = on_screen.Center();
-  hints->Show_Hold_To_Auto_Tap({centre.x, centre.y, 0});
+  const Engine::Vector2 screen = Engine::Pointer_Dispatch::Of(World()).Screen_Size();
+  const Engine::Vector2 centre = Engine::Ui_Frame::Of(Object(), screen).Screen_Rect().Center();
+  hints->Show_Hold_To_Auto_Tap({centre.x, centre.y, 0}, Popup_Rect(Object(), screen));
 }
 
 Engine::Image* Auto_Repeat_Button::Target_Image() {

@@ -42,6 +42,9 @@ class Auto_Repeat_Button : public Engine::Component,
   void On_Pointer_Up(const Engine::Pointer_Event& event) override;
   void On_Create() override;
   void On_Disable() override;
+  // Asks the tutorial hints for the hold hint over this button, its words clear of the
+  // popup the button is on (done 0.2 s after creation).
+  void Show_Hold_Hint();
 
   static void Describe(Engine::Class_Builder<Auto_Repeat_Button>& c);
 
@@ -49,7 +52,6 @@ class Auto_Repeat_Button : public Engine::Component,
   static constexpr float Hold_Hint_Delay = 0.2f;  // seconds after creation
 
   void Recolour();
-  void Show_Hold_Hint();
   void Let_Go();
   Engine::Routine Repeat_Click();
 

@@ -72,6 +72,11 @@ void Craft_Station_Inlet_Popup::Unregister() {
 }
 
 void Craft_Station_Inlet_Popup::Show(Craft_Station_Inlet* inlet) {
+  Stood_In_.Enter(inlet);
+  Show_Inlet(inlet);
+}
+
+void Craft_Station_Inlet_Popup::Show_Inlet(Craft_Station_Inlet* inlet) {
   // The unit shown before must stop refreshing this popup.
   Unregister();
   Inlet = inlet;
@@ -83,13 +88,22 @@ void Craft_Station_Inlet_Popup::Show(Craft_Station_Inlet* inlet) {
 }
 
 void Craft_Station_Inlet_Popup::Hide() {
-  Unregister();
-  Object().Set_Active(false);
-  Set_Camera_View(e_Camera_View::Default);
+  Stood_In_.Clear();
+  Close();
 }
 
 void Craft_Station_Inlet_Popup::Hide(Craft_Station_Inlet* inlet) {
-  if (inlet && Inlet.Get() == inlet) Hide();
+  if (!inlet) return;
+  Stood_In_.Leave(inlet);
+  if (Inlet.Get() != inlet) return;
+  if (Craft_Station_Inlet* still = Stood_In_.Latest()) Show_Inlet(still);
+  else Close();
+}
+
+void Craft_Station_Inlet_Popup::Close() {
+  Unregister();
+  Object().Set_Active(false);
+  Set_Camera_View(e_Camera_View::Default);
 }
 
 void Craft_Station_Inlet_Popup::Build_Popup() {
@@ -141,6 +155,11 @@ void Craft_Station_Worker_Popup::Unregister() {
 }
 
 void Craft_Station_Worker_Popup::Show(Craft_Station_Worker* worker) {
+  Stood_In_.Enter(worker);
+  Show_Worker(worker);
+}
+
+void Craft_Station_Worker_Popup::Show_Worker(Craft_Station_Worker* worker) {
   Unregister();
   Worker = worker;
   if (worker) worker->Add_Action_Listener(Engine::Bind<&Craft_Station_Worker_Popup::Worker_Updated>(this));
@@ -151,13 +170,22 @@ void Craft_Station_Worker_Popup::Show(Craft_Station_Worker* worker) {
 }
 
 void Craft_Station_Worker_Popup::Hide() {
-  Unregister();
-  Object().Set_Active(false);
-  Set_Camera_View(e_Camera_View::Default);
+  Stood_In_.Clear();
+  Close();
 }
 
 void Craft_Station_Worker_Popup::Hide(Craft_Station_Worker* worker) {
-  if (worker && Worker.Get() == worker) Hide();
+  if (!worker) return;
+  Stood_In_.Leave(worker);
+  if (Worker.Get() != worker) return;
+  if (Craft_Station_Worker* still = Stood_In_.Latest()) Show_Worker(still);
+  else Close();
+}
+
+void Craft_Station_Worker_Popup::Close() {
+  Unregister();
+  Object().Set_Active(false);
+  Set_Camera_View(e_Camera_View::Default);
 }
 
 void Craft_Station_Worker_Popup::Update_Popup() {

@@ -14,6 +14,7 @@
 void Found_Item_Popup::Describe(Engine::Class_Builder<Found_Item_Popup>& c) {
   c.Field("Item_Image", &Found_Item_Popup::Item_Image)
       .Field("Item_Text", &Found_Item_Popup::Item_Text)
+      .Field("Card", &Found_Item_Popup::Card)
       .Operation<&Found_Item_Popup::Pickup_Clicked>("Pickup_Clicked");
 }
 
@@ -27,10 +28,11 @@ void Found_Item_Popup::Show(Engine::Callback<> pickup_clicked, const std::string
   Object().Set_Active(true);
   const ::Settings* settings = Kelvar::Settings.Get();
   if (!settings) return;
+  Engine::Scene_Object& card = Card ? *Card : Object();
   auto& tweens = Engine::Tween_Manager::Of(World());
-  tweens.Kill_Tweens_Of(Object());
-  Transform().Set_Local_Scale(settings->Window_Open_Anim_Start_Scale);
-  tweens.Scale(Object(), Engine::Vector3::One(), settings->Window_Open_Anim_Duration).Ease(Engine::e_Ease::Out_Cubic);
+  tweens.Kill_Tweens_Of(card);
+  card.Transform().Set_Local_Scale(settings->Window_Open_Anim_Start_Scale);
+  tweens.Scale(card, Engine::Vector3::One(), settings->Window_Open_Anim_Duration).Ease(Engine::e_Ease::Out_Cubic);
 }
 
 void Found_Item_Popup::Hide() {

@@ -1,6 +1,11 @@
 // The found-item popup announces a found item or an unlocked tool with a picture and a
 // text, popping open; and the player's talk bubble shows the line of the talk volume
 // the player stands in.
+//
+// The found-item popup is a card over the game: its object is a canvas above the game
+// screen with a backdrop that catches every touch, so the character stops while it is
+// open (the game's touch surface gets an up) and a drag held through it walks on when
+// it closes.
 #pragma once
 
 #include <string>
@@ -19,7 +24,9 @@ class Found_Item_Popup : public Engine::Component {
  public:
   Engine::Ref<Engine::Image> Item_Image;
   Engine::Ref<Engine::Text> Item_Text;
+  Engine::Ref<Engine::Scene_Object> Card;  // the part that pops open; the popup itself when unset
 
+  bool Is_Open() const { return Object().Active_Self(); }
   // `pickup_clicked` may be empty.
   void Show(Engine::Callback<> pickup_clicked, const std::string& item_image, const std::string& item_text);
   void Hide();

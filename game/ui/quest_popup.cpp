@@ -29,6 +29,7 @@ void Quest_Popup::Describe(Engine::Class_Builder<Quest_Popup>& c) {
       .Field("Req_Icon_Prefab", &Quest_Popup::Req_Icon_Prefab)
       .Field("Layout_Group_01", &Quest_Popup::Layout_Group_01)
       .Field("Canvas_Group", &Quest_Popup::Canvas_Group)
+      .Field("Cover", &Quest_Popup::Cover)
       .Operation<&Quest_Popup::Start_Clicked>("Start_Clicked")
       .Operation<&Quest_Popup::Complete_Clicked>("Complete_Clicked");
 }
@@ -56,6 +57,7 @@ void Quest_Popup::Build_Popup() {
   Set_Shown(Start_Button, false);
   Set_Shown(Working_Text, false);
   Set_Shown(Complete_Button, false);
+  Set_Shown(Cover, false);
   if (!quest) return;
   if (Engine::Text* text = Quest_Text.Get()) text->Text = quest->Get_Quest_Text();
   if (panel) {
@@ -88,6 +90,12 @@ void Quest_Popup::Show_Buttons(const ::Quest& quest) {
     case Quest::e_Quest_State::Paused: Set_Shown(done ? Complete_Button : Working_Text, true); break;
     default: break;
   }
+  Set_Shown(Cover, Asks_For_Answer());
+}
+
+bool Quest_Popup::Asks_For_Answer() const {
+  auto shown = [](const Engine::Ref<Engine::Scene_Object>& o) { return o && o->Active_Self(); };
+  return Object().Active_Self() && (shown(Start_Button) || shown(Complete_Button));
 }
 
 void Quest_Popup::Finish_Opening() {

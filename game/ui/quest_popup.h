@@ -2,6 +2,11 @@
 // text, its requirement icons and, by the quest's state, a start button, a note that
 // the quest is in progress, or a complete button. While it is open the camera frames
 // the quest, and its counts, check marks and buttons follow what the player holds.
+//
+// The popup lies on a canvas above the game screen. While it asks for an answer (a
+// start or complete button), its cover, a backdrop that catches every touch, is shown:
+// the character stops under the card and no drag can walk out of the quest giver's
+// volume and close it unanswered. The in-progress note leaves the game free to walk.
 #pragma once
 
 #include <utility>
@@ -30,8 +35,11 @@ class Quest_Popup : public Engine::Component {
   Engine::Template_Ref Req_Icon_Prefab;
   Engine::Ref<Engine::Layout_Group> Layout_Group_01;
   Engine::Ref<Engine::Canvas_Group> Canvas_Group;
+  Engine::Ref<Engine::Scene_Object> Cover;  // shown while the popup asks for an answer
 
   ::Quest* Shown_Quest() const { return Quest_.Get(); }
+  // Open with a start or complete button to answer.
+  bool Asks_For_Answer() const;
 
   void Show(Engine::Callback<> start_clicked_callback, Engine::Callback<> complete_clicked_callback, ::Quest& quest);
   // Closes the popup when it shows `quest`, or whatever it shows when `quest` is none.

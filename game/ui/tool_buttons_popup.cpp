@@ -32,13 +32,18 @@ void Tool_Button::Init_Button(Attack_Tool* tool, Tool_Button_Clicked clicked_cal
       item->Sprite = Item::Get_Item_Icon(item_required);
       item->Object().Set_Active(true);
     }
-    if (auto* own = Object().Get_Component<Engine::Button>()) own->Interactable = false;
     if (Engine::Image* image = Tool_Image.Get()) image->Color = Engine::Color{1, 1, 1, Missing_Item_Alpha};
   }
   if (rv)
     if (Engine::Image* badge = RV_Image.Get()) badge->Object().Set_Active(true);
+  // A tool that lacks its item cannot start: its dimmed button takes no tap, and the
+  // touch goes through to the ground (the tool asks again once the item is there).
+  const bool usable = !item_required;
+  if (auto* own = Object().Get_Component<Engine::Button>()) own->Interactable = usable;
+  if (auto* backing = Object().Get_Component<Engine::Image>()) backing->Raycast_Target = usable;
   if (Engine::Button* button = Button.Get()) {
-    button->Interactable = true;
+    button->Interactable = usable;
+    if (auto* image = button->Object().Get_Component<Engine::Image>()) image->Raycast_Target = usable;
     Engine::Add_Listener(button->Click_Listeners, Engine::Bind<&Tool_Button::Button_Clicked>(this));
   }
 }

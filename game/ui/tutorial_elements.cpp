@@ -1,13 +1,17 @@
 #include "game/ui/tutorial_elements.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player/input_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
+#include "game/shell/screens.h"
 #include "game/util/display_helpers.h"
 
 namespace {
@@ -17,6 +21,13 @@ constexpr float Swipe_Seconds = 5;
 constexpr float Hold_Seconds = 4;
 constexpr int Hold_Lock_Seconds = 3;
 constexpr int Hold_Times = 3;
+// The hold hint's words keep this share of their height clear of the popup.
+constexpr float Label_Gap = 0.3f;
+
+Engine::Rect Union(Engine::Rect a, Engine::Rect b) {
+  return {{std::min(a.Min.x, b.Min.x), std::min(a.Min.y, b.Min.y)},
+          {std::max(a.Max.x, b.Max.x), std::max(a.Max.y, b.Max.y)}};
+}
 
 void Call_Delay(Engine::Callback<> call, float seconds) {
   if (::Main_Game_Control* entry = Kelvar::MGC.Get()) entry->Call_Delay(std::move(call), seconds);
@@ -27,6 +38,7 @@ void Tutorial_Elements::Describe(Engine::Class_Builder<Tutorial_Elements>& c) {
   c.Field("Swipe_Freely", &Tutorial_Elements::Swipe_Freely)
       .Field("Hold_To_Auto_Tap", &Tutorial_Elements::Hold_To_Auto_Tap)
       .Field("Hold_To_Auto_Tap_Focus", &Tutorial_Elements::Hold_To_Auto_Tap_Focus)
+      .Field("Hold_To_Auto_Tap_Label", &Tutorial_Elements::Hold_To_Auto_Tap_Label)
       .Operation<&Tutorial_Elements::Show_Swipe_Freely>("Show_Swipe_Freely")
       .Operation<&Tutorial_Elements::Hide_Swipe_Freely>("Hide_Swipe_Freely")
       .Operation<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>("Hide_Hold_To_Auto_Tap");
@@ -46,7 +58,27 @@ bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
   return false;
 }
 
+namespace {
+bool Card_Over_Game() {
+  ::UI_Control* ui = Kelvar::UI_Control.Get();
+  const ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
+  return screen && screen->Card_Over_Game();
+}
+}  // namespace
+
 void Tutorial_Elements::Show_Swipe_Freely() {
+  if (Swipe_Freely_Shown == 1) return;
+  if (Card_Over_Game()) Start_Routine(Show_Swipe_After_Cards());
+  else Show_Swipe_Now();
+}
+
+Engine::Routine Tutorial_Elements::Show_Swipe_After_Cards() {
+  Engine::Wait_Until answered([] { return !Card_Over_Game(); });
+  co_await answered;
+  Show_Swipe_Now();
+}
+
+void Tutorial_Elements::Show_Swipe_Now() {
   if (Swipe_Freely_Shown == 1) return;
   if (!Show_Hint(Swipe_Freely.Get())) return;
   Swipe_Freely_Shown = 1;
@@ -58,15 +90,37 @@ void Tutorial_Elements::Hide_Swipe_Freely() {
   if (Swipe_Freely) Swipe_Freely->Set_Active(false);
 }
 
-void Tutorial_Elements::Show_Hold_To_Auto_Tap(Engine::Vector3 position) {
+void Tutorial_Elements::Show_Hold_To_Auto_Tap(Engine::Vector3 position, Engine::Rect popup) {
   if (Hold_To_Auto_Tap_Shown >= Hold_Times) return;
   if (!Show_Hint(Hold_To_Auto_Tap.Get())) return;
   Disable_Input_Temporary(Hold_Lock_Seconds);
+  const Engine::Vector2 button{position.x, position.y};
+  Engine::Rect clear_of{button, button};
+  if (popup.Size().x > 0 && popup.Size().y > 0) clear_of = Union(clear_of, popup);
   if (Engine::Scene_Object* focus = Hold_To_Auto_Tap_Focus.Get())
-    if (auto* rect = focus->Get_Component<Engine::Rect_Transform>()) Place_On_Screen(*rect, {position.x, position.y});
+    if (auto* rect = focus->Get_Component<Engine::Rect_Transform>()) {
+      Place_On_Screen(*rect, button);
+      clear_of = Union(clear_of, rect->Screen_Rect());
+    }
+  Place_Hold_Label(button, clear_of);
   ++Hold_To_Auto_Tap_Shown;
   World().Store().Set_Int(Hold_Key, Hold_To_Auto_Tap_Shown);
   Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>(this), Hold_Seconds);
+}
+
+void Tutorial_Elements::Place_Hold_Label(Engine::Vector2 button, Engine::Rect clear_of) {
+  Engine::Scene_Object* label = Hold_To_Auto_Tap_Label.Get();
+  auto* rect = label ? label->Get_Component<Engine::Rect_Transform>() : nullptr;
+  if (!rect) return;
+  const Engine::Vector2 screen = Engine::Pointer_Dispatch::Of(World()).Screen_Size();
+  const Engine::Vector2 size = rect->Screen_Rect().Size();
+  const float gap = size.y * Label_Gap;
+  // Above what it must keep clear of where the screen has room, else below it.
+  float middle_y = clear_of.Max.y + gap + size.y * 0.5f;
+  if (middle_y + size.y * 0.5f > screen.y) middle_y = clear_of.Min.y - gap - size.y * 0.5f;
+  const float middle_x = std::clamp(button.x, size.x * 0.5f, std::max(size.x * 0.5f, screen.x - size.x * 0.5f));
+  const Engine::Vector2 pivot_offset = Engine::Scale(rect->Pivot - Engine::Vector2{0.5f, 0.5f}, size);
+  Place_On_Screen(*rect, Engine::Vector2{middle_x, middle_y} + pivot_offset);
 }
 
 void Tutorial_Elements::Hide_Hold_To_Auto_Tap() {

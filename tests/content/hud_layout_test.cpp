@@ -1,12 +1,23 @@
 // The game screen's layout on portrait screens from narrow phones to tablets: with
 // every tile (but the coins', which the coins panel counts) and widget shown at once, each
-// lies inside the screen and none covers another.
+// lies inside the screen and none covers another; and a hint over a popup leaves the
+// popup readable.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
+#include "game/crafting/craft_station_inlet.h"
+#include "game/crafting/craft_station_worker.h"
 #include "game/items/item.h"
+#include "game/shell/game_elements.h"
+#include "game/ui/auto_repeat_button.h"
+#include "game/ui/craft_station_popups.h"
 #include "game/ui/hud_world.h"
+#include "game/ui/merchant_popup.h"
+#include "game/world/merchant.h"
 
 namespace {
 
@@ -53,6 +64,70 @@ TEST_P(Hud_Layout, Every_Widget_Fits_The_Screen_Without_Covering_Another) {
     EXPECT_TRUE(whole.Contains(rect.Min) && whole.Contains(rect.Max)) << name << " leaves the screen";
     for (size_t j = i + 1; j < widgets.size(); ++j)
       EXPECT_FALSE(Overlap(rect, widgets[j].second)) << name << " covers " << widgets[j].first;
+  }
+}
+
+// A popup of the island opened for its first unit, and its repeating button.
+struct Opened_Popup {
+  Engine::Component* Popup = nullptr;
+  Auto_Repeat_Button* Button = nullptr;
+};
+
+struct Popup_Case {
+  const char* Name;
+  std::function<Opened_Popup(Kelvar_Test::Hud_World&)> Open;
+};
+
+template <class Unit>
+Unit* First_On_The_Island() {
+  std::vector<Unit*> units;
+  Kelvar::Game_Elements->Object().Get_Components_In_Children(units, true);
+  return units.empty() ? nullptr : units.front();
+}
+
+const Popup_Case Popup_Cases[] = {
+    {"Inlet_Add_One",
+     [](Kelvar_Test::Hud_World& w) {
+       auto& popup = *w.Screen().Craft_Station_Inlet_Popup;
+       popup.Show(First_On_The_Island<Craft_Station_Inlet>());
+       return Opened_Popup{&popup, popup.Add_One_Button.Get()};
+     }},
+    {"Worker_Add_One",
+     [](Kelvar_Test::Hud_World& w) {
+       auto& popup = *w.Screen().Craft_Station_Worker_Popup;
+       popup.Show(First_On_The_Island<Craft_Station_Worker>());
+       return Opened_Popup{&popup, popup.Add_One_Button.Get()};
+     }},
+    {"Merchant_Sell",
+     [](Kelvar_Test::Hud_World& w) {
+       auto& popup = *w.Screen().Merchant_Popup;
+       popup.Show(First_On_The_Island<Merchant>());
+       return Opened_Popup{&popup, popup.Rows().empty() ? nullptr : popup.Rows().front()->Sell_Button.Get()};
+     }},
+};
+
+// The hold hint points at a popup's repeating button; its words must not hide the
+// popup they speak of (its title, its counts).
+TEST_P(Hud_Layout, The_Hold_Hint_Words_Lie_On_The_Screen_Clear_Of_The_Popup_They_Point_Into) {
+  for (const Popup_Case& c : Popup_Cases) {
+    Kelvar_Test::Hud_World w;
+    Engine::Pointer_Dispatch::Of(*w.World).Set_Screen_Size(GetParam().Pixels);
+    const Opened_Popup opened = c.Open(w);
+    ASSERT_NE(opened.Button, nullptr) << c.Name;
+    w.Run(0.1);  // layouts run
+    w.Hints().Hold_To_Auto_Tap_Shown = 0;
+    opened.Button->Show_Hold_Hint();
+    ASSERT_TRUE(w.Hints().Hold_To_Auto_Tap->Active_Self()) << c.Name;
+
+    auto rect_of = [](const Engine::Scene_Object& o) {
+      return o.Get_Component<Engine::Rect_Transform>()->Screen_Rect();
+    };
+    const Engine::Rect words = rect_of(*w.Hints().Hold_To_Auto_Tap_Label);
+    const Engine::Rect whole{{0, 0}, GetParam().Pixels};
+    EXPECT_TRUE(whole.Contains(words.Min) && whole.Contains(words.Max)) << c.Name << ": the words leave the screen";
+    EXPECT_FALSE(Overlap(words, rect_of(opened.Popup->Object()))) << c.Name << ": the words cover the popup";
+    EXPECT_TRUE(rect_of(*w.Hints().Hold_To_Auto_Tap_Focus).Contains(rect_of(opened.Button->Object()).Center()))
+        << c.Name << ": the ring is on the button";
   }
 }
 

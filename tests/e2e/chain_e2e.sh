@@ -23,7 +23,7 @@ import json, math, re, subprocess, sys
 
 kelvar, work, lib = sys.argv[1:4]
 data = work + "/data"
-found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button"
+found = "Canvas/Game_Screen/World_Popups/Found_Item_Popup/Card/Button"
 tool = "Canvas/Game_Screen/Tool_Buttons_Popup/Tool_Button"
 popups = "Canvas/Game_Screen/World_Popups"
 patch = "Game_Elements/World_Items_Patch"
@@ -110,12 +110,12 @@ class Leg:
         return log
 
 
-# Bare hands pick up the wood east of the start (the axe); the tree falls and its wood
-# comes in (the hut's plot is framed, which stops the walk where it stands); walking round
-# the shrine into the plot with the wood and the stone held builds the hut (the pickaxe);
-# the rock breaks (the sawmill).
-Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(4.5, 0).click(found) \
-    .hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).run("tree")
+# Bare hands pick up the wood east of the start (the axe, whose card holds the player
+# until it is closed); the tree falls and its wood comes in (the hut's plot is framed,
+# which stops the walk where it stands); walking round the shrine into the plot with the
+# wood and the stone held builds the hut (the pickaxe); the rock breaks (the sawmill).
+Leg().click("Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button").go(2.8, 0).wait(0.3).click(found) \
+    .go(4.5, 0).hit(patch + "/Tree").go(-2.5, -2.5).wait(3.2).run("tree")
 Leg().go(-1.5, 0.3).go(-8.5, 0.3).click(found).hit(patch + "/Rock").go(-1.5, 0.3).go(2.5, -3).run("hut_rock")
 # A walk into a station's volume ends where its popup opens, so a leg ends there and the
 # next one walks on from where the player really stands.

@@ -51,6 +51,7 @@ print(json.dumps({"inlet": records["zf7WLKp7SkKRrtseBeuug"], "worker": records["
                   "bread": collector["Counts"][collector["Types"].index("Bread_Item")]}))'
 }
 
+first_quest_put_off "$work/a"
 hold_hint_seen "$work/a"  # the taps are timed to the popups, not to the hint's first showings
 set_saved_to "$work/a" Item_Count 0 VyDZ8I8UN0K6ou2pGEjNdA  # the baker starts hungry: fed, he bakes
 "$kelvar" --headless --seconds 15 --data-dir "$work/a" --input "$work/feed.txt" --save-on-exit > "$work/feed.log"

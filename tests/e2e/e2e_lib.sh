@@ -51,6 +51,18 @@ db.commit()
 PY
 }
 
+# The first quest's card asks to be started from the first frame of play and holds the
+# player until it is answered; the found-item card holds the player too, and a drag held
+# through a card walks on only once the pointer moves again.
+start_first_quest='0.5 click Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button'
+found_item_button='Canvas/Game_Screen/World_Popups/Found_Item_Popup/Card/Button'
+
+# first_quest_put_off DATA_DIR: a store saved at the start in which the first quest is
+# not yet offered, for runs that only walk from the first frame.
+first_quest_put_off() {
+  set_saved_to "$1" State 0 Cb6DVx4hUSTs0mHA7342w
+}
+
 # unlock_tools DATA_DIR ID...: a store saved at the start with the tools of those
 # identifiers unlocked, for runs that use a tool the quest chain would unlock only later.
 unlock_tools() {

@@ -50,6 +50,7 @@ store_value "$work/h" '[k for k in s if k.startswith("Scene_Save_Data.unreadable
 # Drags walk the player: a step north, off the lane that the trader's stall stands in,
 # then 3 s at full deflection east is about 18 units, facing +x.
 printf '# walk north, then east\n1.0 down 540 960\n1.0 drag 0 300\n1.4 up 540 960\n1.6 down 540 960\n1.6 drag 300 0\n4.6 up 840 960\n' > "$work/walk.txt"
+first_quest_put_off "$work/b"
 hold_hint_seen "$work/b"  # the walk passes the trader, whose sell buttons would call the hint
 "$kelvar" --headless --seconds 6.6 --data-dir "$work/b" --input "$work/walk.txt" --save-on-exit > /dev/null
 player='[json.loads(e["Data"]) for e in json.loads(s["Scene_Save_Data"])["Saveables"] if "Running_Boots_Powerup" in e["Data"]][0]'

@@ -38,7 +38,11 @@ if held != walked:
 ' "$patch"
 }
 
-printf '# walk east\n1.0 down 540 960\n1.0 drag 300 0\n4.0 up 840 960\n' > "$work/walk.txt"
+# The first quest's card holds the player until it is started; its two pieces of wood
+# bring the axe on a found-item card, which holds the player too: the walk answers both
+# and pushes on once the card has gone.
+printf '%s\n# walk east\n1.0 down 540 960\n1.0 drag 300 0\n1.6 click %s\n1.7 drag 300 0\n4.0 up 840 960\n' \
+  "$start_first_quest" "$found_item_button" > "$work/walk.txt"
 "$kelvar" --headless --seconds 6 --data-dir "$work/a" --input "$work/walk.txt" --save-on-exit > "$work/walk.log"
 check "$work/a" || fail "after the walk"
 

@@ -40,7 +40,10 @@ print(int(tree["Health"]), tree["Alive"], wood, check)'
 }
 
 # The quest chain unlocks the axe after its first quest; these runs start with it.
-for run in base early fell; do unlock_tools "$work/$run" tEDkpFNQg0i5eYfNeOILg; done
+for run in base early fell; do
+  unlock_tools "$work/$run" tEDkpFNQg0i5eYfNeOILg
+  first_quest_put_off "$work/$run"
+done
 
 "$kelvar" --headless --seconds 10 --data-dir "$work/base" --input "$work/walk.txt" --save-on-exit > "$work/base.log"
 read -r _ base_alive base_wood _ <<< "$(state "$work/base")"

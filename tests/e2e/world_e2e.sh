@@ -41,6 +41,7 @@ set_saved "$work/hut" Active uBjjCjXkR0enGktmSrr2yA
 set_saved_to "$work/hut" State 1 uBjjCjXkR0enGktmSrr2yA
 printf '1.0 down 540 960\n1.0 drag 300 0\n2.4 up 840 960\n2.6 down 540 960\n2.6 drag -300 0\n5.5 up 240 960\n' \
   > "$work/hut.txt"
+first_quest_put_off "$work/hut"
 "$kelvar" --headless --seconds 7 --data-dir "$work/hut" --input "$work/hut.txt" --save-on-exit > "$work/hut.log"
 has "$work/hut" "uBjjCjXkR0enGktmSrr2yA=True,2" || fail "the hut is not saved built: $(records "$work/hut" | grep stHut)"
 has "$work/hut" "held Wood_Item=0" && has "$work/hut" "held Stone_Item=0" || fail "the hut's items were not spent"
@@ -51,6 +52,7 @@ has "$work/hut" "held Wood_Item=0" && has "$work/hut" "held Stone_Item=0" || fai
 # quest chain opens the trade only later: this run starts with it open.
 printf '1.0 down 540 960\n1.0 drag 300 0\n3.3 up 840 960\n' > "$work/sell.txt"
 set_saved "$work/sell" Enabled HlKN3nVkEWkyosWVSTURw
+first_quest_put_off "$work/sell"
 for tap in "4.0 1093" "4.2 1093" "4.4 761" "4.6 595"; do
   read -r at y <<< "$tap"
   printf '%s down 704 %s\n%s up 704 %s\n' "$at" "$y" "$(python3 -c "print($at + 0.05)")" "$y"
@@ -64,6 +66,7 @@ has "$work/sell" "held Stone_Item=1" || fail "the stone was sold unasked"
 # keeps it gone and gives nothing again. The quest chain shows the crate only later: this
 # run starts with it shown.
 set_saved "$work/box" Active Xn7QV8Kc80qtf7zmHOsceQ
+first_quest_put_off "$work/box"
 printf '1.0 down 540 960\n1.0 drag 0 -300\n3.3 up 540 660\n4.0 click %s/Item_Box_Popup/Button\n' "$popups" > "$work/box.txt"
 "$kelvar" --headless --seconds 9 --ads success --data-dir "$work/box" --input "$work/box.txt" --save-on-exit \
   > "$work/box.log"
@@ -83,9 +86,10 @@ has "$work/box" "held Plank_Item=6" || fail "the crate paid twice"
 # the joystick walks again. The quest chain lays the map piece out only later: this run
 # starts with it lying.
 set_saved "$work/map" Active nv3ep9abUCnufHnVOrw4Q
+first_quest_put_off "$work/map"
 printf '1.0 down 540 960\n1.0 drag -300 0\n2.6 up 240 960\n2.8 down 540 960\n2.8 drag 0 300\n3.8 up 540 1260\n' \
   > "$work/map.txt"
-printf '10.5 click %s/Found_Item_Popup/Button\n11.0 down 540 960\n11.0 drag 300 0\n12.0 up 840 960\n' "$popups" >> "$work/map.txt"
+printf '10.5 click %s/Found_Item_Popup/Card/Button\n11.0 down 540 960\n11.0 drag 300 0\n12.0 up 840 960\n' "$popups" >> "$work/map.txt"
 "$kelvar" --headless --seconds 13 --data-dir "$work/map" --input "$work/map.txt" --save-on-exit > "$work/map.log"
 has "$work/map" "FgBKYYZJUU2B3Pvu0f0CRg=True,2" || fail "the mill is saved as $(records "$work/map" | grep stMill)"
 has "$work/map" "nv3ep9abUCnufHnVOrw4Q=False" || fail "the map piece is still lying"

@@ -10,13 +10,17 @@
 #include "engine/frame/runtime.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "game/player/camera_control.h"
 #include "game/player/character_control.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
+#include "game/shell/screens.h"
+#include "game/ui/quest_popup.h"
 #include "support/game_world.h"
 #include "support/temp_content.h"
 
@@ -257,6 +261,8 @@ TEST_F(Player_On_The_Island, A_Drag_Of_3_4e38_Then_A_Relaunch_Brings_The_Player_
   Launch();
   Kelvar_Test::Run(*World, 1);
   ASSERT_TRUE(Kelvar::Game_Control->Playing);
+  // The first quest's card, which holds the player until answered, put away unanswered.
+  Kelvar::UI_Control->Game_Screen->Quest_Popup->Hide(nullptr);
   Engine::Pointer_Dispatch::Of(*World).Queue({Engine::e_Pointer_Phase::Down, {540, 960}, {}});
   World->Step_Frame(Frame);
   Engine::Pointer_Dispatch::Of(*World).Queue({Engine::e_Pointer_Phase::Drag, {540, 960}, {3.4e38f, 0}});
@@ -270,6 +276,30 @@ TEST_F(Player_On_The_Island, A_Drag_Of_3_4e38_Then_A_Relaunch_Brings_The_Player_
   World->Step_Frame(Frame);
   EXPECT_NEAR(Player_Position().x, stood.x, 1e-3);
   EXPECT_NEAR(Player_Position().z, stood.z, 1e-3);
+}
+
+// Relaunched away from the spawn point, the view starts on the player: the camera does
+// not pan over from where the scene put it once the title has faded.
+TEST_F(Player_On_The_Island, A_Relaunch_Away_From_The_Spawn_Point_Shows_The_Player_From_The_First_Frame) {
+  Launch();
+  Kelvar_Test::Run(*World, 1);
+  Kelvar::Player_Control->Transform().Set_Position(Player_Position() + Engine::Vector3{7, 0, 5});
+  ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+
+  Launch();
+  World->Step_Frame(Frame);  // the first frame: the loader restores the save
+  const Engine::Camera& camera = *Kelvar::Camera_Control->Camera;
+  const Engine::Vector2 screen = Engine::Pointer_Dispatch::Of(*World).Screen_Size();
+  const Engine::Vector3 first = camera.Transform().Position();
+  while (World->Time() < 1.5) {
+    const Engine::Vector3 seen = camera.World_To_Screen(Player_Position(), screen);
+    ASSERT_GT(seen.z, 0) << "in front of the camera at " << World->Time() << " s";
+    EXPECT_TRUE(seen.x > screen.x * 0.25f && seen.x < screen.x * 0.75f && seen.y > screen.y * 0.25f &&
+                seen.y < screen.y * 0.75f)
+        << "the player at (" << seen.x << ", " << seen.y << ") px at " << World->Time() << " s";
+    EXPECT_LT((camera.Transform().Position() - first).Magnitude(), 0.5f) << "panning at " << World->Time() << " s";
+    World->Step_Frame(Frame);
+  }
 }
 
 TEST_F(Player_On_The_Island, A_Position_That_Cannot_Be_Saved_Keeps_The_Record_Saved_Before) {

@@ -1,18 +1,30 @@
 // The launch flow, the level life cycle, coins, ticks and delayed calls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/rect_transform.h"
+#include "game/player/camera_control.h"
 #include "game/player/character_control.h"
 #include "game/player/input_control.h"
 #include "game/player/movement_control.h"
 #include "game/player/player_control.h"
+#include "game/quests/quest.h"
 #include "game/services/desktop_ad_service.h"
 #include "game/services/sponsor_card.h"
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
 #include "game/shell/main_game_control.h"
+#include "game/shell/screens.h"
 #include "game/shell/section.h"
+#include "game/ui/found_item_popup.h"
+#include "game/ui/quest_info_bar.h"
+#include "game/ui/quest_popup.h"
+#include "game/ui/tutorial_elements.h"
 #include "support/game_world.h"
 
 namespace {
@@ -156,29 +168,124 @@ TEST(Shell_Flow_On_The_Island, A_Level_Play_Listener_Ahead_Of_The_Player_Finds_I
   EXPECT_TRUE(probe.Input_Enabled);
 }
 
-TEST(Shell_Flow_On_The_Island, A_Drag_Held_Across_A_Rewarded_Card_Walks_Again_After_It_Closes) {
-  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content", "");
+// The island from its first launch, with one pointer driven frame by frame.
+class Island_Pointer : public ::testing::Test {
+ protected:
+  Island_Pointer() : World(Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content", "")) {
+    Kelvar_Test::Load(*World, "Main");
+    Kelvar_Test::Run(*World, 1);
+  }
+  void Pointer(Engine::e_Pointer_Phase phase, Engine::Vector2 at, Engine::Vector2 delta = {}) {
+    Engine::Pointer_Dispatch::Of(*World).Queue({phase, at, delta});
+    World->Step_Frame(Frame);
+  }
+  // A finger's tap on the middle of `object`.
+  void Tap(const Engine::Scene_Object& object) {
+    Engine::Vector2 at = object.Get_Component<Engine::Rect_Transform>()->Screen_Rect().Center();
+    Pointer(Engine::e_Pointer_Phase::Down, at);
+    Pointer(Engine::e_Pointer_Phase::Up, at);
+  }
+  Game_Screen& Screen() { return *Kelvar::UI_Control->Game_Screen; }
+  Quest_Popup& Quest_Card() { return *Screen().Quest_Popup; }
+  Movement_Control& Movement() { return *Kelvar::Player_Control->Movement_Control; }
+  std::unique_ptr<Engine::Runtime> World;
+};
+
+// The first quest's card asks to be started from the first frame of play: one
+// instruction at a time, and no drag walks away from it unanswered.
+TEST_F(Island_Pointer, A_Drag_Cannot_Dismiss_The_First_Quest_Card_And_The_Swipe_Hint_Waits_For_It) {
+  ASSERT_TRUE(Quest_Card().Asks_For_Answer());
+  Quest& first = *Quest_Card().Shown_Quest();
+  Engine::Scene_Object& swipe_hint = *Kelvar::UI_Control->Tutorial_Elements->Swipe_Freely;
+  EXPECT_FALSE(swipe_hint.Active_Self()) << "one instruction at a time";
+
+  const Engine::Vector3 stood = Kelvar::Player_Control->Transform().Position();
+  Pointer(Engine::e_Pointer_Phase::Down, {540, 600});
+  for (int step = 1; step <= 30; ++step) Pointer(Engine::e_Pointer_Phase::Drag, {540 + 10.0f * step, 600}, {10, 0});
+  Kelvar_Test::Run(*World, 1);
+  EXPECT_EQ(Movement().Movement_Vector.Magnitude(), 0);
+  EXPECT_LT((Kelvar::Player_Control->Transform().Position() - stood).Magnitude(), 0.05f) << "the card holds the player";
+  EXPECT_EQ(Quest_Card().Shown_Quest(), &first) << "and stays open";
+  EXPECT_EQ(first.State, Quest::e_Quest_State::Enabled);
+  Pointer(Engine::e_Pointer_Phase::Up, {840, 600});
+  EXPECT_FALSE(swipe_hint.Active_Self());
+
+  Tap(*Quest_Card().Start_Button);
+  EXPECT_EQ(first.State, Quest::e_Quest_State::Started);
+  EXPECT_TRUE(Screen().Quest_Info_Bar->Object().Active_Self());
+  World->Step_Frame(Frame);
+  EXPECT_TRUE(swipe_hint.Active_Self()) << "the swipe hint follows the answered card";
+  Pointer(Engine::e_Pointer_Phase::Down, {540, 600});
+  Pointer(Engine::e_Pointer_Phase::Drag, {840, 600}, {300, 0});
+  EXPECT_GT(Movement().Movement_Vector.x, 0.5f) << "and the drag walks";
+}
+
+struct Card_Case {
+  const char* Name;
+  std::function<void(Engine::World&)> Show;
+  std::function<void(Engine::World&)> Close;
+};
+
+class Card_Over_The_Game : public Island_Pointer, public ::testing::WithParamInterface<Card_Case> {};
+
+// A card that takes the pointer stops the character under it; a drag held through it
+// walks on from where the pointer is once the card closes.
+TEST_P(Card_Over_The_Game, Stops_The_Character_And_A_Held_Drag_Walks_Again_After_It_Closes) {
+  Tap(*Quest_Card().Start_Button);
+  Pointer(Engine::e_Pointer_Phase::Down, {540, 600});
+  Pointer(Engine::e_Pointer_Phase::Drag, {840, 600}, {300, 0});
+  ASSERT_GT(Movement().Movement_Vector.x, 0.5f) << "walking";
+
+  GetParam().Show(*World);
+  World->Step_Frame(Frame);
+  EXPECT_EQ(Movement().Movement_Vector.x, 0) << "the card took the pointer: the player stops";
+  const Engine::Vector3 stopped = Kelvar::Player_Control->Transform().Position();
+  Pointer(Engine::e_Pointer_Phase::Drag, {940, 600}, {100, 0});
+  Kelvar_Test::Run(*World, 1);
+  EXPECT_LT((Kelvar::Player_Control->Transform().Position() - stopped).Magnitude(), 0.3f) << "no walking under it";
+
+  GetParam().Close(*World);
+  Kelvar_Test::Run(*World, 0.1);
+  Pointer(Engine::e_Pointer_Phase::Drag, {1040, 600}, {100, 0});
+  EXPECT_GT(Movement().Movement_Vector.x, 0.5f) << "the held drag walks again from where the pointer is";
+}
+
+Desktop_Ad_Service& Ads(Engine::World& world) {
+  return *dynamic_cast<Desktop_Ad_Service*>(world.Service<Ad_Service>());
+}
+Found_Item_Popup& Found_Item() { return *Kelvar::UI_Control->Game_Screen->Found_Item_Popup; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, Card_Over_The_Game,
+    ::testing::Values(Card_Case{"Rewarded_Sponsor_Card", [](Engine::World& w) { Ads(w).Show_Rewarded({}); },
+                                [](Engine::World& w) { Ads(w).Card()->Close(); }},
+                      Card_Case{"Found_Item_Card",
+                                [](Engine::World&) { Found_Item().Show({}, "Axe_Tool", "You found an axe!"); },
+                                [](Engine::World&) { Found_Item().Pickup_Clicked(); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Shell_Flow_On_The_Island, The_Level_Complete_Screen_Comes_With_Its_Confetti) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
   Kelvar_Test::Load(*world, "Main");
   Kelvar_Test::Run(*world, 1);
-  Movement_Control* movement = Kelvar::Player_Control->Movement_Control.Get();
-  ASSERT_NE(movement, nullptr);
-  auto pointer = [&world](Engine::e_Pointer_Phase phase, Engine::Vector2 at, Engine::Vector2 delta = {}) {
-    Engine::Pointer_Dispatch::Of(*world).Queue({phase, at, delta});
-    world->Step_Frame(Frame);
-  };
-  pointer(Engine::e_Pointer_Phase::Down, {540, 600});
-  pointer(Engine::e_Pointer_Phase::Drag, {840, 600}, {300, 0});
-  ASSERT_GT(movement->Movement_Vector.x, 0.5f) << "walking";
-
-  auto* ads = dynamic_cast<Desktop_Ad_Service*>(world->Service<Ad_Service>());
-  ASSERT_NE(ads, nullptr);
-  ads->Show_Rewarded({});
+  Level_Completed_Screen& screen = *Kelvar::UI_Control->Level_Completed_Screen;
+  std::vector<Engine::Particle_System*> confetti;
+  screen.Object().Get_Components_In_Children(confetti, true);
+  ASSERT_FALSE(confetti.empty());
+  EXPECT_TRUE(confetti.front()->Particles().empty()) << "nothing plays on its own";
+  // The level ends far from where the island began.
+  Kelvar::Player_Control->Transform().Set_Position({-30, 0, 25});
+  Kelvar_Test::Run(*world, 2);
+  Kelvar::Level_Control->Level_Completed();
   world->Step_Frame(Frame);
-  EXPECT_EQ(movement->Movement_Vector.x, 0) << "the card took the pointer: the player stops";
-  ads->Card()->Close();
-  Kelvar_Test::Run(*world, 0.1);
-  pointer(Engine::e_Pointer_Phase::Drag, {1040, 600}, {200, 0});
-  EXPECT_GT(movement->Movement_Vector.x, 0.5f) << "the held drag walks again from where the pointer is";
+  ASSERT_TRUE(screen.Object().Active_Self());
+  const auto& particles = confetti.front()->Particles();
+  ASSERT_FALSE(particles.empty()) << "the burst plays as the screen shows";
+  const Engine::Camera& camera = *Kelvar::Camera_Control->Camera;
+  const Engine::Vector2 pixels = Engine::Pointer_Dispatch::Of(*world).Screen_Size();
+  const Engine::Vector3 seen = camera.World_To_Screen(particles.front().Position, pixels);
+  EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < pixels.x && seen.y > 0 && seen.y < pixels.y)
+      << "the burst goes off in sight, at (" << seen.x << ", " << seen.y << ") px";
 }
 
 TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Unless_The_Demo_Is_On) {

@@ -4,6 +4,7 @@
 // each tool in turn.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "game/entities/waterable_entity.h"
 #include "game/tools/melee_tools.h"
 #include "game/tools/spear_tool.h"
@@ -97,7 +98,7 @@ TEST(Water_Collector, Draws_Only_From_The_Nearest_Source) {
   EXPECT_TRUE(near.Is_Alive()) << "a source never dies";
 }
 
-TEST(Watering_Can, Without_Water_Asks_With_The_Item_And_Waters_Nothing) {
+TEST(Watering_Can, Without_Water_Shows_A_Dimmed_Button_That_Takes_No_Tap_Until_Water_Arrives) {
   Tools_World w;
   auto& can = w.Add_Tool<Watering_Can_Tool>("Watering_Can", {Wheat});
   w.Play();
@@ -111,11 +112,28 @@ TEST(Watering_Can, Without_Water_Asks_With_The_Item_And_Waters_Nothing) {
   EXPECT_TRUE(buttons[0]->Item_Image->Object().Active_Self());
   EXPECT_EQ(buttons[0]->Item_Image->Sprite, "Water_Item");
   EXPECT_FLOAT_EQ(buttons[0]->Tool_Image->Color.a, 0.7f);
-  buttons[0]->Button->Click();  // the template's button is the tappable one: still tappable
+  EXPECT_FALSE(buttons[0]->Button->Interactable);
+  EXPECT_FALSE(buttons[0]->Button->Object().Get_Component<Engine::Image>()->Raycast_Target)
+      << "a touch on the dimmed button goes through to the ground";
+  buttons[0]->Button->Click();
   Run_For(*w.World, 2);
+  EXPECT_TRUE(w.Popup_Shown()) << "the tap did not close the popup";
   EXPECT_FALSE(can.Tool_Active() || can.Auto_Attack_Running) << "a can without water does not start";
   EXPECT_EQ(plant.State, Plant_State::Dead);
   EXPECT_EQ(w.Recorder->Count(e_Action_Perform_Type::Attack), 0u);
+
+  w.Give_Water(1);  // the player stays where they are
+  Run_For(*w.World, 0.5);
+  ASSERT_TRUE(w.Popup_Shown());
+  buttons = w.Buttons();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_FALSE(buttons[0]->Item_Image->Object().Active_Self()) << "the popup no longer asks for water";
+  EXPECT_FLOAT_EQ(buttons[0]->Tool_Image->Color.a, 1);
+  ASSERT_TRUE(buttons[0]->Button->Is_Interactable());
+  buttons[0]->Button->Click();
+  Run_For(*w.World, 1);
+  EXPECT_TRUE(can.Tool_Active());
+  EXPECT_EQ(plant.State, Plant_State::Sapling);
 }
 
 TEST(Watering_Can, One_Water_Waters_Every_Dead_Plant_In_Range_And_Never_A_Grown_One) {

@@ -147,4 +147,37 @@ TEST(Craft_Station_Popups, Walking_From_One_Inlet_Into_The_Next_Keeps_The_Popup_
   EXPECT_FALSE(w.Inlet_Popup->Object().Active_Self());
 }
 
+// Stepping back out of the newer of two overlapping inlets, the player still stands in
+// the older one: its popup comes back.
+TEST(Craft_Station_Popups, Stepping_Back_Out_Of_The_Newer_Inlet_Shows_The_Older_One) {
+  Crafting_World w;
+  w.Give_Player_A_Body();
+  Craft_Station& a = w.Add_Station("Sawmill", Far_Away);
+  Craft_Station& b = w.Add_Station("Stone_Cutter", {22, 0, 0}, {.In = e_Item_Type::Stone_Item});
+  w.Walk_To({19.5f, 0, 0});
+  w.Walk_To({21, 0, 0});
+  ASSERT_EQ(w.Inlet_Popup->Shown_Inlet(), b.Inlet());
+  w.Walk_To({19.5f, 0, 0});
+  EXPECT_TRUE(w.Inlet_Popup->Object().Active_Self()) << "still in A";
+  EXPECT_EQ(w.Inlet_Popup->Shown_Inlet(), a.Inlet());
+  EXPECT_EQ(w.Inlet_Popup->Station_Name->Text, "Sawmill");
+  w.Walk_To({16, 0, 0});
+  EXPECT_FALSE(w.Inlet_Popup->Object().Active_Self());
+}
+
+TEST(Craft_Station_Popups, Leaving_The_Newer_Worker_Shows_The_Older_One_Still_Stood_In) {
+  Crafting_World w;
+  Worker_Slot slot_a{.Count = 1, .Capacity = 10}, slot_b{.Count = 2, .Capacity = 10};
+  Craft_Station& a = w.Add_Station("Mill", Far_Away, {}, &slot_a);
+  Craft_Station& b = w.Add_Station("Oven", {20, 0, 10}, {}, &slot_b);
+  Craft_Station_Worker_Popup& popup = *w.Worker_Popup;
+  popup.Show(a.Worker());
+  popup.Show(b.Worker());
+  popup.Hide(b.Worker());
+  EXPECT_EQ(popup.Shown_Worker(), a.Worker());
+  EXPECT_EQ(popup.In_Item_Count->Text, "1/10");
+  popup.Hide(a.Worker());
+  EXPECT_FALSE(popup.Object().Active_Self());
+}
+
 }  // namespace

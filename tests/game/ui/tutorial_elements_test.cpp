@@ -11,6 +11,7 @@
 #include "game/shell/level_control.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/ui/hud_world.h"
+#include "game/ui/quest_popup.h"
 #include "support/temp_content.h"
 
 namespace {
@@ -24,10 +25,16 @@ class Tutorial_Hints : public ::testing::Test {
   Kelvar_Test::Temp_Content Folder;
 };
 
-TEST_F(Tutorial_Hints, The_Swipe_Hint_Shows_For_Five_Seconds_At_The_First_Level_Ready_Of_An_Installation) {
+TEST_F(Tutorial_Hints, The_Swipe_Hint_Shows_For_Five_Seconds_Once_The_First_Quest_Card_Is_Answered) {
   {
     Kelvar_Test::Hud_World w(Store());
-    EXPECT_TRUE(Swipe(w).Active_Self()) << "shown when the first level became ready";
+    ASSERT_TRUE(w.Screen().Card_Over_Game()) << "the first quest asks to be started";
+    w.Run(1);
+    EXPECT_FALSE(Swipe(w).Active_Self()) << "not while the card asks";
+    EXPECT_FALSE(w.World->Store().Has_Key("Swipe_Freely_Shown"));
+    w.Screen().Quest_Popup->Start_Clicked();
+    w.World->Step_Frame(Kelvar_Test::Frame);
+    EXPECT_TRUE(Swipe(w).Active_Self()) << "shown once it is answered";
     EXPECT_EQ(w.World->Store().Get_Int("Swipe_Freely_Shown"), 1);
     w.Run(4.9);
     EXPECT_TRUE(Swipe(w).Active_Self());
