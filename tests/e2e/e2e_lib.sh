@@ -54,7 +54,8 @@ PY
 # The first quest's card asks to be started from the first frame of play and holds the
 # player until it is answered; the found-item card holds the player too, and a drag held
 # through a card walks on only once the pointer moves again.
-start_first_quest='0.5 click Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button'
+quest_start_button='Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button'
+start_first_quest="0.5 click $quest_start_button"
 found_item_button='Canvas/Game_Screen/World_Popups/Found_Item_Popup/Card/Button'
 
 # first_quest_put_off DATA_DIR: a store saved at the start in which the first quest is
@@ -95,10 +96,6 @@ chain["Overrides"]["Quest_Wood/Quest.Start_Actions"] = [{
 json.dump(scene, open(path, "w"), indent=1)
 PY
 }
-
-# Paths of the buttons that runs with popup_content tap.
-quest_start_button='Canvas/Game_Screen/Quest_Popup/Panel/Buttons/Start_Button'
-found_item_button='Canvas/Game_Screen/World_Popups/Found_Item_Popup/Button'
 
 # quest_starts FILE QUEST: the number of start events of QUEST in the analytics lines of FILE.
 quest_starts() {
