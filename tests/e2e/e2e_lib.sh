@@ -2,6 +2,12 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# store_value DATA_DIR EXPRESSION: prints the Python EXPRESSION over the store of DATA_DIR,
+# read as one JSON object `s` (--print-store).
+store_value() {
+  "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
+}
+
 # make_work: sets $work to a new folder, removed when the script exits.
 make_work() {
   work=$(mktemp -d)

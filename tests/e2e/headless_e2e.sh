@@ -6,9 +6,6 @@ set -euo pipefail
 kelvar="$1"
 source "$(dirname "$0")/e2e_lib.sh"
 make_work
-store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
-  "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
-}
 
 # A first launch finds no save, autosaves about 23 s in; the next launch restores it.
 "$kelvar" --headless --seconds 25 --data-dir "$work/a" > "$work/first.log"

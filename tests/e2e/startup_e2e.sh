@@ -7,9 +7,6 @@ set -euo pipefail
 kelvar="$1"
 source "$(dirname "$0")/e2e_lib.sh"
 make_work
-store_value() {  # store_value DATA_DIR PYTHON_EXPRESSION_ON_s
-  "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
-}
 
 # A brand-new save: the layout check's own line, then what it means.
 "$kelvar" --headless --seconds 0.1 --data-dir "$work/new" > "$work/new.log"
