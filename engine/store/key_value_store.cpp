@@ -301,6 +301,20 @@ std::optional<fs::path> Copy_To_Scratch(const fs::path& file, std::string& probl
   return folder;
 }
 
+// Begins the write-ahead log now, while the game opens: the first commit to a log that
+// is new or was wholly checkpointed writes the log's header and waits for the disk to
+// take it (synchronous=NORMAL spares every later commit that wait), and the directory's
+// new entry with it. One commit that rewrites the format mark, which changes no key,
+// pays that here instead of in the first write of play. A failure (a full disk) leaves
+// that wait to the first save, which reports any failure of its own.
+void Start_Log(sqlite3* database) {
+  const std::string rewrite_mark = "BEGIN IMMEDIATE; " + Format_Mark_Sql() + " COMMIT;";
+  if (sqlite3_exec(database, rewrite_mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
+      !sqlite3_get_autocommit(database)) {
+    sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 // Makes the file open on `database` a store of ours: creates the table in an empty file,
 // checks any other, then turns on the write-ahead log and its limits and upgrades an
 // older format. Only checks when `read_only`, and leaves the file's format in `format`.
@@ -534,6 +548,7 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
     return nullptr;
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  Start_Log(raw);
   Restrict_Store_Files(file);
   return store;
 }
