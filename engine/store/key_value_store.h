@@ -12,6 +12,9 @@
 //   synchronous=NORMAL: commits do not wait for the disk. A crash of the game loses
 //   nothing committed; a power cut may lose the last commits, never the store. We take
 //   that trade because the game writes small changes often and must not stall a frame.
+//   The log's own waits (its header, when it begins afresh) are paid by Open, so the
+//   first write of play does not wait either; the commit that checkpoints the log at
+//   Log_Size_Limit_Bytes, and the one after it, still do.
 // - The file, its log and its shared-memory index are readable by the user only (0600),
 //   in a directory created 0700.
 // - A file that is not a readable store is never overwritten: Open sets it aside, with
