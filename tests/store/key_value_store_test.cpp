@@ -699,6 +699,28 @@ TEST_F(Key_Value_Store_Test, Writes_After_Opening_Do_Not_Wait_For_The_Disk) {
   }
 }
 
+// Folding the log into the store waits for the disk twice, and the new log once more:
+// all on the store's own thread, not in the save that fills the log nor the one after.
+TEST_F(Key_Value_Store_Test, Saves_That_Fill_The_Log_Do_Not_Wait_For_The_Disk) {
+  Kelvar_Test::Disk_Seam disk;
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  disk.Synced = false;
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 600; ++i) {  // about 2.4 MB of saves: the log's limit, twice over
+    ASSERT_TRUE(Save_Once(*store, i, 4000)) << store->Last_Error();
+    // As the game saves, seconds apart: the checkpoint has ended before the next save.
+    store->Settle_Log();
+    largest = std::max(largest, fs::file_size(File.string() + "-wal"));
+  }
+  EXPECT_FALSE(disk.Synced);
+  EXPECT_LE(largest, Key_Value_Store::Log_Size_Limit_Bytes + 64 * 1024) << "the log was folded in";
+  store.reset();
+  store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("level"), 599);
+}
+
 TEST_F(Key_Value_Store_Test, The_Write_Ahead_Log_Stays_Small_Over_Many_Saves) {
   std::unique_ptr<Key_Value_Store> store = Open_Clean();
   ASSERT_TRUE(store);

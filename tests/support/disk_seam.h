@@ -1,9 +1,11 @@
 // A test seam over SQLite's file layer of the system. While `Full` is set it refuses
 // every write as a full disk refuses it (SQLITE_FULL), and the shared-memory index
 // cannot grow (its file is made, as the system makes it, but growing it fails with
-// ENOSPC, which SQLite reports as a disk I/O error). `Synced` turns true whenever a file
-// is made to reach the disk (fsync), so a test can tell which calls wait for it. It is
-// SQLite's default for as long as it lives, so a store opened meanwhile goes through it.
+// ENOSPC, which SQLite reports as a disk I/O error). `Synced` turns true whenever the
+// thread that made the seam makes a file reach the disk (fsync), so a test can tell
+// which of its calls wait for it; syncs on the store's own threads are not its calls.
+// It is SQLite's default for as long as it lives, so a store opened meanwhile goes
+// through it.
 //
 //   Kelvar_Test::Disk_Seam disk;
 //   auto store = Engine::Key_Value_Store::Open(file, problem);
@@ -14,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 namespace Kelvar_Test {
 
@@ -38,8 +42,8 @@ class Disk_Seam {
   Disk_Seam(const Disk_Seam&) = delete;
   Disk_Seam& operator=(const Disk_Seam&) = delete;
 
-  bool Full = false;
-  bool Synced = false;
+  std::atomic<bool> Full = false;
+  std::atomic<bool> Synced = false;
 
  private:
   struct File_Shim {
@@ -72,7 +76,7 @@ class Disk_Seam {
     };
     m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); };
     m.xSync = [](sqlite3_file* f, int flags) {
-      Current->Synced = true;
+      if (std::this_thread::get_id() == Current->Test_Thread_) Current->Synced = true;
       return Real(f)->pMethods->xSync(Real(f), flags);
     };
     m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); };
@@ -101,6 +105,7 @@ class Disk_Seam {
   }
 
   sqlite3_vfs* Real_;
+  std::thread::id Test_Thread_ = std::this_thread::get_id();
   sqlite3_vfs Vfs_{};
   sqlite3_io_methods Methods_{};
 };
