@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The figures of whole headless runs, which no benchmark case can give: the worst frame
-# of the first minute of play against the median (a hitch of first use shows there),
-# and the peak resident memory of a full run. The autoplay bot plays (a full run ends
-# when it completes the level).
+# of the first minute of play against the median, over launches on a new save and on an
+# existing one (a hitch of first use shows there), and the peak resident memory of a
+# full run. The autoplay bot plays (a full run ends when it completes the level).
 #   bench/play_figures.sh [KELVAR]     (default build/release/app/kelvar)
 set -euo pipefail
 kelvar="${1:-build/release/app/kelvar}"
@@ -11,15 +11,32 @@ trap 'rm -rf "$work"' EXIT
 
 play=(--autoplay)
 full_seconds=3600
+launches=5
 
-# The first minute, each frame timed.
-"$kelvar" --headless --seconds 60 --data-dir "$work/minute" --frame-times "$work/frames.txt" "${play[@]}" \
-  > /dev/null 2> "$work/minute.err"
-grep 'frame times' "$work/minute.err"
-# The same without the launch's last frames (the level scene read, play begun): the
-# worst frame of play itself.
-awk '$1 > 1 && $1 <= 60 && $2 > worst { worst = $2; at = $1 }
-     END { printf "worst frame of play (after the first second): %.3f ms at %.2f s\n", worst, at }' "$work/frames.txt"
+# The first minute, each frame timed, over several launches: on a new save (a data
+# folder of its own each time) and on an existing one (one folder, played once before
+# and carried on by every launch). A line per launch, then the worst of each case.
+minute() {  # minute DATA_DIR FRAMES_FILE
+  "$kelvar" --headless --seconds 60 --data-dir "$1" --frame-times "$2" "${play[@]}" > /dev/null 2> "$work/minute.err"
+  grep 'frame times' "$work/minute.err" | sed 's/^kelvar: frame times: //'
+}
+"$kelvar" --headless --seconds 60 --data-dir "$work/existing" "${play[@]}" > /dev/null 2>&1
+for case in new existing; do
+  for launch in $(seq "$launches"); do
+    dir="$work/existing"
+    [ "$case" = new ] && dir="$work/new-$launch"
+    echo "$case save, launch $launch: $(minute "$dir" "$work/frames-$case-$launch.txt")"
+  done
+done | tee "$work/launches.txt"
+for case in new existing; do
+  sed -n "s/^$case save.*(\([0-9]*\)x the median).*/\1/p" "$work/launches.txt" |
+    sort -n | tail -n 1 | sed "s/^/$case save: worst frame at most /; s/\$/x the median over $launches launches/"
+done
+# The same without the launch's first second (the level scene read, play begun): the
+# worst frame of play itself, over every launch.
+cat "$work"/frames-*.txt |
+  awk '$1 > 1 && $1 <= 60 && $2 > worst { worst = $2; at = $1 }
+       END { printf "worst frame of play (after the first second): %.3f ms at %.2f s\n", worst, at }'
 
 # A full run, its peak resident set as the kernel counts it for a finished child.
 python3 - "$kelvar" --headless --seconds "$full_seconds" --data-dir "$work/full" "${play[@]}" \

@@ -10,10 +10,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/store/data_directory.h"
@@ -301,6 +304,20 @@ std::optional<fs::path> Copy_To_Scratch(const fs::path& file, std::string& probl
   return folder;
 }
 
+// Begins the write-ahead log now, while the game opens: the first commit to a log that
+// is new or was wholly checkpointed writes the log's header and waits for the disk to
+// take it (synchronous=NORMAL spares every later commit that wait), and the directory's
+// new entry with it. One commit that rewrites the format mark, which changes no key,
+// pays that here instead of in the first write of play. A failure (a full disk) leaves
+// that wait to the first save, which reports any failure of its own.
+void Start_Log(sqlite3* database) {
+  const std::string rewrite_mark = "BEGIN IMMEDIATE; " + Format_Mark_Sql() + " COMMIT;";
+  if (sqlite3_exec(database, rewrite_mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
+      !sqlite3_get_autocommit(database)) {
+    sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 // Makes the file open on `database` a store of ours: creates the table in an empty file,
 // checks any other, then turns on the write-ahead log and its limits and upgrades an
 // older format. Only checks when `read_only`, and leaves the file's format in `format`.
@@ -390,6 +407,105 @@ bool Adopt_File(sqlite3* database, bool read_only, int& format, std::string& rea
 }
 
 }  // namespace
+
+// Folds the log into the store on a thread of its own, through a second connection to
+// the file, whenever the store's connection reports a commit that took the log to its
+// limit; once the log is wholly folded in, begins the new log there as well. The waits
+// for the disk that both cost stay on this thread.
+class Key_Value_Store::Log_Checkpointer {
+ public:
+  // Null when the second connection cannot be had (or SQLite was built for one thread):
+  // the store's connection then checkpoints by itself, as SQLite does by default.
+  static std::unique_ptr<Log_Checkpointer> Start(const fs::path& file) {
+    if (!sqlite3_threadsafe()) {
+      return nullptr;
+    }
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database database(raw);
+    int64_t page_size = 0;
+    const std::string settings =
+        "PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = " + std::to_string(Log_Size_Limit_Bytes) + ";";
+    if (result != SQLITE_OK || Query_Int(raw, "PRAGMA page_size", page_size) != SQLITE_OK ||
+        sqlite3_exec(raw, settings.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return nullptr;
+    }
+    // Never the last connection to close, but should it be: the store's own close folds the log.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, Busy_Timeout_Milliseconds);
+    const int limit_pages = static_cast<int>(Log_Size_Limit_Bytes / std::max<int64_t>(page_size, 512));
+    return std::unique_ptr<Log_Checkpointer>(new Log_Checkpointer(std::move(database), limit_pages));
+  }
+
+  Log_Checkpointer(const Log_Checkpointer&) = delete;
+  Log_Checkpointer& operator=(const Log_Checkpointer&) = delete;
+  ~Log_Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex_);
+      Stopping_ = true;
+    }
+    Changed_.notify_all();
+    Thread_.join();
+  }
+
+  // After a commit of the store's connection that left `log_pages` in the log.
+  void After_Commit(int log_pages) {
+    if (log_pages < Limit_Pages_) {
+      return;
+    }
+    std::unique_lock<std::mutex> lock(Mutex_);
+    if (!Asked_ && !Running_) {
+      Asked_ = true;
+      Changed_.notify_all();
+    }
+    if (log_pages >= Limit_Pages_ + Log_Slack_Pages) {
+      Changed_.wait(lock, [this] { return !Asked_ && !Running_; });
+    }
+  }
+
+  void Settle() {
+    std::unique_lock<std::mutex> lock(Mutex_);
+    Changed_.wait(lock, [this] { return !Asked_ && !Running_; });
+  }
+
+ private:
+  Log_Checkpointer(Database database, int limit_pages)
+      : Db_(std::move(database)), Limit_Pages_(limit_pages), Thread_([this] { Run(); }) {}
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(Mutex_);
+    for (;;) {
+      Changed_.wait(lock, [this] { return Asked_ || Stopping_; });
+      if (Stopping_) {
+        return;
+      }
+      Asked_ = false;
+      Running_ = true;
+      lock.unlock();
+      // Passive: the store's connection goes on committing meanwhile. A checkpoint that
+      // fails (a full disk, a reader of an old state) is tried again at the next commit.
+      int log_frames = 0;
+      int folded_frames = 0;
+      if (sqlite3_wal_checkpoint_v2(Db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &folded_frames) ==
+              SQLITE_OK &&
+          log_frames > 0 && folded_frames == log_frames) {
+        Start_Log(Db_.get());
+      }
+      lock.lock();
+      Running_ = false;
+      Changed_.notify_all();
+    }
+  }
+
+  Database Db_;            // this thread's own connection
+  const int Limit_Pages_;  // the log's limit, in pages
+  std::mutex Mutex_;
+  std::condition_variable Changed_;
+  bool Asked_ = false;     // a commit asked for a checkpoint
+  bool Running_ = false;   // a checkpoint runs
+  bool Stopping_ = false;  // the store closes
+  std::thread Thread_;     // last: starts once the rest is ready
+};
 
 void Key_Value_Store::Database_Closer::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
 
@@ -534,6 +650,18 @@ std::unique_ptr<Key_Value_Store> Key_Value_Store::Try_Open(const fs::path& file,
     return nullptr;
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  Start_Log(raw);
+  store->Checkpointer_ = Log_Checkpointer::Start(file);
+  if (store->Checkpointer_) {
+    // Replaces SQLite's own checkpoint after a commit, which would run in the commit.
+    sqlite3_wal_hook(
+        raw,
+        [](void* checkpointer, sqlite3*, const char*, int log_pages) {
+          static_cast<Log_Checkpointer*>(checkpointer)->After_Commit(log_pages);
+          return SQLITE_OK;
+        },
+        store->Checkpointer_.get());
+  }
   Restrict_Store_Files(file);
   return store;
 }
@@ -735,6 +863,12 @@ bool Key_Value_Store::End_Transaction(bool commit) {
 }
 
 const std::string& Key_Value_Store::Last_Error() const { return Error_; }
+
+void Key_Value_Store::Settle_Log() {
+  if (Checkpointer_) {
+    Checkpointer_->Settle();
+  }
+}
 
 Key_Value_Store::Transaction::Transaction(Key_Value_Store* store, bool active) : Store_(store), Active_(active) {}
 

@@ -12,6 +12,12 @@
 //   synchronous=NORMAL: commits do not wait for the disk. A crash of the game loses
 //   nothing committed; a power cut may lose the last commits, never the store. We take
 //   that trade because the game writes small changes often and must not stall a frame.
+//   The log's own waits are kept out of the commits too: its header, when it begins
+//   afresh, is written and waited for by Open, and the checkpoint that folds it into the
+//   store at Log_Size_Limit_Bytes runs on a thread of the store's own, through a second
+//   connection, which then begins the new log. A commit waits only when the log has
+//   outgrown its limit by Log_Slack_Pages while that thread is still busy (a disk slower
+//   than the saves), or when it falls between the thread's checkpoint and its new log.
 // - The file, its log and its shared-memory index are readable by the user only (0600),
 //   in a directory created 0700.
 // - A file that is not a readable store is never overwritten: Open sets it aside, with
@@ -98,6 +104,9 @@ class Key_Value_Store {
   // The write-ahead log is checkpointed into the store once it holds about this much,
   // and cut back to it afterwards, so it never grows with the number of saves.
   static constexpr int64_t Log_Size_Limit_Bytes = 1 << 20;
+  // How many pages past that limit a commit lets the log run while its checkpoint is
+  // still busy, before it waits for the checkpoint to end.
+  static constexpr int Log_Slack_Pages = 4;
 
   Key_Value_Store(const Key_Value_Store&) = delete;
   Key_Value_Store& operator=(const Key_Value_Store&) = delete;
@@ -129,6 +138,9 @@ class Key_Value_Store {
   const std::string& Last_Error() const;
   // How many transactions have committed since the store was opened.
   int Committed_Transactions() const { return Committed_Transactions_; }
+  // Waits until the log's checkpoint, if one was asked for, has ended: for a caller
+  // that must see the log at rest.
+  void Settle_Log();
 
  private:
   struct Database_Closer {
@@ -157,6 +169,8 @@ class Key_Value_Store {
     std::filesystem::path Path_;
   };
 
+  class Log_Checkpointer;
+
   explicit Key_Value_Store(Database database);
   // Opens `file` as a store; null with `reason`, and `broken` set when the file is not a
   // store at all or `no_space` when the disk has no room for it.
@@ -183,6 +197,7 @@ class Key_Value_Store {
 
   Scratch_Folder Scratch_;  // before Db_: removed after the database closes
   Database Db_;
+  std::unique_ptr<Log_Checkpointer> Checkpointer_;  // after Db_: stopped before it closes; null for none
   int Committed_Transactions_ = 0;
   Statement Select_Value_;
   Statement Upsert_Value_;

@@ -20,7 +20,7 @@
 #include <map>
 #include <random>
 
-#include "support/full_disk.h"
+#include "support/disk_seam.h"
 #include "support/temp_content.h"
 
 namespace {
@@ -635,7 +635,7 @@ bool Save_Once(Key_Value_Store& store, int number, std::size_t bytes) {
 }
 
 TEST_F(Key_Value_Store_Test, A_Full_Disk_Is_Named_And_Saving_Resumes_When_Space_Returns) {
-  Kelvar_Test::Full_Disk disk;
+  Kelvar_Test::Disk_Seam disk;
   std::unique_ptr<Key_Value_Store> store = Open_Clean();
   ASSERT_TRUE(store);
   ASSERT_TRUE(Save_Once(*store, 1, 4000));
@@ -651,6 +651,74 @@ TEST_F(Key_Value_Store_Test, A_Full_Disk_Is_Named_And_Saving_Resumes_When_Space_
   store = Open_Clean();
   ASSERT_TRUE(store);
   EXPECT_EQ(store->Get_Int("level"), 3);
+}
+
+// The wait for the disk that a log begins with belongs to the open, behind the loading
+// screen: the first write of play, a single key or a whole save, does not wait for it.
+TEST_F(Key_Value_Store_Test, Writes_After_Opening_Do_Not_Wait_For_The_Disk) {
+  const struct {
+    const char* Name;
+    std::function<void()> Before;  // what the folder holds before the open
+  } cases[] = {
+      {"a new store", [] {}},
+      {"a store closed by the last run, its log folded in",
+       [&] {
+         std::unique_ptr<Key_Value_Store> last_run = Open_Clean();
+         ASSERT_TRUE(last_run && Save_Once(*last_run, 1, 4000));
+       }},
+      {"a store whose last run was killed, its log holding commits",
+       [&] {
+         ASSERT_EQ(Run_And_Crash([&] {
+                     // Never closed: the process ends as a kill ends it.
+                     Key_Value_Store* last_run = Open_Clean().release();
+                     return last_run && Save_Once(*last_run, 1, 4000) ? 0 : 1;
+                   }),
+                   0);
+         ASSERT_GT(fs::file_size(File.string() + "-wal"), 0u);
+       }},
+  };
+  const struct {
+    const char* Name;
+    std::function<bool(Key_Value_Store&)> Write;
+  } first_writes[] = {
+      {"a single key", [](Key_Value_Store& store) { return store.Set_Int("Swipe_Freely_Shown", 1); }},
+      {"a save", [](Key_Value_Store& store) { return Save_Once(store, 2, 4000); }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& write : first_writes) {
+      SCOPED_TRACE(std::string(c.Name) + ", then " + write.Name);
+      fs::remove_all(Directory);
+      c.Before();
+      Kelvar_Test::Disk_Seam disk;
+      std::unique_ptr<Key_Value_Store> store = Open_Clean();
+      ASSERT_TRUE(store);
+      disk.Synced = false;
+      EXPECT_TRUE(write.Write(*store)) << store->Last_Error();
+      EXPECT_FALSE(disk.Synced);
+    }
+  }
+}
+
+// Folding the log into the store waits for the disk twice, and the new log once more:
+// all on the store's own thread, not in the save that fills the log nor the one after.
+TEST_F(Key_Value_Store_Test, Saves_That_Fill_The_Log_Do_Not_Wait_For_The_Disk) {
+  Kelvar_Test::Disk_Seam disk;
+  std::unique_ptr<Key_Value_Store> store = Open_Clean();
+  ASSERT_TRUE(store);
+  disk.Synced = false;
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 600; ++i) {  // about 2.4 MB of saves: the log's limit, twice over
+    ASSERT_TRUE(Save_Once(*store, i, 4000)) << store->Last_Error();
+    // As the game saves, seconds apart: the checkpoint has ended before the next save.
+    store->Settle_Log();
+    largest = std::max(largest, fs::file_size(File.string() + "-wal"));
+  }
+  EXPECT_FALSE(disk.Synced);
+  EXPECT_LE(largest, Key_Value_Store::Log_Size_Limit_Bytes + 64 * 1024) << "the log was folded in";
+  store.reset();
+  store = Open_Clean();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Get_Int("level"), 599);
 }
 
 TEST_F(Key_Value_Store_Test, The_Write_Ahead_Log_Stays_Small_Over_Many_Saves) {
@@ -759,7 +827,7 @@ TEST_F(Key_Value_Store_Test, A_Disk_Full_At_Start_Is_Named_With_Its_Folder_And_L
       ASSERT_TRUE(store->Set_Int("level", 5));
     }
     const std::map<std::string, std::string> before = Folder_Contents(Directory);
-    Kelvar_Test::Full_Disk disk;
+    Kelvar_Test::Disk_Seam disk;
     disk.Full = true;
     std::string problem;
     EXPECT_FALSE(Key_Value_Store::Open(File, problem));

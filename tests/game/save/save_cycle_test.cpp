@@ -12,7 +12,7 @@
 #include "game/shell/game_control.h"
 #include "game/shell/game_host.h"
 #include "game/shell/kelvar.h"
-#include "support/full_disk.h"
+#include "support/disk_seam.h"
 #include "support/game_world.h"
 #include "support/temp_content.h"
 
@@ -165,7 +165,7 @@ TEST_F(Save_Cycle, A_Dropped_Request_Leaves_The_Pending_Save_s_Interstitial) {
 }
 
 TEST_F(Save_Cycle, Autosaves_Fail_Plainly_While_The_Disk_Is_Full_And_Land_Once_Space_Returns) {
-  Kelvar_Test::Full_Disk disk;  // outlives the world and its store
+  Kelvar_Test::Disk_Seam disk;  // outlives the world and its store
   auto world = Launch();
   world->Step_Frame(Kelvar_Test::Frame);
   Kelvar::Game_Control->Coins = 42;

@@ -1,24 +1,30 @@
-// A test seam for a full disk: SQLite's file layer of the system, with every write
-// refused as a full disk refuses it (SQLITE_FULL) while `Full` is set, and the
-// shared-memory index unable to grow (its file is made, as the system makes it, but
-// growing it fails with ENOSPC, which SQLite reports as a disk I/O error). It is
-// SQLite's default for as long as it lives, so a store opened meanwhile writes through it.
+// A test seam over SQLite's file layer of the system. While `Full` is set it refuses
+// every write as a full disk refuses it (SQLITE_FULL), and the shared-memory index
+// cannot grow (its file is made, as the system makes it, but growing it fails with
+// ENOSPC, which SQLite reports as a disk I/O error). `Synced` turns true whenever the
+// thread that made the seam makes a file reach the disk (fsync), so a test can tell
+// which of its calls wait for it; syncs on the store's own threads are not its calls.
+// It is SQLite's default for as long as it lives, so a store opened meanwhile goes
+// through it.
 //
-//   Kelvar_Test::Full_Disk disk;
+//   Kelvar_Test::Disk_Seam disk;
 //   auto store = Engine::Key_Value_Store::Open(file, problem);
 //   disk.Full = true;   // saves fail now ...
 //   disk.Full = false;  // ... and land again
+//   disk.Synced = false; store->Set_Int("k", 1);  // did that write wait for the disk?
 #pragma once
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 namespace Kelvar_Test {
 
-class Full_Disk {
+class Disk_Seam {
  public:
-  Full_Disk() : Real_(sqlite3_vfs_find(nullptr)) {
+  Disk_Seam() : Real_(sqlite3_vfs_find(nullptr)) {
     Vfs_ = *Real_;
     Vfs_.zName = "kelvar-full-disk";
     Vfs_.szOsFile = static_cast<int>(sizeof(File_Shim)) + Real_->szOsFile;
@@ -28,26 +34,27 @@ class Full_Disk {
     Current = this;
     sqlite3_vfs_register(&Vfs_, 1);
   }
-  ~Full_Disk() {
+  ~Disk_Seam() {
     sqlite3_vfs_unregister(&Vfs_);
     sqlite3_vfs_register(Real_, 1);
     Current = nullptr;
   }
-  Full_Disk(const Full_Disk&) = delete;
-  Full_Disk& operator=(const Full_Disk&) = delete;
+  Disk_Seam(const Disk_Seam&) = delete;
+  Disk_Seam& operator=(const Disk_Seam&) = delete;
 
-  bool Full = false;
+  std::atomic<bool> Full = false;
+  std::atomic<bool> Synced = false;
 
  private:
   struct File_Shim {
     sqlite3_file Base;
     sqlite3_file* Real;  // follows the shim in the same allocation
   };
-  static inline Full_Disk* Current = nullptr;
+  static inline Disk_Seam* Current = nullptr;
   static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File_Shim*>(file)->Real; }
 
   static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out_flags) {
-    auto* self = static_cast<Full_Disk*>(vfs->pAppData);
+    auto* self = static_cast<Disk_Seam*>(vfs->pAppData);
     auto* shim = reinterpret_cast<File_Shim*>(file);
     shim->Real = reinterpret_cast<sqlite3_file*>(shim + 1);
     const int result = self->Real_->xOpen(self->Real_, name, shim->Real, flags, out_flags);
@@ -55,7 +62,8 @@ class Full_Disk {
     return result;
   }
 
-  // Each method passes the call on to the real file; writes fail while the disk is full.
+  // Each method passes the call on to the real file; writes fail while the disk is full,
+  // and a sync is noted.
   static sqlite3_io_methods Make_Methods() {
     sqlite3_io_methods m{};
     m.iVersion = 3;
@@ -67,7 +75,10 @@ class Full_Disk {
       return Current->Full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
     };
     m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); };
-    m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+    m.xSync = [](sqlite3_file* f, int flags) {
+      if (std::this_thread::get_id() == Current->Test_Thread_) Current->Synced = true;
+      return Real(f)->pMethods->xSync(Real(f), flags);
+    };
     m.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); };
     m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
     m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
@@ -94,6 +105,7 @@ class Full_Disk {
   }
 
   sqlite3_vfs* Real_;
+  std::thread::id Test_Thread_ = std::this_thread::get_id();
   sqlite3_vfs Vfs_{};
   sqlite3_io_methods Methods_{};
 };
