@@ -27,9 +27,9 @@ class Walk_Map {
  public:
   static constexpr float Cell = 0.5f;  // metres a side
 
-  // Maps the box [min, max] of the ground (at most 200 m a side) with the footprints of
-  // the static solid colliders below `root` that `body` would bump into; moving bodies,
-  // triggers and the ground do not block.
+  // Maps the box [min, max) of the ground (at most 200 m a side; a point on its far edge
+  // is outside) with the footprints of the static solid colliders below `root` that
+  // `body` would bump into; moving bodies, triggers and the ground do not block.
   void Build(Engine::World& world, const Engine::Scene_Object& root, const Walk_Body& body, Ground_Point min,
              Ground_Point max);
   // Outside the box counts as blocked.

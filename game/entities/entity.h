@@ -131,7 +131,6 @@ class Entity : public Saveable {
   static void Play_Sound(const std::string& name);
 
  private:
-  Item* Spawn_Drop(Engine::Vector3 position);
   std::vector<Engine::Ref<Item>> Drops_;
 };
 
