@@ -27,6 +27,13 @@ class Found_Below {
       if (found->Object().Active_In_Hierarchy() && visit(*found)) return found;
     return nullptr;
   }
+  // Every T below `root` that the walk finds, in its order, added to `out`.
+  void All(const Engine::Scene_Object& root, std::vector<T*>& out) {
+    Find(root, [&](T& found) {
+      out.push_back(&found);
+      return false;
+    });
+  }
   // The first T below `root` that the walk finds, as `Get_Component_In_Children`.
   T* First(const Engine::Scene_Object& root) {
     return Find(root, [](const T&) { return true; });

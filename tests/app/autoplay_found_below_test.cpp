@@ -36,10 +36,7 @@ struct Marked_Tree {
 
 std::vector<Marker*> Found(Found_Below<Marker>& held, const Engine::Scene_Object& root) {
   std::vector<Marker*> found;
-  held.Find(root, [&](Marker& m) {
-    found.push_back(&m);
-    return false;
-  });
+  held.All(root, found);
   return found;
 }
 
