@@ -1,5 +1,6 @@
 #include "app/autoplay/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -81,7 +82,7 @@ Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options)
 
 Engine::Component* Autoplay_Bot::Target() {
   Engine::Scene_Object* player = Player();
-  const Target_Arrow* arrow = player ? player->Get_Component_In_Children<Target_Arrow>() : nullptr;
+  const Target_Arrow* arrow = player ? Arrows_.First(*player) : nullptr;
   Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
   // With no arrow to follow, a player picks up what lies about (a found piece may be what
   // the quest waits for).
@@ -126,23 +127,30 @@ Engine::Component* Autoplay_Bot::Target() {
   return target;
 }
 
+Engine::Component* Autoplay_Bot::Frame_Target() {
+  if (Frame_Target_Frame_ != Frames_) {
+    Frame_Target_ = Target();
+    Frame_Target_Frame_ = Frames_;
+  }
+  return Frame_Target_;
+}
+
 template <class T, class Wanted>
 T* Autoplay_Bot::Nearest(Wanted wanted) const {
   ::Game_Elements* root = Kelvar::Game_Elements.Get();
   Engine::Scene_Object* player = Player();
   if (!root || !player) return nullptr;
-  std::vector<T*> found;
-  root->Object().Get_Components_In_Children(found);
   T* best = nullptr;
   float best_distance = 1e30f;
   const Vector2 from = Flat(player->Transform().Position());
-  for (T* candidate : found) {
-    const float distance = (Flat(candidate->Object().Transform().Position()) - from).Sqr_Magnitude();
-    if (distance < best_distance && wanted(*candidate)) {
-      best = candidate;
+  std::get<Found_Below<T>>(Found_).Find(root->Object(), [&](T& candidate) {
+    const float distance = (Flat(candidate.Object().Transform().Position()) - from).Sqr_Magnitude();
+    if (distance < best_distance && wanted(candidate)) {
+      best = &candidate;
       best_distance = distance;
     }
-  }
+    return false;
+  });
   return best;
 }
 
@@ -288,8 +296,7 @@ void Autoplay_Bot::Follow_Quests() {
 Count_Sample Autoplay_Bot::Counts_Now() const {
   Count_Sample sample;
   sample.Time = World_.Time();
-  Engine::Scene_Object* player = Player();
-  const Item_Collector* collector = player ? player->Get_Component_In_Children<Item_Collector>() : nullptr;
+  const Item_Collector* collector = Player_Collector();
   if (!collector) return sample;
   for (int kind = 0; kind < Item_Type_Count; ++kind)
     sample.Counts[kind] =
@@ -329,12 +336,12 @@ void Autoplay_Bot::Let_Go() {
 }
 
 bool Autoplay_Bot::Use_Screen() {
-  Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing, Target()};
   if (Pointer_ == e_Pointer::Pressing && !Holding_) {
     // A tap: the press went down in the last frame, it comes up in this one.
     Let_Go();
     return true;
   }
+  const Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing, Frame_Target()};
   std::vector<Screen_Offer> offers = Screen_Offers(World_, policy);
   if (Pointer_ == e_Pointer::Pressing) {
     // A hold goes on while its button is offered and nothing to tap comes first.
@@ -441,10 +448,10 @@ void Autoplay_Bot::Walk() {
   Engine::Scene_Object* player = Player();
   // An errand ends with the first item picked up: the quests judge again on that action.
   if (Errand_ && Counts_Now().Counts != Errand_Counts_.Counts) Errand_ = false;
-  Engine::Component* target = !player ? nullptr : Errand_ ? Nearest_Lying_Item() : Target();
+  Engine::Component* target = !player ? nullptr : Errand_ ? Nearest_Lying_Item() : Frame_Target();
   if (Errand_ && !target) {
     Errand_ = false;
-    target = Target();
+    target = Frame_Target();
   }
   const ::Input_Control* input = Kelvar::Input_Control.Get();
   if (!target || (input && !input->Input_Enabled)) {
@@ -498,9 +505,9 @@ void Autoplay_Bot::Walk() {
   }
   if (!Path_Found_) return walk_towards(aim_at - position);  // no way known: straight on, unsticking as it goes
   if (Path_Index_ < Path_.size()) {
-    size_t aim = Path_Index_;
-    for (size_t i = Path_Index_ + 1; i < Path_.size() && i < Path_Index_ + 16; ++i)
-      if (Map_.Clear_Line(position, Path_[i])) aim = i;
+    // The farthest of the next path points in a straight free line.
+    size_t aim = std::min(Path_.size(), Path_Index_ + 16) - 1;
+    while (aim > Path_Index_ && !Map_.Clear_Line(position, Path_[aim])) --aim;
     Idle_Since_ = -1;
     return walk_towards(Path_[aim] - position);
   }

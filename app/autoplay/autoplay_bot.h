@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
+#include "app/autoplay/found_below.h"
 #include "app/autoplay/play_record.h"
 #include "app/autoplay/walk_map.h"
 #include "engine/core/ref.h"
@@ -19,7 +21,10 @@
 #include "game/items/item_type.h"
 
 class Craft_Station;
+class Entity;
+class Item;
 class Merchant;
+class Target_Arrow;
 
 namespace Engine {
 class Component;
@@ -62,6 +67,9 @@ class Autoplay_Bot {
   Engine::Scene_Object* Player() const;
   // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
   Engine::Component* Target();
+  // Target() as it stands this frame, judged once (the bot acts on the game only through
+  // the events it queues, which the coming frame delivers).
+  Engine::Component* Frame_Target();
   // The nearest living thing that drops items of `kind`, or none.
   Engine::Component* Nearest_Source(Item_Kind kind) const;
   // What to fetch for a station that cannot make what the quest still wants (its inlet's
@@ -86,6 +94,12 @@ class Autoplay_Bot {
   Autoplay_Options Options_;
   long long Frames_ = 0;
   bool Level_Completed_ = false;
+  Engine::Component* Frame_Target_ = nullptr;
+  long long Frame_Target_Frame_ = 0;  // the frame Frame_Target_ was judged in
+
+  // What tree walks found, held while the tree stands.
+  mutable Found_Below<Target_Arrow> Arrows_;
+  mutable std::tuple<Found_Below<Item>, Found_Below<Entity>, Found_Below<Craft_Station>> Found_;
 
   // The record.
   std::vector<Quest_Times> Quests_;

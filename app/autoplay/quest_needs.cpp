@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/autoplay/found_below.h"
 #include "engine/core/scene_object.h"
 #include "game/crafting/craft_station.h"
 #include "game/crafting/craft_station_inlet.h"
@@ -15,15 +16,22 @@
 int Quest_Asks_For(Item_Kind kind) {
   ::Quest_Control* registry = Kelvar::Quest_Control.Get();
   const Quest* quest = registry ? registry->Current_Quest.Get() : nullptr;
-  if (!quest) return 0;
-  for (const Collect_Set& total : quest->Collect_Totals())
-    if (total.Collect_Item_Type() == kind) return total.Count;
+  if (!quest || !kind) return 0;
+  // Only the kinds of e_Item_Type are collected for quests.
+  for (int i = 0; i < Item_Type_Count; ++i)
+    if (const auto type = static_cast<e_Item_Type>(i); Item::Get_Item_Type(type) == kind)
+      return quest->Collect_Total(type);
   return 0;
 }
 
-int Held(Item_Kind kind) {
+const Item_Collector* Player_Collector() {
   ::Player_Control* player = Kelvar::Player_Control.Get();
-  const Item_Collector* collector = player ? player->Object().Get_Component_In_Children<Item_Collector>() : nullptr;
+  static thread_local Found_Below<Item_Collector> collectors;
+  return player ? collectors.First(player->Object()) : nullptr;
+}
+
+int Held(Item_Kind kind) {
+  const Item_Collector* collector = Player_Collector();
   return collector && kind ? collector->Get_Collected_Item_Count_In_Type(kind) : 0;
 }
 

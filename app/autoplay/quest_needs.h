@@ -5,9 +5,12 @@
 #include "game/items/item_type.h"
 
 class Craft_Station_Inlet;
+class Item_Collector;
 
 // How many items of `kind` the current quest asks for in all; 0 with no current quest.
 int Quest_Asks_For(Item_Kind kind);
+// The collector the player carries (whose counts the item indicators show), or none.
+const Item_Collector* Player_Collector();
 // How many items of `kind` the player holds.
 int Held(Item_Kind kind);
 // How many more of `kind` the current quest needs than the player holds.

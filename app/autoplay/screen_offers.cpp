@@ -1,7 +1,9 @@
 #include "app/autoplay/screen_offers.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "app/autoplay/found_below.h"
 #include "app/autoplay/quest_needs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -42,32 +44,38 @@ class Offers {
  public:
   explicit Offers(Engine::World& world) : World_(world) {}
 
-  void Tap(Engine::Button* button, const std::string& what) {
+  void Tap(Engine::Button* button, std::string_view what) {
     if (button && Showing(button) && button->Is_Interactable()) Add(button->Object(), false, what);
   }
-  void Tap(Engine::Scene_Object* object, const std::string& what) {
+  void Tap(Engine::Scene_Object* object, std::string_view what) {
     if (Showing(object)) Tap(object->Get_Component<Engine::Button>(), what);
   }
-  // The first interactable button at or below `object`.
-  void Tap_Any(Engine::Scene_Object* object, const std::string& what) {
+  // The first interactable button at or below `object`, found among `buttons`.
+  void Tap_Any(Engine::Scene_Object* object, Found_Below<Engine::Button>& buttons, std::string_view what) {
     if (!Showing(object)) return;
-    std::vector<Engine::Button*> buttons;
-    object->Get_Components_In_Children(buttons);
-    for (Engine::Button* button : buttons)
-      if (button->Is_Interactable()) return Tap(button, what);
+    if (Engine::Button* button = buttons.Find(*object, [](Engine::Button& b) { return b.Is_Interactable(); }))
+      Tap(button, what);
   }
-  void Hold(Auto_Repeat_Button* button, const std::string& what) {
-    if (button && Showing(button) && button->Enabled()) Add(button->Object(), true, what);
+  // `what` and `detail` name the offer in the log.
+  void Hold(Auto_Repeat_Button* button, std::string_view what, std::string_view detail = {}) {
+    if (button && Showing(button) && button->Enabled()) Add(button->Object(), true, what, detail);
   }
 
   std::vector<Screen_Offer> Found;
 
  private:
-  void Add(Engine::Scene_Object& element, bool hold, const std::string& what) {
+  void Add(Engine::Scene_Object& element, bool hold, std::string_view what, std::string_view detail = {}) {
     Engine::Vector2 point;
-    if (Press_Point(World_, element, point)) Found.push_back({&element, point, hold, what});
+    if (Press_Point(World_, element, point)) Found.push_back({&element, point, hold, std::string(what).append(detail)});
   }
   Engine::World& World_;
+};
+
+// What the screen's walks found, held from one look to the next while the tree stands.
+struct Screen_Walks {
+  Found_Below<Engine::Button> Completed_Buttons, Failed_Buttons, Found_Item_Buttons;
+  Found_Below<Tool_Button> Tools;
+  Found_Below<Powerup_Button> Powerups;
 };
 
 // Whether another of the player's tools is at work on a target now.
@@ -131,16 +139,19 @@ bool Level_Completed_Showing() {
 }
 
 std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy& policy) {
+  static thread_local Screen_Walks walks;
   Offers offers(world);
   ::UI_Control* ui = Kelvar::UI_Control.Get();
   if (!ui) return {};
   if (policy.Next_Level && ui->Level_Completed_Screen)
-    offers.Tap_Any(&ui->Level_Completed_Screen->Object(), "next level");
-  if (ui->Level_Failed_Screen) offers.Tap_Any(&ui->Level_Failed_Screen->Object(), "level failed: go on");
+    offers.Tap_Any(&ui->Level_Completed_Screen->Object(), walks.Completed_Buttons, "next level");
+  if (ui->Level_Failed_Screen)
+    offers.Tap_Any(&ui->Level_Failed_Screen->Object(), walks.Failed_Buttons, "level failed: go on");
   ::Game_Screen* screen = ui->Game_Screen.Get();
   if (!Showing(screen)) return std::move(offers.Found);
 
-  if (::Found_Item_Popup* found = screen->Found_Item_Popup.Get()) offers.Tap_Any(&found->Object(), "found item");
+  if (::Found_Item_Popup* found = screen->Found_Item_Popup.Get())
+    offers.Tap_Any(&found->Object(), walks.Found_Item_Buttons, "found item");
   if (::Quest_Popup* popup = screen->Quest_Popup.Get(); Showing(popup)) {
     offers.Tap(popup->Start_Button.Get(), "start quest");
     offers.Tap(popup->Complete_Button.Get(), "complete quest");
@@ -148,24 +159,24 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
   offers.Tap(screen->Tap_To_Start_Button.Get(), "tap to start");
   offers.Tap(screen->Next_Button.Get(), "next");
 
-  std::vector<Tool_Button*> tools;
-  screen->Object().Get_Components_In_Children(tools);
   // The rewarded tool first when the advertisements pay; the plain one otherwise.
   for (bool rewarded : {true, false})
-    for (Tool_Button* tool : tools)
-      if (tool->RV_Button == rewarded && (!rewarded || policy.Rewarded_Ads) &&
-          Works_On_Target(tool->Tool.Get(), policy.Target))
-        offers.Tap(tool->Button.Get(), rewarded ? "rewarded tool" : "tool");
+    walks.Tools.Find(screen->Object(), [&](Tool_Button& tool) {
+      if (tool.RV_Button == rewarded && (!rewarded || policy.Rewarded_Ads) &&
+          Works_On_Target(tool.Tool.Get(), policy.Target))
+        offers.Tap(tool.Button.Get(), rewarded ? "rewarded tool" : "tool");
+      return false;
+    });
 
   ::Item_Box_Popup* item_box = screen->Item_Box_Popup.Get();
   ::Powerup_Box_Popup* powerup_box = screen->Powerup_Box_Popup.Get();
   if (policy.Rewarded_Ads) {
     if (Showing(item_box)) offers.Tap(item_box->Button.Get(), "rewarded item box");
     if (Showing(powerup_box)) offers.Tap(powerup_box->Button.Get(), "rewarded power-up box");
-    std::vector<Powerup_Button*> powerups;
-    screen->Object().Get_Components_In_Children(powerups);
-    for (Powerup_Button* powerup : powerups)
-      if (Showing(powerup->RV_Image.Get())) offers.Tap(powerup->Button.Get(), "rewarded power-up");
+    walks.Powerups.Find(screen->Object(), [&](Powerup_Button& powerup) {
+      if (Showing(powerup.RV_Image.Get())) offers.Tap(powerup.Button.Get(), "rewarded power-up");
+      return false;
+    });
   }
   // A box that opens for free is opened, after the advertisement when that pays more.
   if (Showing(item_box)) offers.Tap(item_box->Free_Button.Get(), "open the item box");
@@ -181,6 +192,6 @@ std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy
       Showing(merchant) && merchant->Shown_Merchant() && merchant->Shown_Merchant() == policy.Target)
     for (const Engine::Ref<Merchant_List_Item>& row : merchant->Rows())
       if (row && Quest_Asks_For(row->Item_Type) == 0 && Held(row->Item_Type) > 0)
-        offers.Hold(row->Sell_Button.Get(), "sell " + std::string(row->Item_Type ? row->Item_Type->Name : ""));
+        offers.Hold(row->Sell_Button.Get(), "sell ", row->Item_Type ? row->Item_Type->Name : "");
   return std::move(offers.Found);
 }

@@ -85,7 +85,7 @@ void Walk_Map::Build(Engine::World& world, const Engine::Scene_Object& root, con
 
   Engine::Physics_World& physics = Engine::Physics_World::Of(world);
   std::vector<Engine::Collider*> colliders;
-  root.Get_Components_In_Children(colliders);
+  Colliders_.All(root, colliders);
   const float r = body.Radius;
   for (Engine::Collider* collider : colliders) {
     const Engine::Scene_Object& object = collider->Object();

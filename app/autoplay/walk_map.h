@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/autoplay/found_below.h"
 #include "engine/core/math.h"
 
 namespace Engine {
-class Scene_Object;
-class World;
-}  // namespace Engine
+class Collider;
+}
 
 // The walking body: its radius, the heights its sides span (world y), its layer.
 struct Walk_Body {
@@ -29,7 +29,8 @@ class Walk_Map {
 
   // Maps the box [min, max) of the ground (at most 200 m a side; a point on its far edge
   // is outside) with the footprints of the static solid colliders below `root` that
-  // `body` would bump into; moving bodies, triggers and the ground do not block.
+  // `body` would bump into; moving bodies, triggers and the ground do not block. The
+  // colliders found are kept for the next map while the tree stands.
   void Build(Engine::World& world, const Engine::Scene_Object& root, const Walk_Body& body, Ground_Point min,
              Ground_Point max);
   // Outside the box counts as blocked.
@@ -56,4 +57,5 @@ class Walk_Map {
   Ground_Point Origin_;  // the corner of cell (0, 0)
   int Columns_ = 0, Rows_ = 0;
   std::vector<uint8_t> Blocked_;  // row * Columns_ + column
+  Found_Below<Engine::Collider> Colliders_;
 };

@@ -59,6 +59,7 @@ void Scene_Object::Set_Parent(Scene_Object* parent, bool keep_world) {
     Scene_ = scene;
     scene->Roots_.push_back(std::move(self));
   }
+  World_.Note_Tree_Change();
   Transform_.Parent_Changed();
   if (keep_world) {
     Transform_.Set_Position(position);
@@ -103,6 +104,7 @@ void Scene_Object::Set_Sibling_Index(size_t index) {
   if (&list == &Children_) return;  // neither a parent nor a scene: no siblings
   size_t from = Sibling_Index();
   list.Move(from, std::min(index, list.size() - 1));
+  World_.Note_Tree_Change();
 }
 
 void Scene_Object::Set_Active_Before_Attach(bool active) {
@@ -128,6 +130,7 @@ Component& Scene_Object::Attach_Component(std::unique_ptr<Component> component, 
   c.Tick_Mask_ = tick_mask;
   c.Class_ = info;
   Components_.push_back(std::move(component));
+  World_.Note_Tree_Change();
   if (Active_In_Hierarchy_) {
     c.Created_ = true;
     c.On_Create();

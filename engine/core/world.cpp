@@ -202,6 +202,7 @@ Engine::Scene& World::Create_Scene(std::string name) {
 Engine::Scene& World::Adopt_Scene(std::unique_ptr<Engine::Scene> scene) {
   Engine::Scene& s = *scene;
   Scenes_.push_back(std::move(scene));
+  Note_Tree_Change();
   std::vector<Scene_Object*> roots;
   for (auto& root : s.Roots_) {
     root->Scene_ = &s;
@@ -267,6 +268,7 @@ void World::Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, E
     scene->Roots_.push_back(std::move(object));
     parent_active = true;
   }
+  Note_Tree_Change();
   o.Transform_.Parent_Changed();
   if (parent_active && o.Active_Self_) Activate_Subtree(o);
 }
@@ -304,6 +306,7 @@ void World::Destroy(Scene_Object& object) {
 void World::Destroy(Component& component) {
   if (component.Destroy_Pending_) return;
   component.Destroy_Pending_ = true;
+  Note_Tree_Change();
   Pending_Component_Destroys_.emplace_back(&component);
 }
 
@@ -339,6 +342,7 @@ void World::Destroy_Component_Now(Component& c) {
   c.End_Life();
   auto& list = c.Object_->Components_;
   std::erase_if(list, [&c](const auto& p) { return p.get() == &c; });
+  Note_Tree_Change();
 }
 
 void World::End_Object_Life(Scene_Object& object) {
@@ -364,6 +368,7 @@ void World::Destroy_Now(Scene_Object& object) {
   End_Object_Life(object);
   // The object and its subtree are freed here, as it leaves its list.
   (object.Parent_ ? object.Parent_->Children_ : object.Scene_->Roots_).Take(&object);
+  Note_Tree_Change();
 }
 
 }  // namespace Engine

@@ -68,6 +68,10 @@ class World {
   float Fixed_Delta_Time() const { return Fixed_Step_Seconds; }
   // How many frames have started.
   uint64_t Frame_Count() const { return Frame_Count_; }
+  // Goes up whenever an object or a component joins a scene's tree, leaves it, moves in
+  // it or is marked for destruction (not when one is shown, hidden, enabled or disabled):
+  // while it stands, a walk that looks for components of a class finds the same ones.
+  uint64_t Tree_Serial() const { return Tree_Serial_; }
   // Whether the world is being destroyed (its destroy hooks are the last calls).
   bool Tearing_Down() const { return Tearing_Down_; }
 
@@ -167,6 +171,8 @@ class World {
   // Runs the disable hooks of a subtree that is no longer active in the hierarchy.
   void Deactivate_Subtree(Scene_Object& root);
   void Set_Component_Live(Component& c, bool live);
+  // Tells Tree_Serial's readers that the tree changed.
+  void Note_Tree_Change() { ++Tree_Serial_; }
   // The routines of this world; components start theirs with Component::Start_Routine.
   Routine_Scheduler& Routines() { return Routines_; }
   // Adds a scene built elsewhere (the loader) and activates its roots.
@@ -205,6 +211,7 @@ class World {
   double Time_ = 0;
   float Delta_Time_ = 0;
   uint64_t Frame_Count_ = 0;
+  uint64_t Tree_Serial_ = 0;
 
   Engine::Log Log_;
   Engine::Random Random_;
