@@ -86,7 +86,8 @@ Options:
                         of the last frame
   --fullscreen          windowed: start in fullscreen (F11 toggles, also without a
                         window manager)
-  --stats               windowed: print frames per second, frame time and draw calls
+  --stats               windowed: print frames per second, frame time, draw calls and
+                        triangles
   -h, --help            show this text
   --version             show the version
 

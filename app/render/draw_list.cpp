@@ -122,7 +122,9 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
     if (!seen) {
       ++out.Culled;
     } else if (tint.a >= 1) {
-      batch_of(Opaque_Index_, out.Opaque, key, *r).Instances.push_back({model, tint});
+      Draw_Batch& batch = batch_of(Opaque_Index_, out.Opaque, key, *r);
+      batch.Instances.push_back({model, tint});
+      batch.Largest = std::max(batch.Largest, radius);
     } else if (tint.a > 0) {
       Draw_Batch& batch = batch_of(Transparent_Index_, out.Transparent, key, *r);
       batch.Instances.push_back({model, tint});
@@ -134,6 +136,8 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
           .Instances.push_back({model, tint});
   }
 
+  std::stable_sort(out.Opaque.begin(), out.Opaque.end(),
+                   [](const Draw_Batch& a, const Draw_Batch& b) { return a.Largest < b.Largest; });
   auto distance = [&](const Mesh_Instance& i) {
     return Distance({i.Model(0, 3), i.Model(1, 3), i.Model(2, 3)}, camera_position);
   };

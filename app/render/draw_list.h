@@ -55,10 +55,14 @@ struct Draw_Batch {
   Material_Key Material;
   std::vector<Mesh_Instance> Instances;
   float Farthest = 0;  // distance of its farthest instance from the camera (transparent order)
+  float Largest = 0;   // radius of the ball round its largest instance (opaque order)
 };
 
 struct Draw_List {
-  std::vector<Draw_Batch> Opaque;          // in the order their first object became live
+  // Smallest first: props stand on the ground and paths lie over it, so drawn before
+  // them they let the depth test skip shading the ground they cover. Batches of one size
+  // keep the order their first object became live.
+  std::vector<Draw_Batch> Opaque;
   std::vector<Draw_Batch> Transparent;     // far to near, and so are the instances in each
   std::vector<Draw_Batch> Shadow_Casters;  // one per mesh: only depth matters to the sun
   size_t Culled = 0;                       // objects outside the view

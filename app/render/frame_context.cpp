@@ -34,16 +34,17 @@ uniform sampler2DShadow u_Shadow_Map;
 uniform float u_Shadow_Texel;
 uniform float u_Shadows;
 
-// 0 in full shadow, 1 in full sun; soft over a few texels.
+// 0 in full shadow, 1 in full sun; soft over a few texels. Each of the four lookups
+// already blends the compares of four texels, so the square of them spans about three.
 float Sun_Shadow(vec4 sun_position) {
   if (u_Shadows == 0.0) return 1.0;
   vec3 p = sun_position.xyz / sun_position.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(u_Shadow_Map, vec3(p.xy + vec2(x, y) * u_Shadow_Texel * 1.25, p.z - 0.002));
-  return sum / 9.0;
+  float d = u_Shadow_Texel * 0.9;
+  float depth = p.z - 0.002;
+  return (texture(u_Shadow_Map, vec3(p.x - d, p.y - d, depth)) + texture(u_Shadow_Map, vec3(p.x + d, p.y - d, depth)) +
+          texture(u_Shadow_Map, vec3(p.x - d, p.y + d, depth)) + texture(u_Shadow_Map, vec3(p.x + d, p.y + d, depth))) *
+         0.25;
 }
 
 // The light falling on a surface facing `n`. Authored colours are what a surface looks

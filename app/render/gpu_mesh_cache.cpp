@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/render/draw_list.h"
+#include "app/render/triangle_order.h"
 
 using namespace Gl;
 
@@ -37,8 +38,9 @@ Gpu_Mesh Upload(const Engine::Mesh_Data& data) {
                GL_STATIC_DRAW);
   glGenBuffers(1, &mesh.Index_Buffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Index_Buffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Indices.size() * sizeof(uint32_t)),
-               data.Indices.data(), GL_STATIC_DRAW);
+  std::vector<uint32_t> indices = Engine::Highest_First_Indices(data);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   auto stride = static_cast<GLsizei>(sizeof(Packed_Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Packed_Vertex, Position)));

@@ -1,5 +1,6 @@
 // Meshes on the GPU: each mesh of content/meshes/ uploaded once, all of them before the
-// first picture (Prepare_All), as a vertex array ready for instanced drawing. A mesh
+// first picture (Prepare_All), as a vertex array ready for instanced drawing, its
+// triangles highest first (triangle_order.h). A mesh
 // that cannot be built is drawn as the neutral placeholder (reported once in the log).
 #pragma once
 

@@ -129,17 +129,17 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
     glViewport(0, 0, static_cast<GLsizei>(drawable.x), static_cast<GLsizei>(drawable.y));
   }
 
-  Sky_And_Sea_.Draw_Sky(f, Stats_);
   // Mesh triangles face outwards in the engine's left-handed frame; the view's turn of z
   // makes them wind clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   Mesh_Pass_.Draw_Opaque(List_, Meshes_, Textures_, f, Stats_);
+  glDisable(GL_CULL_FACE);
+  Sky_And_Sea_.Draw_Sky(f, Stats_);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_CULL_FACE);
   if (env.Water) Sky_And_Sea_.Draw_Sea(f, env, Stats_);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);

@@ -1,6 +1,6 @@
 // The renderer: draws a world's frame after its Step_Frame, in this order:
-//   the sun's shadow map, the sky, the opaque batches, the sea, the blended batches,
-//   particles and world sprites, then the UI on top.
+//   the sun's shadow map, the opaque batches, the sky where they left the background
+//   bare, the sea, the blended batches, particles and world sprites, then the UI on top.
 // It reads only engine data (the render registry, the UI walk) and owns every GPU
 // resource; a missing mesh, sprite or texture draws a neutral stand-in, logged once.
 #pragma once

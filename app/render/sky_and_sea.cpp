@@ -195,13 +195,12 @@ void Sky_And_Sea::Draw_Sky(const Frame_Context& f, Render_Stats& stats) {
   Sky_.Set("u_Sky_Horizon", f.Sky_Horizon);
   Sky_.Set("u_Fog_Color", f.Fog_Color);
   Sky_.Set("u_Time", f.Time);
-  glDisable(GL_DEPTH_TEST);
+  // At depth 1, which the clear leaves where nothing was drawn: GL_LEQUAL passes there only.
   glDepthMask(GL_FALSE);
   glBindVertexArray(Empty_Array_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.Draw_Calls;
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void Sky_And_Sea::Draw_Sea(const Frame_Context& f, const Engine::Environment& env, Render_Stats& stats) {

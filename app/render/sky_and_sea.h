@@ -17,7 +17,8 @@ class Sky_And_Sea {
   ~Sky_And_Sea();
   // Builds the shaders and the sea's grid; false with the reason.
   bool Init(std::string& error);
-  // Fills the background; drawn first, behind everything.
+  // Fills the background: drawn after the opaque meshes, at the far plane with the
+  // depth test on, so only the pixels nothing covers pay for its clouds.
   void Draw_Sky(const Frame_Context& frame, Render_Stats& stats);
   // The sea the environment describes, blended over what is under it.
   void Draw_Sea(const Frame_Context& frame, const Engine::Environment& env, Render_Stats& stats);

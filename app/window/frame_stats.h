@@ -1,4 +1,4 @@
-// Frames a second, frame time and draw calls, printed once a second (--stats).
+// Frames a second, frame time, draw calls and triangles, printed once a second (--stats).
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,15 @@
 
 namespace {
 
+// Mesa's renderers that draw on the processor (llvmpipe, softpipe) name themselves so.
+bool Is_Software_Renderer() {
+  using Get_String = const GLubyte* (*)(GLenum);
+  auto get = reinterpret_cast<Get_String>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = get ? reinterpret_cast<const char*>(get(GL_RENDERER)) : nullptr;
+  std::string_view renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos;
+}
+
 // The longest a real-time frame may step, so a stall does not fling the game forward.
 constexpr double Max_Frame_Seconds = 0.1;
 // The end of every message about a window that cannot be had.
@@ -49,7 +58,8 @@ class Window {
     }
     // Hidden until its first picture is drawn, so the player never sees an empty window.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    // Smooth edges where the display offers them; a plain context where it does not.
+    // Smooth edges where the display offers them; a plain context where it does not, and
+    // on a software renderer, where four samples a pixel would cost more than the picture.
     for (int samples : {4, 0}) {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -61,7 +71,9 @@ class Window {
       Window_ = SDL_CreateWindow("Kelvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
                                  options.Height, flags);
       if (Window_) Context_ = SDL_GL_CreateContext(Window_);
-      if (Context_) break;
+      if (Context_ && (samples == 0 || !Is_Software_Renderer())) break;
+      if (Context_) SDL_GL_DeleteContext(Context_);
+      Context_ = nullptr;
       if (Window_) SDL_DestroyWindow(Window_);
       Window_ = nullptr;
     }

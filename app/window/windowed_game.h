@@ -18,7 +18,7 @@ struct Window_Options {
   double Seconds = 0;              // game time to run; 0: until the window is closed
   std::vector<Input_Event> Input;  // scripted input, played by game time
   bool Fixed_Step = false;         // frames of exactly 1/60 s of game time (scripted runs)
-  bool Stats = false;              // print frames a second, frame time and draw calls each second
+  bool Stats = false;              // print frames a second, frame time, draw calls, triangles each second
 };
 
 // Whether a window can be shown; otherwise `problem` says so in one line that points

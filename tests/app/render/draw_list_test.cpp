@@ -63,6 +63,18 @@ TEST_F(Batching, Objects_Of_One_Mesh_And_Material_Are_One_Batch) {
   EXPECT_TRUE(List.Transparent.empty());
 }
 
+TEST_F(Batching, Small_Opaque_Batches_Go_Before_Large_Ones) {
+  Add("Ground", {0, 0, 0}).Object().Transform().Set_Local_Scale({40, 1, 40});
+  Add("Paths", {0, 0, 0}).Object().Transform().Set_Local_Scale({20, 1, 20});
+  Add("Tree", {1, 0, 0});
+  Add("Rock", {2, 0, 0});
+  Add("Tree", {3, 0, 0}).Object().Transform().Set_Local_Scale({2, 2, 2});  // a batch counts by its largest
+  Build();
+  std::vector<std::string> order;
+  for (const auto& b : List.Opaque) order.push_back(b.Mesh);
+  EXPECT_EQ(order, (std::vector<std::string>{"Rock", "Tree", "Paths", "Ground"}));
+}
+
 TEST_F(Batching, Hidden_And_Unseen_Objects_Are_Left_Out) {
   Add("Tree", {0, 0, 0});
   Add("Tree", {0, 0, 0}).Object().Set_Active(false);
