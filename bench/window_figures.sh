@@ -10,27 +10,13 @@ set -euo pipefail
 [ $# -gt 0 ] || set -- build/release/app/kelvar
 seconds=${SECONDS_PER_RUN:-12}
 rounds=${ROUNDS:-2}
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-Xvfb -displayfd 3 -screen 0 600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=:$(cat "$work/display")
+source "$(dirname "$0")/../tests/smoke/window_lib.sh"
+start_display
 
 for round in $(seq 1 "$rounds"); do
   for kelvar in "$@"; do
     rm -rf "$work/data" "$work/state"
-    DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy \
-      XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-      "$kelvar" --data-dir "$work/data" --seconds "$seconds" --stats >"$work/stats.txt"
+    LP_NUM_THREADS=2 run_window --seconds "$seconds" --stats >"$work/stats.txt"
     # The first seconds hold the loading screen and its fade: only the last half counts.
     python3 - "$work/stats.txt" "$kelvar" "$round" <<'PY'
 import os, re, statistics, sys
