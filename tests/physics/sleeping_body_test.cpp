@@ -74,7 +74,8 @@ TEST_P(Sleeping_Body_Test, A_Disturbed_Sleeper_Moves_With_The_Trigger_It_Carries
   auto& holder = Make("Holder", {0, 0, 0});
   auto& crate = Make("Crate", {0, 0.5f, 0}, &holder);
   auto& body = Add_Body(crate, false);
-  Add_Box(crate, {1, 1, 1});
+  // Its shape below it, so that only the body watches the crate's own object.
+  Add_Box(Make("Shape", {0, 0.5f, 0}, &crate), {1, 1, 1});
   auto& sensor = Make("Sensor", {0, 0.5f, 0}, &crate);
   auto& trigger = Add_Sphere(sensor, 0.2f, true);
   Run_Seconds(4);  // long enough for Bullet to put it to sleep
