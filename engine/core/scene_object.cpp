@@ -128,6 +128,7 @@ Component& Scene_Object::Attach_Component(std::unique_ptr<Component> component, 
   c.Tick_Mask_ = tick_mask;
   c.Class_ = info;
   Components_.push_back(std::move(component));
+  if (Scene()) World_.Component_Joined(c);
   if (Active_In_Hierarchy_) {
     c.Created_ = true;
     c.On_Create();
