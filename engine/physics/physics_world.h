@@ -30,8 +30,11 @@
 // Queries see the colliders as of the last step, plus any switched on since; Touching
 // tells the pairs as the trigger callbacks last told them.
 //
-// Colliders that stay put cost nothing: the physics watches the transforms of the
-// colliders' objects and looks at a collider only when its world pose may have changed.
+// What rests costs nothing: the physics watches the transforms of the colliders' and
+// bodies' objects and looks at a collider or body only when its world pose may have
+// changed, at a body's queued forces only when it has some, and writes back only the
+// bodies that were awake in the step; Bullet's own passes over every body for motion,
+// kinematic state and boxes run over those lists too (Dynamics_World, bullet_state.h).
 #pragma once
 
 #include <array>
