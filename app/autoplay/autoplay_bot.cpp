@@ -121,12 +121,12 @@ T* Autoplay_Bot::Nearest(Wanted wanted) const {
   ::Game_Elements* root = Kelvar::Game_Elements.Get();
   Engine::Scene_Object* player = Player();
   if (!root || !player) return nullptr;
-  std::vector<T*> found;
-  root->Object().Get_Components_In_Children(found);
   T* best = nullptr;
   float best_distance = 1e30f;
   const Vector2 from = Flat(player->Transform().Position());
-  for (T* candidate : found) {
+  // Those on active objects below the world root, as a walk from the root finds them.
+  for (T* candidate : World_.All<T>()) {
+    if (!candidate->Object().Active_In_Hierarchy() || !candidate->Object().Is_Under(root->Object())) continue;
     const float distance = (Flat(candidate->Object().Transform().Position()) - from).Sqr_Magnitude();
     if (distance < best_distance && wanted(*candidate)) {
       best = candidate;
