@@ -1,6 +1,8 @@
 // The cost of one physics step in a busy yard: moving bodies among static colliders
-// and trigger volumes, at the game's expected size and ten times it. Measure Release
-// builds only: Debug Bullet is many times slower.
+// and trigger volumes, at the game's expected size and ten times it; and in a quiet
+// field, where the bodies rest among static props while one walks, whose cost should
+// not grow with what rests. Measure Release builds only: Debug Bullet is many times
+// slower.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,5 +88,64 @@ void Physics_Step(benchmark::State& state) {
 }
 
 BENCHMARK(Physics_Step)->Args({50, 500, 200})->Args({500, 5000, 2000})->Unit(benchmark::kMicrosecond);
+
+// A field of `resting` crates asleep on the ground, each beside `props` static boxes,
+// laid out on a grid 6 m apart (the same crowding at every size), and one walker that
+// paces up and down among them with a trigger on it, as the player does.
+struct Field {
+  Field(int resting, int props) {
+    Engine::Register_Physics_Classes(World.Classes());
+    auto& ground = World.Create_Object("Ground");
+    World.Classes().Add_Component<Engine::Ground_Collider>(ground);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(resting))));
+    for (int i = 0; i < resting; ++i) {
+      Vector3 at{6.0f * static_cast<float>(i % side), 0, 6.0f * static_cast<float>(i / side)};
+      auto& crate = World.Create_Object("Crate");
+      crate.Transform().Set_Position(at + Vector3{0, 0.5f, 0});
+      World.Classes().Add_Component<Engine::Rigid_Body>(crate);
+      World.Classes().Add_Component<Engine::Box_Collider>(crate);
+      for (int p = 0; p < props; ++p) {
+        auto& prop = World.Create_Object("Prop");
+        prop.Transform().Set_Position(at + Vector3{2.0f + static_cast<float>(p), 0.5f, 2});
+        World.Classes().Add_Component<Engine::Box_Collider>(prop).Set_Size({0.5f, 1, 0.5f});
+      }
+    }
+    auto& walker = World.Create_Object("Walker");
+    walker.Transform().Set_Position({3, 1, 3});
+    Walker = &World.Classes().Add_Component<Engine::Rigid_Body>(walker);
+    Walker->Set_Freeze_Rotation(true, true, true);
+    World.Classes().Add_Component<Engine::Capsule_Collider>(walker);
+    auto& reach = World.Create_Object("Reach", &walker);
+    World.Classes().Add_Component<Engine::Sphere_Collider>(reach).Set_Is_Trigger(true);
+  }
+
+  // Walks back and forth along a row of crates, 2 s each way.
+  void Walk(int step) {
+    float heading = (step / 100) % 2 == 0 ? 3.0f : -3.0f;
+    Walker->Set_Velocity({heading, Walker->Velocity().y, 0});
+  }
+
+  Engine::Runtime World;
+  Engine::Rigid_Body* Walker = nullptr;
+};
+
+void Physics_Resting_Step(benchmark::State& state) {
+  Field field(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Engine::Physics_World& physics = field.World.Physics();
+  // Long enough for every crate to land and fall asleep.
+  int step = 0;
+  for (; step < 300; ++step) {
+    field.Walk(step);
+    physics.Step(Engine::Fixed_Step_Seconds);
+  }
+  for (auto _ : state) {
+    field.Walk(step++);
+    physics.Step(Engine::Fixed_Step_Seconds);
+  }
+  state.SetLabel(std::to_string(state.range(0)) + " resting, " + std::to_string(state.range(0) * state.range(1)) +
+                 " props");
+}
+
+BENCHMARK(Physics_Resting_Step)->Args({200, 4})->Args({2000, 4})->Args({20000, 4})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

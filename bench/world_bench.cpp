@@ -1,6 +1,7 @@
 // What a world of many objects costs: a frame with N static props that have colliders,
 // a frame with N objects that move, destroying N siblings, unloading a scene of N roots,
-// world-transform reads in deep hierarchies, and the heap allocations of a steady frame.
+// world-transform reads in deep hierarchies, the heap allocations of a steady frame, and
+// finding every component of a type by walking the world against reading its list.
 // Measure Release builds only.
 #include <benchmark/benchmark.h>
 
@@ -191,5 +192,27 @@ void BM_Steady_Frame_Allocations(benchmark::State& state) {
   state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
 }
 BENCHMARK(BM_Steady_Frame_Allocations);
+
+// A world of N props (two objects and one collider each, as above) and the crate with
+// its body: every body found by walking the tree, or read from the world's list.
+void Find_Bodies(benchmark::State& state, bool listed) {
+  Engine::Runtime world;
+  Build_Prop_Field(world, static_cast<int>(state.range(0)));
+  std::vector<Engine::Rigid_Body*> found;
+  for (auto _ : state) {
+    if (listed) {
+      benchmark::DoNotOptimize(world.All<Engine::Rigid_Body>().data());
+      continue;
+    }
+    found.clear();
+    for (size_t r = 0; r < world.Scene_At(0)->Root_Count(); ++r)
+      world.Scene_At(0)->Root(r)->Get_Components_In_Children(found);
+    benchmark::DoNotOptimize(found.data());
+  }
+}
+void BM_Find_Bodies_By_Walking(benchmark::State& state) { Find_Bodies(state, false); }
+void BM_Find_Bodies_From_The_List(benchmark::State& state) { Find_Bodies(state, true); }
+BENCHMARK(BM_Find_Bodies_By_Walking)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Find_Bodies_From_The_List)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

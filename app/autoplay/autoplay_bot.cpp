@@ -143,14 +143,15 @@ T* Autoplay_Bot::Nearest(Wanted wanted) const {
   T* best = nullptr;
   float best_distance = 1e30f;
   const Vector2 from = Flat(player->Transform().Position());
-  std::get<Found_Below<T>>(Found_).Find(root->Object(), [&](T& candidate) {
-    const float distance = (Flat(candidate.Object().Transform().Position()) - from).Sqr_Magnitude();
-    if (distance < best_distance && wanted(candidate)) {
-      best = &candidate;
+  // Those on active objects below the world root, as a walk from the root finds them.
+  for (T* candidate : World_.All<T>()) {
+    if (!candidate->Object().Active_In_Hierarchy() || !candidate->Object().Is_Under(root->Object())) continue;
+    const float distance = (Flat(candidate->Object().Transform().Position()) - from).Sqr_Magnitude();
+    if (distance < best_distance && wanted(*candidate)) {
+      best = candidate;
       best_distance = distance;
     }
-    return false;
-  });
+  }
   return best;
 }
 

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
 #include "app/autoplay/found_below.h"
@@ -99,7 +98,6 @@ class Autoplay_Bot {
 
   // What tree walks found, held while the tree stands.
   mutable Found_Below<Target_Arrow> Arrows_;
-  mutable std::tuple<Found_Below<Item>, Found_Below<Entity>, Found_Below<Craft_Station>> Found_;
 
   // The record.
   std::vector<Quest_Times> Quests_;

@@ -84,13 +84,12 @@ void Walk_Map::Build(Engine::World& world, const Engine::Scene_Object& root, con
   Blocked_.assign(static_cast<size_t>(Columns_) * Rows_, 0);
 
   Engine::Physics_World& physics = Engine::Physics_World::Of(world);
-  std::vector<Engine::Collider*> colliders;
-  Colliders_.All(root, colliders);
   const float r = body.Radius;
-  for (Engine::Collider* collider : colliders) {
+  // Those on active objects below the root; the cells they block do not depend on order.
+  for (Engine::Collider* collider : world.All<Engine::Collider>()) {
     const Engine::Scene_Object& object = collider->Object();
-    if (!collider->Enabled() || collider->Is_Trigger() || collider->Attached_Body() || !collider->Can_Ride_Body() ||
-        !physics.Layers_Collide(object.Layer(), body.Layer))
+    if (!object.Active_In_Hierarchy() || !object.Is_Under(root) || !collider->Enabled() || collider->Is_Trigger() ||
+        collider->Attached_Body() || !collider->Can_Ride_Body() || !physics.Layers_Collide(object.Layer(), body.Layer))
       continue;
     const Engine::Transform& t = object.Transform();
     const Engine::Vector3 scale = t.Lossy_Scale();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/autoplay/found_below.h"
 #include "engine/core/math.h"
 
 namespace Engine {
@@ -29,8 +28,7 @@ class Walk_Map {
 
   // Maps the box [min, max) of the ground (at most 200 m a side; a point on its far edge
   // is outside) with the footprints of the static solid colliders below `root` that
-  // `body` would bump into; moving bodies, triggers and the ground do not block. The
-  // colliders found are kept for the next map while the tree stands.
+  // `body` would bump into; moving bodies, triggers and the ground do not block.
   void Build(Engine::World& world, const Engine::Scene_Object& root, const Walk_Body& body, Ground_Point min,
              Ground_Point max);
   // Outside the box counts as blocked.
@@ -57,5 +55,4 @@ class Walk_Map {
   Ground_Point Origin_;  // the corner of cell (0, 0)
   int Columns_ = 0, Rows_ = 0;
   std::vector<uint8_t> Blocked_;  // row * Columns_ + column
-  Found_Below<Engine::Collider> Colliders_;
 };

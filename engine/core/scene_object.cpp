@@ -131,6 +131,7 @@ Component& Scene_Object::Attach_Component(std::unique_ptr<Component> component, 
   c.Class_ = info;
   Components_.push_back(std::move(component));
   World_.Note_Tree_Change();
+  if (Scene()) World_.Component_Joined(c);
   if (Active_In_Hierarchy_) {
     c.Created_ = true;
     c.On_Create();

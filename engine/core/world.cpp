@@ -207,6 +207,7 @@ Engine::Scene& World::Adopt_Scene(std::unique_ptr<Engine::Scene> scene) {
   for (auto& root : s.Roots_) {
     root->Scene_ = &s;
     roots.push_back(root.get());
+    Join_Subtree(*root);
   }
   // The roots are activated as one batch, so that creation hooks across the whole
   // scene run in class creation order.
@@ -270,6 +271,7 @@ void World::Attach(std::unique_ptr<Scene_Object> object, Scene_Object* parent, E
   }
   Note_Tree_Change();
   o.Transform_.Parent_Changed();
+  if (o.Scene()) Join_Subtree(o);
   if (parent_active && o.Active_Self_) Activate_Subtree(o);
 }
 
@@ -280,7 +282,7 @@ std::unique_ptr<Scene_Object> World::Copy_Template(std::string_view template_nam
 }
 
 Scene_Object* World::Instantiate(std::string_view template_name, Scene_Object* parent,
-                                const std::function<void(Scene_Object&)>& prepare) {
+                                 const std::function<void(Scene_Object&)>& prepare) {
   std::string error;
   std::unique_ptr<Scene_Object> object = Copy_Template(template_name, error);
   if (!object) {
@@ -303,10 +305,20 @@ void World::Destroy(Scene_Object& object) {
   Pending_Object_Destroys_.emplace_back(&object);
 }
 
+void World::Join_Subtree(Scene_Object& root) {
+  if (Component_Lists_.Empty()) return;
+  auto join = [this](Scene_Object& o) {
+    for (const auto& c : o.Components_)
+      if (!c->Destroy_Pending_) Component_Lists_.Join(*c);
+  };
+  Visit_Tree(root, join);
+}
+
 void World::Destroy(Component& component) {
   if (component.Destroy_Pending_) return;
   component.Destroy_Pending_ = true;
   Note_Tree_Change();
+  Component_Lists_.Leave(component);
   Pending_Component_Destroys_.emplace_back(&component);
 }
 
@@ -335,6 +347,7 @@ void World::Run_Destruction() {
 }
 
 void World::Destroy_Component_Now(Component& c) {
+  Component_Lists_.Leave(c);
   if (c.Live_) Set_Component_Live(c, false);
   if (c.Created_) c.On_Destroy();
   // Its routines would otherwise run on with a dangling `this`.
@@ -351,6 +364,7 @@ void World::End_Object_Life(Scene_Object& object) {
   size_t components = object.Components_.size();
   for (size_t i = 0; i < components; ++i) {
     Component& c = *object.Components_[i];
+    Component_Lists_.Leave(c);
     if (c.Created_ && !c.Destroy_Pending_) {
       c.Destroy_Pending_ = true;
       c.On_Destroy();

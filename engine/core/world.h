@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/callback.h"
+#include "engine/core/component_lists.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
@@ -158,6 +159,21 @@ class World {
       for (const auto& r : s->Roots_) Visit_Tree(*r, visit);
   }
 
+  // Every T (or class derived from T) on an object of this world's scenes, active or
+  // not, without those whose destruction was asked for; in tree order for those there
+  // when T is first asked for, then in the order they joined (engine/core/component_lists.h).
+  // Kept as components come and go, so a read walks nothing. The list is the world's:
+  // a caller that makes or destroys components while going through it goes through a copy.
+  template <class T>
+  const std::vector<T*>& All() {
+    return Component_Lists_.All<T>([this](const auto& offer) {
+      this->For_Each_Object([&offer](Scene_Object& o) {
+        for (const auto& c : o.Components_)
+          if (!c->Destroy_Pending_) offer(*c);
+      });
+    });
+  }
+
   // Number of components visited by a tick (for benchmarks and tests).
   size_t Ticking_Count(e_Tick tick) const;
 
@@ -173,6 +189,8 @@ class World {
   void Set_Component_Live(Component& c, bool live);
   // Tells Tree_Serial's readers that the tree changed.
   void Note_Tree_Change() { ++Tree_Serial_; }
+  // A component made on an object of one of the world's scenes (for World::All).
+  void Component_Joined(Component& c) { Component_Lists_.Join(c); }
   // The routines of this world; components start theirs with Component::Start_Routine.
   Routine_Scheduler& Routines() { return Routines_; }
   // Adds a scene built elsewhere (the loader) and activates its roots.
@@ -203,6 +221,8 @@ class World {
   }
 
   void Compact_Tick_List(int kind);
+  // Lists the components of a subtree that has joined the world (for World::All).
+  void Join_Subtree(Scene_Object& root);
   void Destroy_Now(Scene_Object& object);
   void Destroy_Component_Now(Component& c);
   void End_Object_Life(Scene_Object& object);
@@ -219,6 +239,7 @@ class World {
   std::unique_ptr<Key_Value_Store> Store_;
   Scene_Reader* Reader_ = nullptr;
   Transform_Watcher* Watcher_ = nullptr;
+  Engine::Component_Lists Component_Lists_;
   bool Tearing_Down_ = false;  // set when the destructor starts
   struct Service_Slot {
     std::type_index Type;

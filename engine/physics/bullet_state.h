@@ -33,12 +33,48 @@ struct Pair_Filter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+struct Body_Slot;
+
+// Bullet's dynamics world without its walks over every body where the physics world's
+// own lists say which bodies matter: the same work on the same bodies, so the same
+// results.
+class Dynamics_World final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Every dynamic body that may be awake as the step begins (a sleeping body's motion
+  // is not predicted: it has no velocity, and its prediction is overwritten before
+  // anything reads it).
+  const std::vector<Body_Slot*>* Maybe_Awake = nullptr;
+  // Every kinematic body.
+  const std::vector<Body_Slot*>* Kinematic = nullptr;
+  // Every trigger carried by a body (they never sleep).
+  const std::vector<Collider_Slot*>* Riders = nullptr;
+  // Given the dynamic bodies awake at the end of the step, in Bullet's order.
+  std::vector<Body_Slot*>* Awake_After = nullptr;
+
+  // Bullet calls this after the step for its motion states (we have none): it hears
+  // which bodies are awake instead.
+  void synchronizeMotionStates() override;
+  // Refreshes the boxes of the objects that may have moved: those awake, in Bullet's
+  // order, as its own pass does (statics sleep; the ones moved by code are refreshed
+  // one by one).
+  void updateAabbs() override;
+
+ protected:
+  void predictUnconstraintMotion(btScalar step_seconds) override;
+  void saveKinematicState(btScalar step_seconds) override;
+
+ private:
+  std::vector<btCollisionObject*> Awake_Objects_;  // scratch of updateAabbs
+};
+
 struct Bullet_State {
   btDefaultCollisionConfiguration Configuration;
   btCollisionDispatcher Dispatcher{&Configuration};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
-  btDiscreteDynamicsWorld Dynamics{&Dispatcher, &Broadphase, &Solver, &Configuration};
+  Dynamics_World Dynamics{&Dispatcher, &Broadphase, &Solver, &Configuration};
   Pair_Filter Filter;
 };
 
@@ -55,7 +91,14 @@ struct Body_Slot {
   int Layer = 0;
   bool Settings_Dirty = true;       // mass, inertia, filter or children to take over
   bool Asleep_Before_Step = false;  // asleep as the step began: Bullet will not move it
-  size_t Index = 0;                 // in Physics_World::Bodies_
+  // Whether it is on each of the physics world's lists of bodies.
+  bool Moved = false;        // Moved_Bodies_: its transform or layer may have changed
+  bool Pushed = false;       // Pushed_Bodies_: forces or velocity changes queued
+  bool Maybe_Awake = false;  // Awake_Bodies_: dynamic and perhaps awake
+  bool Kinematic = false;    // Kinematic_Bodies_: built as kinematic
+  bool Carry = false;        // Carry_Bodies_: its riders to be carried to it
+  bool Written = false;      // in the list being written back
+  size_t Index = 0;          // in Physics_World::Bodies_
 };
 
 // A live Collider. Attached means it is in Bullet: as a child of its body's compound

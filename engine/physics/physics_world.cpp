@@ -151,6 +151,23 @@ struct Contact_Callback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>& Found;
 };
 
+// Takes a body off one of the step's lists, when its flag says it is there.
+void Unlist(std::vector<Body_Slot*>& list, Body_Slot* slot, bool& listed) {
+  if (!listed) return;
+  std::erase(list, slot);
+  listed = false;
+}
+
+// Puts a body on one of the step's lists, once.
+void List(std::vector<Body_Slot*>& list, Body_Slot& slot, bool& listed) {
+  if (listed) return;
+  listed = true;
+  list.push_back(&slot);
+}
+
+bool Lower_Index(const Body_Slot* a, const Body_Slot* b) { return a->Index < b->Index; }
+bool Higher_Index(const Body_Slot* a, const Body_Slot* b) { return a->Index > b->Index; }
+
 // Removes a slot from its owning list in constant time, keeping the indices right.
 template <class S>
 void Erase_Slot(std::vector<std::unique_ptr<S>>& list, S* slot) {
@@ -195,12 +212,51 @@ bool Pair_Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
   return Is_Dynamic_Body(object_a) || Is_Dynamic_Body(object_b);
 }
 
+void Dynamics_World::predictUnconstraintMotion(btScalar step_seconds) {
+  for (Body_Slot* slot : *Maybe_Awake) {
+    btRigidBody& body = *slot->Body;
+    if (body.isStaticOrKinematicObject()) continue;
+    body.applyDamping(step_seconds);
+    body.predictIntegratedTransform(step_seconds, body.getInterpolationWorldTransform());
+  }
+}
+
+void Dynamics_World::saveKinematicState(btScalar step_seconds) {
+  for (Body_Slot* slot : *Kinematic)
+    if (btRigidBody& body = *slot->Body; body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject())
+      body.saveKinematicState(step_seconds);
+}
+
+void Dynamics_World::updateAabbs() {
+  Awake_Objects_.clear();
+  for (const std::vector<Body_Slot*>* bodies : {Maybe_Awake, Kinematic})
+    for (Body_Slot* slot : *bodies)
+      if (slot->Body->isActive()) Awake_Objects_.push_back(slot->Body.get());
+  for (Collider_Slot* rider : *Riders)
+    if (rider->Object->isActive()) Awake_Objects_.push_back(rider->Object.get());
+  std::sort(Awake_Objects_.begin(), Awake_Objects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  Awake_Objects_.erase(std::unique(Awake_Objects_.begin(), Awake_Objects_.end()), Awake_Objects_.end());
+  for (btCollisionObject* object : Awake_Objects_) updateSingleAabb(object);
+}
+
+void Dynamics_World::synchronizeMotionStates() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive() && !body->isStaticOrKinematicObject())
+      Awake_After->push_back(static_cast<Body_Slot*>(body->getUserPointer()));
+}
+
 Physics_World& Physics_World::Of(World& world) { return *world.Service<Physics_World>(); }
 
 Physics_World::Physics_World(World& world) : World_(world), Bullet_(std::make_unique<Bullet_State>()) {
   Read_Layers();
   // Static colliders keep their boxes; the ones that move are refreshed one by one.
   Bullet_->Dynamics.setForceUpdateAllAabbs(false);
+  Bullet_->Dynamics.Maybe_Awake = &Awake_Bodies_;
+  Bullet_->Dynamics.Kinematic = &Kinematic_Bodies_;
+  Bullet_->Dynamics.Riders = &Riders_;
+  Bullet_->Dynamics.Awake_After = &Awake_After_Step_;
   Bullet_->Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Bullet_->Filter);
   World_.Set_Watcher(this);
 }
@@ -274,7 +330,11 @@ void Physics_World::Add_Body(Rigid_Body& body) {
   slot->Owner = &body;
   slot->Index = Bodies_.size();
   body.Slot_ = slot.get();
+  body.Object().Transform().Add_Watch();
   Pending_Bodies_.push_back(slot.get());
+  // Its first step looks at its queued move and push, if any.
+  Mark_Body_Moved(*slot);
+  Mark_Pushed(*slot);
   Bodies_.push_back(std::move(slot));
 }
 
@@ -292,6 +352,12 @@ void Physics_World::Remove_Body(Rigid_Body& body) {
     }
     Bullet_->Dynamics.removeRigidBody(slot->Body.get());
   }
+  body.Object().Transform().Remove_Watch();
+  Unlist(Moved_Bodies_, slot, slot->Moved);
+  Unlist(Pushed_Bodies_, slot, slot->Pushed);
+  Unlist(Awake_Bodies_, slot, slot->Maybe_Awake);
+  Unlist(Kinematic_Bodies_, slot, slot->Kinematic);
+  Unlist(Carry_Bodies_, slot, slot->Carry);
   body.Slot_ = nullptr;
   Erase_Slot(Bodies_, slot);
 }
@@ -300,6 +366,18 @@ void Physics_World::Body_Settings_Changed(Rigid_Body& body) {
   Body_Slot& slot = *body.Slot_;
   Mark_Settings_Dirty(slot);
   if (slot.Body) Apply_Body_Settings(slot);
+}
+
+void Physics_World::Body_Move_Queued(Rigid_Body& body) {
+  if (body.Slot_) Mark_Body_Moved(*body.Slot_);
+}
+
+void Physics_World::Body_Push_Queued(Rigid_Body& body) {
+  if (body.Slot_) Mark_Pushed(*body.Slot_);
+}
+
+void Physics_World::Body_Woken(Rigid_Body& body) {
+  if (body.Slot_) Mark_Maybe_Awake(*body.Slot_);
 }
 
 void Physics_World::Add_Collider(Collider& collider) {
@@ -349,10 +427,33 @@ void Physics_World::Mark_Moved(Collider_Slot& slot) {
   Moved_Colliders_.push_back(&slot);
 }
 
+void Physics_World::Mark_Body_Moved(Body_Slot& slot) {
+  if (slot.Moved) return;
+  slot.Moved = true;
+  // A body after the one being synced is synced in the same pass, as a pass over
+  // every body in order would; one before it waits for the next step.
+  if (Syncing_Bodies_ && slot.Index > Sync_Cursor_) {
+    Sync_Queue_.push_back(&slot);
+    std::push_heap(Sync_Queue_.begin(), Sync_Queue_.end(), Higher_Index);
+  } else {
+    Moved_Bodies_.push_back(&slot);
+  }
+}
+
+void Physics_World::Mark_Pushed(Body_Slot& slot) { List(Pushed_Bodies_, slot, slot.Pushed); }
+
+void Physics_World::Mark_Maybe_Awake(Body_Slot& slot) {
+  if (!slot.Owner->Is_Kinematic()) List(Awake_Bodies_, slot, slot.Maybe_Awake);
+}
+
+void Physics_World::Mark_Carry(Body_Slot& slot) { List(Carry_Bodies_, slot, slot.Carry); }
+
 void Physics_World::On_Watched_Object_Changed(Scene_Object& object) {
-  for (size_t i = 0; i < object.Component_Count(); ++i)
-    if (auto* collider = dynamic_cast<Collider*>(object.Component_At(i)); collider && collider->Slot_)
-      Mark_Moved(*collider->Slot_);
+  for (size_t i = 0; i < object.Component_Count(); ++i) {
+    Component* component = object.Component_At(i);
+    if (auto* collider = dynamic_cast<Collider*>(component); collider && collider->Slot_) Mark_Moved(*collider->Slot_);
+    else if (auto* body = dynamic_cast<Rigid_Body*>(component); body && body->Slot_) Mark_Body_Moved(*body->Slot_);
+  }
 }
 
 void Physics_World::Flush_Pending() {
@@ -447,6 +548,9 @@ void Physics_World::Apply_Body_Settings(Body_Slot& slot) {
   dynamics.addRigidBody(&body, has_shape ? Filter_Group(slot.Layer) : 0, has_shape ? Filter_Mask(slot.Layer) : 0);
   body.forceActivationState(owner.Is_Kinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.setDeactivationTime(0);
+  Mark_Maybe_Awake(slot);
+  if (owner.Is_Kinematic()) List(Kinematic_Bodies_, slot, slot.Kinematic);
+  else Unlist(Kinematic_Bodies_, &slot, slot.Kinematic);
   slot.Settings_Dirty = false;
 }
 
@@ -497,6 +601,8 @@ void Physics_World::Attach(Collider_Slot& slot) {
     // It moves every step, so Bullet must refresh its box every step.
     own.forceActivationState(DISABLE_DEACTIVATION);
     body->Riders.push_back(&slot);
+    Riders_.push_back(&slot);
+    Mark_Carry(*body);
   } else {
     own.forceActivationState(ISLAND_SLEEPING);
     Note_Static_Change(own);
@@ -508,7 +614,10 @@ void Physics_World::Detach(Collider_Slot& slot) {
   if (slot.Object) {
     if (!slot.Body) Note_Static_Change(*slot.Object);
     Bullet_->Dynamics.removeCollisionObject(slot.Object.get());
-    if (slot.Body) std::erase(slot.Body->Riders, &slot);
+    if (slot.Body) {
+      std::erase(slot.Body->Riders, &slot);
+      std::erase(Riders_, &slot);
+    }
     slot.Object.reset();
   } else {
     // The body must never hold a freed shape, even until its settings are applied.
@@ -550,11 +659,15 @@ void Physics_World::Wake_Bodies_At_Changed_Statics() {
   struct Wake_Bodies : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (btRigidBody* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
+      if (btRigidBody* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject()) {
         body->activate(true);
+        Physics.Mark_Maybe_Awake(*static_cast<Body_Slot*>(body->getUserPointer()));
+      }
       return true;
     }
-  } wake;
+    explicit Wake_Bodies(Physics_World& physics) : Physics(physics) {}
+    Physics_World& Physics;
+  } wake(*this);
   // A body resting on a static touches its box only within the contact margins.
   const btVector3 reach(Static_Wake_Reach, Static_Wake_Reach, Static_Wake_Reach);
   for (const Box& box : Changed_Static_Boxes_)
@@ -568,23 +681,39 @@ void Physics_World::Set_Gravity(Vector3 gravity) {
     if (!slot->Body) continue;
     slot->Body->setGravity(To_Bullet(Body_Gravity(*slot->Owner, Gravity_)));
     slot->Body->activate();
+    Mark_Maybe_Awake(*slot);
   }
 }
 
 void Physics_World::Sync_Bodies_From_Transforms() {
-  for (auto& slot : Bodies_) {
-    Rigid_Body& owner = *slot->Owner;
-    Scene_Object& object = owner.Object();
-    Transform& transform = object.Transform();
-    if (owner.Has_Move_Position_) transform.Set_Position(owner.Move_Position_Target_);
-    if (owner.Has_Move_Rotation_) transform.Set_Rotation(owner.Move_Rotation_Target_);
-    owner.Has_Move_Position_ = owner.Has_Move_Rotation_ = false;
-    if (Layer_Of(object.Layer()) != slot->Layer) Apply_Body_Settings(*slot);
-    if (!slot->Watch.Changed(object)) continue;
+  // Only the bodies whose objects were touched or that have a move queued, in the order
+  // of Bodies_.
+  Sync_Queue_.swap(Moved_Bodies_);
+  std::make_heap(Sync_Queue_.begin(), Sync_Queue_.end(), Higher_Index);
+  Syncing_Bodies_ = true;
+  while (!Sync_Queue_.empty()) {
+    std::pop_heap(Sync_Queue_.begin(), Sync_Queue_.end(), Higher_Index);
+    Body_Slot& slot = *Sync_Queue_.back();
+    Sync_Queue_.pop_back();
+    Sync_Cursor_ = slot.Index;
+    Sync_Body(slot);
+  }
+  Syncing_Bodies_ = false;
+}
+
+void Physics_World::Sync_Body(Body_Slot& slot) {
+  Rigid_Body& owner = *slot.Owner;
+  Scene_Object& object = owner.Object();
+  Transform& transform = object.Transform();
+  if (owner.Has_Move_Position_) transform.Set_Position(owner.Move_Position_Target_);
+  if (owner.Has_Move_Rotation_) transform.Set_Rotation(owner.Move_Rotation_Target_);
+  owner.Has_Move_Position_ = owner.Has_Move_Rotation_ = false;
+  if (Layer_Of(object.Layer()) != slot.Layer) Apply_Body_Settings(slot);
+  if (slot.Watch.Changed(object)) {
     Vector3 scale = transform.Lossy_Scale();
-    if (!(scale == slot->Built_Scale)) {
-      slot->Built_Scale = scale;
-      for (Collider_Slot* carried : Carried_By(*slot)) {
+    if (!(scale == slot.Built_Scale)) {
+      slot.Built_Scale = scale;
+      for (Collider_Slot* carried : Carried_By(slot)) {
         Detach(*carried);
         Set_Pending(*carried);
       }
@@ -592,13 +721,19 @@ void Physics_World::Sync_Bodies_From_Transforms() {
     // A kinematic body travels to its transform, so Bullet gives it the velocity to
     // push with; a dynamic one is placed there and keeps its velocity.
     btTransform pose = Object_Pose(object);
-    slot->Body->setWorldTransform(pose);
+    slot.Body->setWorldTransform(pose);
     if (!owner.Is_Kinematic()) {
-      slot->Body->setInterpolationWorldTransform(pose);
-      slot->Body->activate(true);
+      slot.Body->setInterpolationWorldTransform(pose);
+      slot.Body->activate(true);
+      Mark_Maybe_Awake(slot);
     }
-    slot->Watch.Take(object, nullptr);
+    Mark_Carry(slot);
+    slot.Watch.Take(object, nullptr);
   }
+  // Read now, so that the next change of the object is heard of again; until then a
+  // change of its own is no news.
+  transform.Update_World_Cache();
+  slot.Moved = false;
 }
 
 void Physics_World::Sync_Colliders_From_Transforms() {
@@ -634,7 +769,8 @@ void Physics_World::Sync_Colliders_From_Transforms() {
 }
 
 void Physics_World::Apply_Queued_Motion() {
-  for (auto& slot : Bodies_) {
+  for (Body_Slot* slot : Pushed_Bodies_) {
+    slot->Pushed = false;
     Rigid_Body& owner = *slot->Owner;
     btRigidBody& body = *slot->Body;
     bool pushed = !(owner.Queued_Force_ == Vector3::Zero()) || !(owner.Queued_Impulse_ == Vector3::Zero()) ||
@@ -644,21 +780,51 @@ void Physics_World::Apply_Queued_Motion() {
       body.applyCentralImpulse(To_Bullet(owner.Queued_Impulse_));
       body.setLinearVelocity(body.getLinearVelocity() + To_Bullet(owner.Queued_Velocity_Change_));
       body.activate();
+      Mark_Maybe_Awake(*slot);
     }
     owner.Queued_Force_ = owner.Queued_Impulse_ = owner.Queued_Velocity_Change_ = Vector3::Zero();
-    // The last word on waking before the step (this pass is the last over every body).
-    slot->Asleep_Before_Step = !body.isActive();
   }
+  Pushed_Bodies_.clear();
+  // The last word on waking before the step. A body off the list is asleep.
+  for (Body_Slot* slot : Awake_Bodies_) slot->Asleep_Before_Step = !slot->Body->isActive();
 }
 
 void Physics_World::Carry_Riding_Triggers() {
-  for (auto& slot : Bodies_)
-    for (Collider_Slot* rider : slot->Riders)
-      rider->Object->setWorldTransform(slot->Body->getWorldTransform() * rider->Offset);
+  // Only a body that may move in the step, or moved or took a rider since the last,
+  // is not already where its riders were carried to.
+  auto carry = [](const Body_Slot& slot) {
+    for (Collider_Slot* rider : slot.Riders)
+      rider->Object->setWorldTransform(slot.Body->getWorldTransform() * rider->Offset);
+  };
+  for (Body_Slot* slot : Awake_Bodies_) carry(*slot);
+  for (Body_Slot* slot : Carry_Bodies_) {
+    slot->Carry = false;
+    carry(*slot);
+  }
+  Carry_Bodies_.clear();
 }
 
 void Physics_World::Write_Back_Bodies() {
-  for (auto& slot : Bodies_) {
+  // The bodies awake before or after the step, in the order of Bodies_; the ones
+  // awake now are the ones that may be awake at the next step.
+  Written_Back_.clear();
+  for (Body_Slot* slot : Awake_Bodies_) {
+    slot->Maybe_Awake = false;
+    slot->Written = true;
+    Written_Back_.push_back(slot);
+  }
+  Awake_Bodies_.clear();
+  for (Body_Slot* slot : Awake_After_Step_) {
+    List(Awake_Bodies_, *slot, slot->Maybe_Awake);
+    if (!slot->Written) {
+      slot->Written = true;
+      Written_Back_.push_back(slot);
+    }
+  }
+  Awake_After_Step_.clear();
+  std::sort(Written_Back_.begin(), Written_Back_.end(), Lower_Index);
+  for (Body_Slot* slot : Written_Back_) {
+    slot->Written = false;
     Rigid_Body& owner = *slot->Owner;
     // Asleep through the whole step, it is where its transform already says.
     if (owner.Is_Kinematic() || (slot->Asleep_Before_Step && !slot->Body->isActive())) continue;

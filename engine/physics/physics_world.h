@@ -30,8 +30,11 @@
 // Queries see the colliders as of the last step, plus any switched on since; Touching
 // tells the pairs as the trigger callbacks last told them.
 //
-// Colliders that stay put cost nothing: the physics watches the transforms of the
-// colliders' objects and looks at a collider only when its world pose may have changed.
+// What rests costs nothing: the physics watches the transforms of the colliders' and
+// bodies' objects and looks at a collider or body only when its world pose may have
+// changed, at a body's queued forces only when it has some, and writes back only the
+// bodies that were awake in the step; Bullet's own passes over every body for motion,
+// kinematic state and boxes run over those lists too (Dynamics_World, bullet_state.h).
 #pragma once
 
 #include <array>
@@ -123,6 +126,12 @@ class Physics_World final : private Transform_Watcher {
   void Remove_Collider(Collider& collider);
   // Rebuilds the collider's shape from its changed settings at the next step or query.
   void Collider_Settings_Changed(Collider& collider);
+  // The body was given a move (Move_Position, Move_Rotation) for the next step.
+  void Body_Move_Queued(Rigid_Body& body);
+  // The body was given a force or velocity change for the next step.
+  void Body_Push_Queued(Rigid_Body& body);
+  // The body was woken (its velocity was set).
+  void Body_Woken(Rigid_Body& body);
 
  private:
   // Two colliders that touch, the lower serial first.
@@ -157,10 +166,17 @@ class Physics_World final : private Transform_Watcher {
   void Mark_Settings_Dirty(Body_Slot& slot);
   // A collider whose pose is to be looked at in the next step.
   void Mark_Moved(Collider_Slot& slot);
+  // A body whose transform, layer or queued move is to be looked at in the next step.
+  void Mark_Body_Moved(Body_Slot& slot);
+  void Mark_Pushed(Body_Slot& slot);
+  // A dynamic body that may be awake from now on.
+  void Mark_Maybe_Awake(Body_Slot& slot);
+  void Mark_Carry(Body_Slot& slot);
   void On_Watched_Object_Changed(Scene_Object& object) override;
 
   // The step, in order.
   void Sync_Bodies_From_Transforms();
+  void Sync_Body(Body_Slot& slot);
   void Sync_Colliders_From_Transforms();
   // Notes the box a static collider takes or leaves (it came, went or moved).
   void Note_Static_Change(const btCollisionObject& object);
@@ -198,9 +214,21 @@ class Physics_World final : private Transform_Watcher {
   std::vector<Body_Slot*> Pending_Bodies_;
   std::vector<Collider_Slot*> Pending_Colliders_;
   std::vector<Collider_Slot*> Moved_Colliders_;
-  std::vector<Overlap> Overlaps_;      // sorted
-  std::vector<Overlap> New_Overlaps_;  // scratch of Update_Overlaps
-  std::vector<Trigger_Call> Calls_;    // being delivered
+  // The step looks only at the bodies on these lists (each slot has a flag per list).
+  std::vector<Body_Slot*> Moved_Bodies_;      // transform, layer or move to look at
+  std::vector<Body_Slot*> Sync_Queue_;        // the moved bodies being synced, a heap
+  bool Syncing_Bodies_ = false;               // Sync_Queue_ is being worked through
+  size_t Sync_Cursor_ = 0;                    // the index of the body being synced
+  std::vector<Body_Slot*> Pushed_Bodies_;     // queued forces and velocity changes
+  std::vector<Body_Slot*> Awake_Bodies_;      // every dynamic body that may be awake
+  std::vector<Body_Slot*> Awake_After_Step_;  // those Bullet left awake
+  std::vector<Body_Slot*> Kinematic_Bodies_;  // every body built as kinematic
+  std::vector<Body_Slot*> Carry_Bodies_;      // riders to carry besides the awake ones
+  std::vector<Body_Slot*> Written_Back_;      // scratch of Write_Back_Bodies
+  std::vector<Collider_Slot*> Riders_;        // every trigger carried by a body
+  std::vector<Overlap> Overlaps_;             // sorted
+  std::vector<Overlap> New_Overlaps_;         // scratch of Update_Overlaps
+  std::vector<Trigger_Call> Calls_;           // being delivered
 };
 
 }  // namespace Engine

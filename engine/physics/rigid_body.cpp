@@ -52,6 +52,7 @@ void Rigid_Body::Set_Velocity(Vector3 velocity) {
   if (Slot_ && Slot_->Body && !Is_Kinematic_) {
     Slot_->Body->setLinearVelocity(To_Bullet(velocity));
     Slot_->Body->activate();
+    Physics_World::Of(World()).Body_Woken(*this);
   }
 }
 
@@ -64,6 +65,7 @@ void Rigid_Body::Set_Angular_Velocity(Vector3 velocity) {
   if (Slot_ && Slot_->Body && !Is_Kinematic_) {
     Slot_->Body->setAngularVelocity(To_Bullet(velocity));
     Slot_->Body->activate();
+    Physics_World::Of(World()).Body_Woken(*this);
   }
 }
 
@@ -73,16 +75,19 @@ void Rigid_Body::Add_Force(Vector3 force, e_Force_Mode mode) {
     case e_Force_Mode::Impulse: Queued_Impulse_ += force; break;
     case e_Force_Mode::Velocity_Change: Queued_Velocity_Change_ += force; break;
   }
+  if (Slot_) Physics_World::Of(World()).Body_Push_Queued(*this);
 }
 
 void Rigid_Body::Move_Position(Vector3 position) {
   Has_Move_Position_ = true;
   Move_Position_Target_ = position;
+  if (Slot_) Physics_World::Of(World()).Body_Move_Queued(*this);
 }
 
 void Rigid_Body::Move_Rotation(Quaternion rotation) {
   Has_Move_Rotation_ = true;
   Move_Rotation_Target_ = rotation.Normalized();
+  if (Slot_) Physics_World::Of(World()).Body_Move_Queued(*this);
 }
 
 void Rigid_Body::On_Enable() { Physics_World::Of(World()).Add_Body(*this); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Engine {
@@ -21,7 +22,12 @@ template <class T>
 class Live_List {
  public:
   void Add(T* item) { Items_.push_back(item); }
-  void Remove(T* item) { std::erase(Items_, item); }
+  // From the back: what leaves is mostly what came last (a drop picked up, a stump
+  // shown and hidden), so the search and the shift stay short in a long list.
+  void Remove(T* item) {
+    auto found = std::find(Items_.rbegin(), Items_.rend(), item);
+    if (found != Items_.rend()) Items_.erase(std::next(found).base());
+  }
   const std::vector<T*>& Items() const { return Items_; }
 
  private:
