@@ -9,8 +9,9 @@
 #include "engine/core/math.h"
 
 namespace Engine {
-class Collider;
-}
+class Scene_Object;
+class World;
+}  // namespace Engine
 
 // The walking body: its radius, the heights its sides span (world y), its layer.
 struct Walk_Body {
