@@ -18,11 +18,16 @@
 
 namespace {
 
-// Every T on an active object below the world root.
+// Every T on an active object below the world root, from the world's list of its type
+// rather than a walk of the world.
 template <class T>
 std::vector<T*> Find_In_World() {
   std::vector<T*> found;
-  if (::Game_Elements* elements = Kelvar::Game_Elements.Get()) elements->Object().Get_Components_In_Children(found);
+  ::Game_Elements* elements = Kelvar::Game_Elements.Get();
+  if (!elements) return found;
+  const Engine::Scene_Object& root = elements->Object();
+  for (T* component : root.World().template All<T>())
+    if (component->Object().Active_In_Hierarchy() && component->Object().Is_Under(root)) found.push_back(component);
   return found;
 }
 
