@@ -33,6 +33,17 @@ namespace {
 
 std::filesystem::path Content() { return std::filesystem::path(KELVAR_SOURCE_DIR) / "content"; }
 
+// The shipped island loaded and played for `seconds`: its world and its game root.
+struct Island {
+  explicit Island(double seconds) : World(Kelvar_Test::Make_Game_World(Content())) {
+    Kelvar_Test::Load(*World, "Main");
+    if (seconds > 0) Kelvar_Test::Run(*World, seconds);
+    Root = World->Find_Scene("Main")->Find_Root("Game_Elements");
+  }
+  std::unique_ptr<Engine::Runtime> World;
+  Engine::Scene_Object* Root = nullptr;
+};
+
 float Flat_Distance(const Engine::Component& a, const Engine::Component& b) {
   Engine::Vector3 p = a.Object().Transform().Position(), q = b.Object().Transform().Position();
   return std::hypot(p.x - q.x, p.z - q.z);
@@ -64,10 +75,9 @@ Engine::Component* Completer_Of(Engine::Scene_Object& root, const Quest& quest) 
 }
 
 TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last_Ends_The_Level) {
-  auto world = Kelvar_Test::Make_Game_World(Content());
-  Kelvar_Test::Load(*world, "Main");
-  Kelvar_Test::Run(*world, 3);  // the level plays
-  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  Island island(3);  // the level plays
+  auto& world = island.World;
+  Engine::Scene_Object* root = island.Root;
   ASSERT_NE(root, nullptr);
   auto* arrow = root->Get_Component_In_Children<Target_Arrow>(true);
   ASSERT_NE(arrow, nullptr);
@@ -150,10 +160,9 @@ TEST(Content_Chain, Every_Quest_In_Turn_Has_Somewhere_For_The_Arrow_And_The_Last
 // watering can may water it early: grown by the time its quest starts, it still
 // completes the quest.
 TEST(Content_Chain, A_Dry_Tree_Grown_Before_Its_Quest_Completes_The_Replant_Quest) {
-  auto world = Kelvar_Test::Make_Game_World(Content());
-  Kelvar_Test::Load(*world, "Main");
-  Kelvar_Test::Run(*world, 3);  // the level plays
-  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  Island island(3);  // the level plays
+  auto& world = island.World;
+  Engine::Scene_Object* root = island.Root;
   ASSERT_NE(root, nullptr);
   Quest* replant = root->Find("Quest_Chain/Quest_Replant")->Get_Component<Quest>();
   ASSERT_FALSE(replant->Requirements.empty());
@@ -174,9 +183,8 @@ TEST(Content_Chain, A_Dry_Tree_Grown_Before_Its_Quest_Completes_The_Replant_Ques
 // tested against the box, with the margin that the physics gives contacts.
 TEST(Content_Chain, No_Placed_Item_Lies_In_A_Station_Outlet) {
   constexpr float Contact_Margin = 0.05f;
-  auto world = Kelvar_Test::Make_Game_World(Content());
-  Kelvar_Test::Load(*world, "Main");
-  Engine::Scene_Object* root = world->Find_Scene("Main")->Find_Root("Game_Elements");
+  Island island(0);
+  Engine::Scene_Object* root = island.Root;
   ASSERT_NE(root, nullptr);
   std::vector<Craft_Station_Outlet*> outlets;
   std::vector<Item*> items;

@@ -8,6 +8,15 @@ store_value() {
   "$kelvar" --data-dir "$1" --print-store | python3 -c "import json,sys; s=json.load(sys.stdin); print($2)"
 }
 
+# wait_until_saved DATA_DIR: waits (at most 30 s) until a run on DATA_DIR has written its
+# first save, and returns at once when it has.
+wait_until_saved() {
+  for _ in $(seq 300); do
+    [ -e "$1/kelvar.db" ] && [ "$(store_value "$1" 's.get("Save_Data_Version", 0)')" = 5 ] && return 0
+    sleep 0.1
+  done
+}
+
 # make_work: sets $work to a new folder, removed when the script exits.
 make_work() {
   work=$(mktemp -d)

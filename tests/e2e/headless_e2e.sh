@@ -74,10 +74,7 @@ for sig in TERM INT; do
   pid=$!
   # The first autosave (20 s of game time in) is well past the launch's log lines,
   # however slowly a loaded machine starts the run.
-  for _ in $(seq 200); do
-    [ -e "$work/s/kelvar.db" ] && [ "$(store_value "$work/s" 's.get("Save_Data_Version", 0)')" = 5 ] && break
-    sleep 0.1
-  done
+  wait_until_saved "$work/s"
   kill -s "$sig" "$pid"
   set +e; wait "$pid"; code=$?; set -e
   expected=$([ "$sig" = TERM ] && echo 143 || echo 130)

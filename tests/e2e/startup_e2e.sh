@@ -17,10 +17,7 @@ grep -A1 '\] Game data invalid!$' "$work/new.log" | tail -1 | grep -q '\] No sav
 # is held still meanwhile, so whatever the store holds then is the first run's.
 "$kelvar" --headless --seconds 100000 --level 2 --data-dir "$work/one" > /dev/null 2>&1 &
 first=$!
-for _ in $(seq 300); do
-  [ -e "$work/one/kelvar.db" ] && [ "$(store_value "$work/one" 's.get("Save_Data_Version", 0)')" = 5 ] && break
-  sleep 0.1
-done
+wait_until_saved "$work/one"
 kill -STOP "$first"
 "$kelvar" --data-dir "$work/one" --print-store > "$work/one.before"
 set +e
@@ -84,10 +81,7 @@ snapshot() { (cd "$1" && for f in *; do printf '%s ' "$f"; sha256sum < "$f"; don
 "$kelvar" --headless --seconds 1 --data-dir "$work/p" --save-on-exit > /dev/null
 "$kelvar" --headless --seconds 100000 --data-dir "$work/k" > /dev/null 2>&1 &
 killed=$!
-for _ in $(seq 300); do
-  [ -e "$work/k/kelvar.db" ] && [ "$(store_value "$work/k" 's.get("Save_Data_Version", 0)')" = 5 ] && break
-  sleep 0.1
-done
+wait_until_saved "$work/k"
 kill -KILL "$killed"
 wait "$killed" || true
 [ -s "$work/k/kelvar.db-wal" ] || fail "the killed run left no log to read"
