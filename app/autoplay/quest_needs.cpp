@@ -11,7 +11,7 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 int Quest_Asks_For(Item_Kind kind) {
   ::Quest_Control* registry = Kelvar::Quest_Control.Get();

@@ -17,7 +17,7 @@
 #include "game/entities/entity.h"
 #include "game/items/item.h"
 #include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/ui/box_popups.h"

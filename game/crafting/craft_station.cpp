@@ -4,8 +4,8 @@
 #include "game/crafting/craft_station_inlet.h"
 #include "game/crafting/craft_station_outlet.h"
 #include "game/crafting/craft_station_worker.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 
 namespace {
 constexpr float Auto_Check_Interval = 5;

@@ -8,8 +8,8 @@
 #include "engine/tween/tween_manager.h"
 #include "game/items/item.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/kelvar_utils.h"
 
 namespace {

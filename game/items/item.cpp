@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/settings.h"
 
@@ -70,7 +70,7 @@ void Item::On_Create() { Set_Layer_Named("Item"); }
 
 void Item::Dropped() {
   Set_Layer_Named("Item_Ghost");
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Item::Restore_Layer>(this), Ghost_Duration);
   Is_Dropped_ = true;
 }

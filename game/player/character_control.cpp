@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "game/items/item_collector.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/world/structure.h"
@@ -52,7 +52,8 @@ void Character_Control::Play_Cheer_Animation() { Play_Animation(e_Character_Anim
 
 void Character_Control::Play_Intro_Animation(Engine::Callback<> animation_completed_callback) {
   Play_Animation(e_Character_Animation::Intro);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) mgc->Call_Delay(std::move(animation_completed_callback), 5);
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
+    mgc->Call_Delay(std::move(animation_completed_callback), 5);
 }
 
 void Character_Control::Play_Animation(e_Character_Animation anim) {

@@ -14,7 +14,7 @@
 #include "game/player/input_control.h"
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/found_item_popup.h"

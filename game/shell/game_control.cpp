@@ -13,9 +13,9 @@
 #include "game/player/player_control.h"  // the authored reference's type; the player is driven through Player_Link
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
 #include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
 #include "game/shell/screens.h"
 

@@ -6,10 +6,10 @@
 #include "game/player/input_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
 #include "game/shell/game_control.h"
 #include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/shell/section.h"
 #include "game/shell/settings.h"
@@ -31,7 +31,6 @@ void Main_Game_Control::Describe(Engine::Class_Builder<Main_Game_Control>& c) {
 }
 
 void Main_Game_Control::On_Create() {
-  Kelvar::MGC = this;
   Kelvar::Main_Game_Control = this;
   Kelvar::UI_Control = UI_Control;
   Kelvar::Input_Control = Input_Control;

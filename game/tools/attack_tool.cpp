@@ -9,8 +9,8 @@
 #include "engine/tween/tween_manager.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/settings.h"
 #include "game/ui/powerup_hud.h"
 

@@ -1,6 +1,6 @@
 #include "game/tools/melee_tools.h"
 
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 
 namespace {
@@ -10,7 +10,7 @@ constexpr float Hit_Delay = 0.36f;  // seconds from swing to hit at speed 1
 void Melee_Tool::Perform_Attack() {
   float speed = Swing_Speed();
   Report_Attack(speed);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this), Hit_Delay / speed);
   Play_Attack_SFX();
   Swing_Feedback();

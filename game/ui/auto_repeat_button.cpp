@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/tutorial_elements.h"

@@ -10,7 +10,7 @@
 #include "game/crafting/craft_station_inlet.h"
 #include "game/crafting/craft_station_worker.h"
 #include "game/player/camera_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/ui/auto_repeat_button.h"
 
 namespace {

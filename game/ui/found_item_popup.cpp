@@ -6,7 +6,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/kelvar_utils.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/settings.h"
@@ -53,7 +53,7 @@ Engine::Layout_Group* Talk_Bubble::Layout_Group_01() {
 }
 
 void Talk_Bubble::On_Start() {
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
 }
 
@@ -61,7 +61,7 @@ void Talk_Bubble::Show(const std::string& text) {
   Object().Set_Active(true);
   Shown_Text_ = text;
   if (Engine::Text* label = Bubble_Text.Get()) label->Text = Kelvar_Utils::Markup_Richtext(text);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
 }
 

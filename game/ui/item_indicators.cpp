@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/items/item.h"
 #include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 void Item_Indicator_Control::Build_Indicators() {
   for (int value = 0; value < Item_Type_Count; ++value) {

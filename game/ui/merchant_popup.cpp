@@ -10,7 +10,7 @@
 #include "game/items/item.h"
 #include "game/player/camera_control.h"
 #include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/world/merchant.h"
@@ -36,7 +36,7 @@ void Merchant_List_Item::Init(Item_Kind kind, int price, Engine::Callback<Item_K
   if (Engine::Text* label = Item_Price.Get()) label->Text = std::to_string(price);
   Sell_Clicked_Callback = std::move(callback);
   Layout_Group_01 = Object().Get_Component_In_Children<Engine::Horizontal_Layout_Group>(true);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this), 0);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 
 namespace {

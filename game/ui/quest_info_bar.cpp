@@ -13,7 +13,7 @@
 #include "game/items/item.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/world/structure.h"
 
@@ -100,7 +100,7 @@ void Quest_Info_Bar::Show(::Quest& quest) {
     Engine::Tween_Manager::Of(World()).Fade(*text, 1, 0.5f);
   }
   Build_Icons();
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this), 0);
 }
 
@@ -168,7 +168,7 @@ void Quest_Info_Bar::Refresh_Layout_01() {
     layout->Set_Enabled(false);
     layout->Set_Enabled(true);
   }
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this), 0);
 }
 

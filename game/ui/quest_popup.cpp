@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/player/camera_control.h"
 #include "game/quests/quest.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/ui/quest_info_bar.h"
 
@@ -43,7 +43,7 @@ void Quest_Popup::Show(Engine::Callback<> start_clicked_callback, Engine::Callba
   if (Engine::Canvas_Group* group = Canvas_Group.Get()) group->Alpha = Opening_Alpha;
   Build_Popup();
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Quest();
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
     mgc->Call_Delay(Engine::Bind<&Quest_Popup::Finish_Opening>(this), 0);
 }
 

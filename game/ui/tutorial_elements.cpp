@@ -8,8 +8,8 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player/input_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/util/display_helpers.h"
@@ -30,7 +30,7 @@ Engine::Rect Union(Engine::Rect a, Engine::Rect b) {
 }
 
 void Call_Delay(Engine::Callback<> call, float seconds) {
-  if (::Main_Game_Control* entry = Kelvar::MGC.Get()) entry->Call_Delay(std::move(call), seconds);
+  if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get()) entry->Call_Delay(std::move(call), seconds);
 }
 }  // namespace
 

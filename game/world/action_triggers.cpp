@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "game/player/input_control.h"
 #include "game/player/player_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "game/player/player_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/box_popups.h"
@@ -103,7 +103,7 @@ void Item_Box::Open_Box_Animation() {
     burst->Play();
   }
   Play(Open_SFX);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) {
+  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get()) {
     mgc->Call_Delay(Engine::Bind<&Item_Box::Play_Collect_SFX>(this), Collect_SFX_Delay);
     mgc->Call_Delay(Engine::Bind<&Item_Box::Hide_Box>(this), Hide_Delay);
   }

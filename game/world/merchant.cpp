@@ -4,12 +4,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
+#include "game/items/display_copy.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/merchant_popup.h"
-#include "game/items/display_copy.h"
 
 namespace {
 constexpr float Flight_Seconds = 0.25f;

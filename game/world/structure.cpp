@@ -7,7 +7,7 @@
 #include "engine/tween/tween_manager.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/kelvar_utils.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/services/desktop_ad_service.h"
+#include "game/services/kelvar.h"
 #include "game/services/sponsor_card.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
@@ -306,15 +306,15 @@ TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Un
 
 TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
   auto& counter = World->Create_Object("Counter").Add_Component<Counter>();
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&counter), 2);
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 1);
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 0);
+  Kelvar::Main_Game_Control->Call_Delay(Engine::Bind<&Counter::First>(&counter), 2);
+  Kelvar::Main_Game_Control->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 1);
+  Kelvar::Main_Game_Control->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 0);
   EXPECT_TRUE(counter.Order.empty());
   World->Destroy(counter.Object());  // a delayed call outlives its caller's wish, not its receiver
   World->Step_Frame(Frame);
   auto& survivor = World->Create_Object("Survivor").Add_Component<Counter>();
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&survivor), 2);
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&survivor), 1);
+  Kelvar::Main_Game_Control->Call_Delay(Engine::Bind<&Counter::First>(&survivor), 2);
+  Kelvar::Main_Game_Control->Call_Delay(Engine::Bind<&Counter::Second>(&survivor), 1);
   Kelvar_Test::Run(*World, 3);
   EXPECT_EQ(survivor.Order, (std::vector<int>{2, 1}));
 }

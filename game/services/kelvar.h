@@ -1,9 +1,14 @@
 // The service registry: one weak reference to each long-lived singleton component.
 //
 // The entry component fills it in its creation hook, which runs before any other
-// (Main_Game_Control); the game control sets Player_Control, and Level_Control follows
-// the linked level scene. Components read it from their creation hooks on. Entries read
-// empty once their component is destroyed (a test's world, for example).
+// (Main_Game_Control, game/shell); the game control sets Player_Control, and
+// Level_Control follows the linked level scene. Components read it from their creation
+// hooks on. Entries read empty once their component is destroyed (a test's world, for
+// example).
+//
+// It sits on the ground floor of game/ and names its components by forward declaration
+// only: a reader includes the header of the component it uses, which must be on its own
+// floor or below (game/CMakeLists.txt).
 #pragma once
 
 #include "engine/core/ref.h"
@@ -28,8 +33,7 @@ class Kelvar {
  public:
   Kelvar() = delete;
 
-  static inline Engine::Ref<::Main_Game_Control> MGC;                // the entry component
-  static inline Engine::Ref<::Main_Game_Control> Main_Game_Control;  // the same, a second name
+  static inline Engine::Ref<::Main_Game_Control> Main_Game_Control;  // the entry component
   static inline Engine::Ref<::UI_Control> UI_Control;
   static inline Engine::Ref<::Input_Control> Input_Control;
   static inline Engine::Ref<::Section_Control> Section_Control;
