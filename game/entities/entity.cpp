@@ -10,7 +10,7 @@
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr auto& Entity_Type_Names = Engine::Enum_Names<e_Entity_Type>::Names;

@@ -3,9 +3,8 @@
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "game/items/item_collector.h"
-#include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
 #include "game/tools/attack_tool_control.h"
+#include "game/util/kelvar_utils.h"
 #include "game/world/structure.h"
 
 void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
@@ -52,8 +51,7 @@ void Character_Control::Play_Cheer_Animation() { Play_Animation(e_Character_Anim
 
 void Character_Control::Play_Intro_Animation(Engine::Callback<> animation_completed_callback) {
   Play_Animation(e_Character_Animation::Intro);
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(std::move(animation_completed_callback), 5);
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(5, std::move(animation_completed_callback)));
 }
 
 void Character_Control::Play_Animation(e_Character_Animation anim) {

@@ -15,9 +15,9 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/found_item_popup.h"
+#include "game/util/kelvar_utils.h"
 #include "game/world/action_triggers.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
@@ -76,13 +76,11 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
 
 void Game_Action::Handle_Action() {
   if (Trigger_Delay > 0) {
-    ::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get();
-    if (!entry) return;
     std::weak_ptr<char> life = Life_;
-    entry->Call_Delay(Engine::Callback<>::From_Function([this, life] {
-                        if (!life.expired()) Run();
-                      }),
-                      Trigger_Delay);
+    Kelvar_Utils::Start_Lasting_Routine(
+        Kelvar_Utils::Call_After(Trigger_Delay, Engine::Callback<>::From_Function([this, life] {
+                                   if (!life.expired()) Run();
+                                 })));
     return;
   }
   Run();

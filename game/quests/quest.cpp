@@ -13,10 +13,10 @@
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar_utils.h"
 #include "game/shell/screens.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
+#include "game/util/kelvar_utils.h"
 #include "game/world/structure.h"
 
 void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {

@@ -13,7 +13,9 @@
 
 #include "engine/core/ref.h"
 
-class Main_Game_Control;
+namespace Engine {
+class Component;
+}
 class UI_Control;
 class Input_Control;
 class Section_Control;
@@ -33,7 +35,10 @@ class Kelvar {
  public:
   Kelvar() = delete;
 
-  static inline Engine::Ref<::Main_Game_Control> Main_Game_Control;  // the entry component
+  // The entry component (game/shell/main_game_control.h). It stays active for the whole
+  // run, so the waits that must go on while their requester is inactive run on it
+  // (Kelvar_Utils::Start_Lasting_Routine); nothing else is asked of it.
+  static inline Engine::Ref<Engine::Component> Main_Game_Control;
   static inline Engine::Ref<::UI_Control> UI_Control;
   static inline Engine::Ref<::Input_Control> Input_Control;
   static inline Engine::Ref<::Section_Control> Section_Control;

@@ -51,21 +51,3 @@ void Main_Game_Control::Start_Game() {
   if (::Section_Control* sections = Kelvar::Section_Control.Get())
     if (Loader_Section* loader = sections->Loader_Section.Get()) loader->Start_Section();
 }
-
-void Main_Game_Control::Call_Delay(Engine::Callback<> call_action, float delay) {
-  Start_Routine(Delay_Routine(std::move(call_action), delay));
-}
-
-void Main_Game_Control::Call_Next_Frame(Engine::Callback<> call_action) {
-  Start_Routine(Next_Step_Routine(std::move(call_action)));
-}
-
-Engine::Routine Main_Game_Control::Delay_Routine(Engine::Callback<> call_action, float delay) {
-  co_await Engine::Wait_Seconds(delay);
-  if (call_action) call_action();
-}
-
-Engine::Routine Main_Game_Control::Next_Step_Routine(Engine::Callback<> call_action) {
-  co_await Engine::Next_Physics_Step();
-  if (call_action) call_action();
-}

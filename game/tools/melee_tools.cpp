@@ -1,7 +1,6 @@
 #include "game/tools/melee_tools.h"
 
-#include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr float Hit_Delay = 0.36f;  // seconds from swing to hit at speed 1
@@ -10,8 +9,8 @@ constexpr float Hit_Delay = 0.36f;  // seconds from swing to hit at speed 1
 void Melee_Tool::Perform_Attack() {
   float speed = Swing_Speed();
   Report_Attack(speed);
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this), Hit_Delay / speed);
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Hit_Delay / speed, Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this)));
   Play_Attack_SFX();
   Swing_Feedback();
 }

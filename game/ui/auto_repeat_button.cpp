@@ -7,9 +7,9 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/tutorial_elements.h"
+#include "game/util/kelvar_utils.h"
 
 void Auto_Repeat_Button::Describe(Engine::Class_Builder<Auto_Repeat_Button>& c) {
   c.Field("Target_Image", &Auto_Repeat_Button::_Target_Image)
@@ -40,8 +40,8 @@ Engine::Rect Popup_Rect(const Engine::Scene_Object& button, Engine::Vector2 scre
 }  // namespace
 
 void Auto_Repeat_Button::On_Create() {
-  if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get())
-    entry->Call_Delay(Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this), Hold_Hint_Delay);
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Hold_Hint_Delay, Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this)));
 }
 
 void Auto_Repeat_Button::Show_Hold_Hint() {

@@ -7,9 +7,8 @@
 #include "engine/ui/text.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/kelvar_utils.h"
-#include "game/shell/main_game_control.h"
 #include "game/shell/settings.h"
+#include "game/util/kelvar_utils.h"
 
 void Found_Item_Popup::Describe(Engine::Class_Builder<Found_Item_Popup>& c) {
   c.Field("Item_Image", &Found_Item_Popup::Item_Image)
@@ -53,16 +52,14 @@ Engine::Layout_Group* Talk_Bubble::Layout_Group_01() {
 }
 
 void Talk_Bubble::On_Start() {
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
 }
 
 void Talk_Bubble::Show(const std::string& text) {
   Object().Set_Active(true);
   Shown_Text_ = text;
   if (Engine::Text* label = Bubble_Text.Get()) label->Text = Kelvar_Utils::Markup_Richtext(text);
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
 }
 
 void Talk_Bubble::Hide() {

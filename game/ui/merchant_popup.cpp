@@ -11,8 +11,8 @@
 #include "game/player/camera_control.h"
 #include "game/player/player_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
 #include "game/ui/auto_repeat_button.h"
+#include "game/util/kelvar_utils.h"
 #include "game/world/merchant.h"
 
 namespace {
@@ -36,8 +36,8 @@ void Merchant_List_Item::Init(Item_Kind kind, int price, Engine::Callback<Item_K
   if (Engine::Text* label = Item_Price.Get()) label->Text = std::to_string(price);
   Sell_Clicked_Callback = std::move(callback);
   Layout_Group_01 = Object().Get_Component_In_Children<Engine::Horizontal_Layout_Group>(true);
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this), 0);
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(0, Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this)));
 }
 
 void Merchant_List_Item::Refresh_Layout() {

@@ -14,7 +14,7 @@
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/util/kelvar_utils.h"
 #include "game/world/structure.h"
 
 namespace {
@@ -100,8 +100,8 @@ void Quest_Info_Bar::Show(::Quest& quest) {
     Engine::Tween_Manager::Of(World()).Fade(*text, 1, 0.5f);
   }
   Build_Icons();
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this), 0);
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this)));
 }
 
 void Quest_Info_Bar::Hide(::Quest* quest) {
@@ -168,8 +168,8 @@ void Quest_Info_Bar::Refresh_Layout_01() {
     layout->Set_Enabled(false);
     layout->Set_Enabled(true);
   }
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this), 0);
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this)));
 }
 
 void Quest_Info_Bar::Refresh_Layout_02() {

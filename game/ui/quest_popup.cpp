@@ -8,8 +8,8 @@
 #include "game/player/camera_control.h"
 #include "game/quests/quest.h"
 #include "game/services/kelvar.h"
-#include "game/shell/main_game_control.h"
 #include "game/ui/quest_info_bar.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 // Laid out but not yet seen, until the layout has been redone on the next frame.
@@ -43,8 +43,7 @@ void Quest_Popup::Show(Engine::Callback<> start_clicked_callback, Engine::Callba
   if (Engine::Canvas_Group* group = Canvas_Group.Get()) group->Alpha = Opening_Alpha;
   Build_Popup();
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Quest();
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get())
-    mgc->Call_Delay(Engine::Bind<&Quest_Popup::Finish_Opening>(this), 0);
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Popup::Finish_Opening>(this)));
 }
 
 void Quest_Popup::Build_Popup() {

@@ -10,9 +10,9 @@
 #include "game/player/input_control.h"
 #include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/util/display_helpers.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr const char* Swipe_Key = "Swipe_Freely_Shown";
@@ -29,8 +29,9 @@ Engine::Rect Union(Engine::Rect a, Engine::Rect b) {
           {std::max(a.Max.x, b.Max.x), std::max(a.Max.y, b.Max.y)}};
 }
 
-void Call_Delay(Engine::Callback<> call, float seconds) {
-  if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get()) entry->Call_Delay(std::move(call), seconds);
+// From the entry component: a hint hides, and input comes back, whatever befalls the hints.
+void Call_Later(Engine::Callback<> call, float seconds) {
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(seconds, std::move(call)));
 }
 }  // namespace
 
@@ -83,7 +84,7 @@ void Tutorial_Elements::Show_Swipe_Now() {
   if (!Show_Hint(Swipe_Freely.Get())) return;
   Swipe_Freely_Shown = 1;
   World().Store().Set_Int(Swipe_Key, 1);
-  Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Swipe_Freely>(this), Swipe_Seconds);
+  Call_Later(Engine::Bind<&Tutorial_Elements::Hide_Swipe_Freely>(this), Swipe_Seconds);
 }
 
 void Tutorial_Elements::Hide_Swipe_Freely() {
@@ -105,7 +106,7 @@ void Tutorial_Elements::Show_Hold_To_Auto_Tap(Engine::Vector3 position, Engine::
   Place_Hold_Label(button, clear_of);
   ++Hold_To_Auto_Tap_Shown;
   World().Store().Set_Int(Hold_Key, Hold_To_Auto_Tap_Shown);
-  Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>(this), Hold_Seconds);
+  Call_Later(Engine::Bind<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>(this), Hold_Seconds);
 }
 
 void Tutorial_Elements::Place_Hold_Label(Engine::Vector2 button, Engine::Rect clear_of) {
@@ -132,7 +133,7 @@ void Tutorial_Elements::Disable_Input_Temporary(int duration) {
   if (!input) return;
   input->Disable_Input();
   uint64_t lock = input->Input_Switches();
-  Call_Delay(Engine::Callback<>::From_Function([lock] { End_Input_Lock(lock); }), static_cast<float>(duration));
+  Call_Later(Engine::Callback<>::From_Function([lock] { End_Input_Lock(lock); }), static_cast<float>(duration));
 }
 
 void Tutorial_Elements::End_Input_Lock(uint64_t lock) {

@@ -9,9 +9,9 @@
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/box_popups.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr float Collect_SFX_Delay = 0.28f;
@@ -103,10 +103,9 @@ void Item_Box::Open_Box_Animation() {
     burst->Play();
   }
   Play(Open_SFX);
-  if (::Main_Game_Control* mgc = Kelvar::Main_Game_Control.Get()) {
-    mgc->Call_Delay(Engine::Bind<&Item_Box::Play_Collect_SFX>(this), Collect_SFX_Delay);
-    mgc->Call_Delay(Engine::Bind<&Item_Box::Hide_Box>(this), Hide_Delay);
-  }
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Collect_SFX_Delay, Engine::Bind<&Item_Box::Play_Collect_SFX>(this)));
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(Hide_Delay, Engine::Bind<&Item_Box::Hide_Box>(this)));
 }
 
 void Item_Box::Play_Collect_SFX() { Play(Collect_SFX); }

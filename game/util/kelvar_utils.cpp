@@ -1,6 +1,9 @@
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 
 #include <cmath>
+
+#include "engine/core/component.h"
+#include "game/services/kelvar.h"
 
 namespace {
 void Collect_Tagged(const Engine::Scene_Object& parent, std::string_view tag, std::vector<Engine::Scene_Object*>& out) {
@@ -53,4 +56,13 @@ std::string Kelvar_Utils::Markup_Richtext(std::string_view str) {
 void Kelvar_Utils::Set_Layer_Recursive(Engine::Scene_Object& node, int layer) {
   node.Set_Layer(layer);
   for (size_t i = 0; i < node.Child_Count(); ++i) Set_Layer_Recursive(*node.Child(i), layer);
+}
+
+Engine::Routine Kelvar_Utils::Call_After(float seconds, Engine::Callback<> call) {
+  co_await Engine::Wait_Seconds(seconds);
+  if (call) call();
+}
+
+void Kelvar_Utils::Start_Lasting_Routine(Engine::Routine routine) {
+  if (Engine::Component* entry = Kelvar::Main_Game_Control.Get()) entry->Start_Routine(std::move(routine));
 }
