@@ -8,8 +8,8 @@
 #include "engine/tween/tween_manager.h"
 #include "game/items/item.h"
 #include "game/services/audio_control.h"
+#include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_control.h"
 #include "game/util/kelvar_utils.h"
 
 namespace {
@@ -74,7 +74,7 @@ void Entity::Entity_Death() {
 
 void Entity::Die() {
   Group_Visibility_Update();
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Death_Save_Delay, true);
+  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Death_Save_Delay, true);
 }
 
 void Entity::Drop_Item(int count) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
+#include "game/items/settings.h"
 #include "game/services/kelvar.h"
-#include "game/shell/settings.h"
 #include "game/util/kelvar_utils.h"
 
 namespace {

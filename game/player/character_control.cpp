@@ -5,7 +5,6 @@
 #include "game/items/item_collector.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/util/kelvar_utils.h"
-#include "game/world/structure.h"
 
 void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
   c.Field("Character_Animator", &Character_Control::Character_Animator)
@@ -20,7 +19,7 @@ void Character_Control::Init_Character(Engine::Callback<Action_Info> action_perf
     tools->Init_Attack_Tools(Engine::Bind<&Character_Control::Action_Performed>(this));
   if (::Item_Collector* collector = Item_Collector.Get())
     collector->Init_Item_Collector(Engine::Bind<&Character_Control::Action_Performed>(this));
-  if (::Build_Tool* builder = Build_Tool.Get())
+  if (Build_Tool_Link* builder = Build_Tool.Get())
     builder->Init_Build_Tool(Engine::Bind<&Character_Control::Action_Performed>(this));
   Reset_Animation();
 }

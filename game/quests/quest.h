@@ -10,8 +10,8 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/fields.h"
+#include "game/items/action_info.h"
 #include "game/items/collect_set.h"
-#include "game/player/action_info.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 

@@ -9,7 +9,7 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 constexpr int Celebration_Count = 40;

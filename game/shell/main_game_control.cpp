@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "game/crafting/craft_station.h"
+#include "game/items/settings.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/services/analytics_control.h"
@@ -9,10 +10,9 @@
 #include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
 #include "game/shell/game_control.h"
-#include "game/shell/game_elements.h"
 #include "game/shell/screens.h"
 #include "game/shell/section.h"
-#include "game/shell/settings.h"
+#include "game/tools/game_elements.h"
 
 void Main_Game_Control::Describe(Engine::Class_Builder<Main_Game_Control>& c) {
   c.Field("UI_Control", &Main_Game_Control::UI_Control)

@@ -2,19 +2,15 @@
 
 #include "engine/core/class_registry.h"
 #include "game/shell/game_control.h"
-#include "game/shell/game_elements.h"
 #include "game/shell/level_control.h"
 #include "game/shell/level_section.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
 #include "game/shell/section.h"
-#include "game/shell/settings.h"
 #include "game/shell/small_components.h"
 
 void Register_Shell_Classes(Engine::Class_Registry& registry) {
   registry.Add<Main_Game_Control>("Main_Game_Control");
-  registry.Add<Settings>("Settings");
-  registry.Add<Game_Elements>("Game_Elements");
   registry.Add<Level_Control>("Level_Control");
   registry.Add<Level_Complete_Trigger>("Level_Complete_Trigger");
   registry.Add<Game_Control>("Game_Control");

@@ -13,10 +13,10 @@
 #include "engine/core/fields.h"
 #include "engine/render/particle_system.h"
 #include "game/entities/entity.h"
+#include "game/items/action_info.h"
 #include "game/items/item_type.h"
-#include "game/player/action_info.h"
-#include "game/player/powerup_config.h"
 #include "game/save/saveable.h"
+#include "game/tools/powerup_config.h"
 
 // The tool kinds as authored data names them: each name but None is the class name.
 enum class e_Attack_Tool_Type {

@@ -3,7 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween_manager.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 constexpr float Sound_Time = 0.25f;

@@ -1,8 +1,7 @@
 #include "game/tools/water_tools.h"
 
 #include "game/entities/waterable_entity.h"
-#include "game/player/player_control.h"
-#include "game/services/kelvar.h"
+#include "game/tools/player_items.h"
 #include "game/util/kelvar_utils.h"
 
 namespace {
@@ -32,7 +31,7 @@ bool Watering_Can_Tool::Is_Target(const Entity& entity) const {
 }
 
 Item_Kind Watering_Can_Tool::Missing_Item() const {
-  ::Player_Control* player = Kelvar::Player_Control.Get();
+  Player_Items* player = Player_Items::Of(*this);
   if (player && player->Inventory_Has_Item(Required_Kind(), Item_Spend_Amount)) return nullptr;
   return Required_Kind();
 }
@@ -43,7 +42,7 @@ void Watering_Can_Tool::Start_Auto_Attack() {
 }
 
 void Watering_Can_Tool::Perform_Attack() {
-  ::Player_Control* player = Kelvar::Player_Control.Get();
+  Player_Items* player = Player_Items::Of(*this);
   if (!player || !player->Spend_Item(Required_Kind(), Item_Spend_Amount)) {
     Check_Request_Activation(Required_Kind());
     return;

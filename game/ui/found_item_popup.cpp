@@ -5,9 +5,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/items/settings.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/settings.h"
 #include "game/util/kelvar_utils.h"
 
 void Found_Item_Popup::Describe(Engine::Class_Builder<Found_Item_Popup>& c) {

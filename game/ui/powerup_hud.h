@@ -17,7 +17,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "game/player/powerup_config.h"
+#include "game/tools/powerup_config.h"
 #include "game/ui/pop_animation.h"
 
 namespace Engine {

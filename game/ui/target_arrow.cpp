@@ -12,7 +12,7 @@
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
 

@@ -8,8 +8,8 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player/input_control.h"
+#include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_control.h"
 #include "game/shell/screens.h"
 #include "game/util/display_helpers.h"
 #include "game/util/kelvar_utils.h"
@@ -51,7 +51,7 @@ void Tutorial_Elements::On_Create() {
 }
 
 bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
-  ::Game_Control* game = Kelvar::Game_Control.Get();
+  Game_Cycle* game = Game_Cycle::Of(World());
   if (!hint || !game || !game->Playing) return false;
   hint->Set_Active(true);
   if (hint->Active_In_Hierarchy()) return true;

@@ -7,8 +7,8 @@
 #include "game/player/player_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_control.h"
 #include "game/shell/screens.h"
 #include "game/ui/box_popups.h"
 #include "game/util/kelvar_utils.h"
@@ -33,7 +33,7 @@ void Play(const std::string& sound) {
 }
 
 void After_Opening(const Engine::Component& box, bool rewarded) {
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay, true);
+  if (Game_Cycle* game = Game_Cycle::Of(box.World())) game->Delay_Save_Game(Save_Delay, true);
   if (!rewarded) return;
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
 }

@@ -15,7 +15,7 @@
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
 #include "game/services/kelvar.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 

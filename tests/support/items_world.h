@@ -17,8 +17,8 @@
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/game_elements.h"
 #include "game/shell/main_game_control.h"
+#include "game/tools/game_elements.h"
 #include "support/game_world.h"
 
 namespace Kelvar_Test {
