@@ -10,7 +10,6 @@
 #include "game/player/input_control.h"
 #include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
 #include "game/util/display_helpers.h"
 #include "game/util/kelvar_utils.h"
 
@@ -60,21 +59,21 @@ bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
 }
 
 namespace {
-bool Card_Over_Game() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  const ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen && screen->Card_Over_Game();
+bool Card_Over_Game(Engine::World& world) {
+  for (const Card_Cover* cover : world.All<Card_Cover>())
+    if (cover->Card_Over_Game()) return true;
+  return false;
 }
 }  // namespace
 
 void Tutorial_Elements::Show_Swipe_Freely() {
   if (Swipe_Freely_Shown == 1) return;
-  if (Card_Over_Game()) Start_Routine(Show_Swipe_After_Cards());
+  if (Card_Over_Game(World())) Start_Routine(Show_Swipe_After_Cards());
   else Show_Swipe_Now();
 }
 
 Engine::Routine Tutorial_Elements::Show_Swipe_After_Cards() {
-  Engine::Wait_Until answered([] { return !Card_Over_Game(); });
+  Engine::Wait_Until answered([this] { return !Card_Over_Game(World()); });
   co_await answered;
   Show_Swipe_Now();
 }
