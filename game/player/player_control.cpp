@@ -63,7 +63,7 @@ void Player_Control::On_Joystick(Engine::Vector2 vector) {
   // Judged here rather than in the routine, so that a joystick event while the offer
   // waits or shows starts no routine (a routine's frame is a heap allocation).
   if (Waiting_For_Delay_Show_Running_Boots) return;
-  if (Offer_Shown()) return;
+  if (Offer_Showing()) return;
   Start_Routine(Delay_Show_Running_Boots());
 }
 
@@ -81,7 +81,7 @@ void Player_Control::Show_Running_Boots_Button() {
       Engine::Bind<static_cast<void (Player_Control::*)()>(&Player_Control::Activate_Running_Boots_Powerup)>(this));
 }
 
-bool Player_Control::Offer_Shown() {
+bool Player_Control::Offer_Showing() {
   bool shown = false;
   Engine::Invoke_Listeners(World_Channel<Player_Events>(World()).Offer_Shown_Asked, shown);
   return shown;

@@ -116,5 +116,5 @@ class Player_Control : public Saveable {
   // Raises Offer_Shown: the running-boots button shows this power-up and its reward.
   void Show_Running_Boots_Button();
   // Whether the HUD shows the running-boots offer (Offer_Shown_Asked).
-  bool Offer_Shown();
+  bool Offer_Showing();
 };
