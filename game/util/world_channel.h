@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "engine/core/callback.h"
 #include "engine/core/world.h"
 
 template <class Events>
@@ -22,9 +23,10 @@ Events& World_Channel(Engine::World& world) {
   return *world.Service<Events>();
 }
 
-// Adds `callback` to `list` afresh: an equal entry left by a destroyed receiver that
-// lay at the same address (one destroyed before its creation hook ever ran) is taken
-// out first, so the new receiver is heard.
+// Adds `callback` to `list` afresh. Popups do not unsubscribe (a hidden one may be
+// destroyed without ever running a hook), so an entry of a destroyed receiver that lay
+// at the same address can remain and would compare equal: it is taken out first, so
+// the new receiver is heard.
 template <class... Args>
 void Listen_Afresh(Engine::Listener_List<Args...>& list, const Engine::Callback<Args...>& callback) {
   Engine::Remove_Listener(list, callback);
