@@ -12,7 +12,7 @@
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/shell/kelvar.h"
-#include "game/ui/craft_station_popups.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr float Flight_Time = 0.25f;
@@ -142,12 +142,12 @@ void Craft_Station_Worker::Set_Enabled(bool enabled) {
 
 void Craft_Station_Worker::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
-  if (Craft_Station_Worker_Popup* popup = Game_Screen_Worker_Popup()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Worker>>(World()).Entered, this);
 }
 
 void Craft_Station_Worker::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
-  if (Craft_Station_Worker_Popup* popup = Game_Screen_Worker_Popup()) popup->Hide(this);
+  Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Worker>>(World()).Left, this);
 }
 
 std::string Craft_Station_Worker::Get_Save_Data() {

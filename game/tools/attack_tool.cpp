@@ -12,7 +12,7 @@
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/settings.h"
-#include "game/ui/powerup_hud.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr auto& Tool_Type_Names = Engine::Enum_Names<e_Attack_Tool_Type>::Names;
@@ -270,20 +270,16 @@ void Attack_Tool::Start_Upgrade_Counter() {
 
 Engine::Routine Attack_Tool::RV_Upgrade_Counter() {
   // Counting shows the gauge, so an upgrade restored or woken with its tool shows it too.
-  if (Powerup_Indicator* gauge = Upgrade_Gauge()) gauge->Show_Indicator();
+  Engine::Invoke_Listeners(World_Channel<Tool_Upgrade_Events>(World()).Started, *this);
   do {
     co_await Engine::Wait_Seconds(1);
     RV_Upgrade_Countdown -= 1;
-    if (Powerup_Indicator* gauge = Upgrade_Gauge()) gauge->Update_Indicator(RV_Upgrade_Countdown / RV_Upgrade_Timeout);
+    Engine::Invoke_Listeners(World_Channel<Tool_Upgrade_Events>(World()).Counted, *this);
   } while (RV_Upgrade_Countdown > 0);
   RV_Upgrade_Active = false;
   Upgrade_Counting_ = false;
-  if (Powerup_Indicator* gauge = Upgrade_Gauge()) gauge->Hide_Indicator();
+  Engine::Invoke_Listeners(World_Channel<Tool_Upgrade_Events>(World()).Ended, *this);
   if (Tool_Active_) Show_Model();
-}
-
-Powerup_Indicator* Attack_Tool::Upgrade_Gauge() const {
-  return Powerup_Type == e_Powerup_Type::Golden_Axe ? Golden_Axe_Indicator() : nullptr;
 }
 
 void Attack_Tool::On_Enable() {

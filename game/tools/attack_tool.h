@@ -76,7 +76,13 @@ using Tool_Activation_Request_Callback = Engine::Callback<Attack_Tool*, Tool_Ans
 using Tool_Cancel_Request_Callback = Engine::Callback<Attack_Tool*>;
 using Tool_Activated_Callback_Type = Engine::Callback<Attack_Tool_Kind>;
 
-class Powerup_Indicator;
+// What tools tell the world of their rewarded upgrade (World_Channel<Tool_Upgrade_Events>);
+// the power-up panel listens and shows the gauge of the tool's power-up kind.
+struct Tool_Upgrade_Events {
+  Engine::Listener_List<Attack_Tool&> Started;  // the countdown runs: show the gauge
+  Engine::Listener_List<Attack_Tool&> Counted;  // one second less (RV_Upgrade_Countdown)
+  Engine::Listener_List<Attack_Tool&> Ended;    // the upgrade is over: hide the gauge
+};
 
 class Attack_Tool : public Saveable {
  public:
@@ -221,7 +227,6 @@ class Attack_Tool : public Saveable {
   void Start_Upgrade_Counter();
   Engine::Routine RV_Upgrade_Counter();
   // The HUD's golden-axe gauge when this tool's upgrade is the golden axe, else null.
-  Powerup_Indicator* Upgrade_Gauge() const;
   // Notices targets that change state inside the volume (a plant regrowing, a tree
   // dying in the watering can's volume) and asks or withdraws as on entry and exit; and
   // asks again when the item it lacked arrives or runs out, so the tool choice popup

@@ -15,6 +15,7 @@
 #include "game/services/audio_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
+#include "game/util/world_channel.h"
 #include "game/world/structure.h"
 
 namespace {
@@ -89,6 +90,12 @@ void Quest_Info_Bar::Describe(Engine::Class_Builder<Quest_Info_Bar>& c) {
       .Field("Quest_Req_Icon_Info_Bar_Prefab", &Quest_Info_Bar::Quest_Req_Icon_Info_Bar_Prefab)
       .Field("Reqs_Panel", &Quest_Info_Bar::Reqs_Panel)
       .Field("Req_Icon_Anim_Delay", &Quest_Info_Bar::Req_Icon_Anim_Delay);
+}
+
+void Quest_Info_Bar::Subscribe() {
+  Quest_Events& quests = World_Channel<Quest_Events>(World());
+  Listen_Afresh(quests.Bar_Shown, Engine::Bind<&Quest_Info_Bar::Show>(this));
+  Listen_Afresh(quests.Bar_Hidden, Engine::Bind<&Quest_Info_Bar::Hide>(this));
 }
 
 void Quest_Info_Bar::Show(::Quest& quest) {

@@ -10,18 +10,12 @@
 #include "game/shell/game_control.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
-#include "game/shell/screens.h"
-#include "game/ui/box_popups.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr float Collect_SFX_Delay = 0.28f;
 constexpr float Hide_Delay = 1.85f;  // the opening animation plays meanwhile
 constexpr float Save_Delay = 3;
-
-::Game_Screen* Screen() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  return ui ? ui->Game_Screen.Get() : nullptr;
-}
 
 bool Is_Player(const Engine::Collider& other) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
@@ -70,14 +64,12 @@ void Item_Box::On_Trigger_Enter(Engine::Collider& other) {
     Hide_Box();
     return;
   }
-  if (::Game_Screen* screen = Screen())
-    if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Item_Box>>(World()).Entered, this);
 }
 
 void Item_Box::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Game_Screen* screen = Screen())
-    if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Hide();
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Item_Box>>(World()).Left);
 }
 
 void Item_Box::Collect() { Open(true); }
@@ -149,14 +141,12 @@ void Powerup_Box::On_Trigger_Enter(Engine::Collider& other) {
     Object().Set_Active(false);
     return;
   }
-  if (::Game_Screen* screen = Screen())
-    if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Powerup_Box>>(World()).Entered, this);
 }
 
 void Powerup_Box::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Game_Screen* screen = Screen())
-    if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Hide();
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Powerup_Box>>(World()).Left);
 }
 
 void Powerup_Box::Collect() { Open(true); }

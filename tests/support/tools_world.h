@@ -83,6 +83,7 @@ class Tools_World : public Items_World {
     popup_object.Set_Active(false);
     Popup = &c.Add_Component<Tool_Buttons_Popup>(popup_object);
     Popup->Tool_Button_Prefab.Name = "Tool_Button";
+    Popup->Subscribe();  // as the game screen subscribes its popup
 
     Add_Player({0, 0, 0});
     Character = &c.Add_Component<Character_Control>(*Player);
@@ -92,7 +93,6 @@ class Tools_World : public Items_World {
     Holder = &World->Create_Object("Tools", Player);
     Holder->Set_Active(false);  // as authored: the holder collects its tools when it wakes
     Control = &c.Add_Component<Attack_Tool_Control>(*Holder);
-    Control->Tool_Buttons_Popup = Popup;
     Character->Attack_Tool_Control = Control;
     Recorder = &World->Create_Object("Recorder").Add_Component<Action_Recorder>();
   }

@@ -79,6 +79,7 @@ class Crafting_World : public Tools_World {
     Worker_Popup->Add_One_Button =
         &Repeat_Button(worker_popup, Engine::Bind<&Craft_Station_Worker_Popup::Add_One_Clicked>(Worker_Popup));
     screen.Craft_Station_Worker_Popup = Worker_Popup;
+    screen.Subscribe_Popups();  // as the entry component does when it fills the registry
   }
 
   // A station at `position` facing +z: its inlet volume at its centre, its outlet 3 units

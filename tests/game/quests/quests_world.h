@@ -32,6 +32,7 @@ class Quests_World : public Interactables_World {
     Popup = World->Instantiate("Quest_Popup", &screen_object)->Get_Component<Quest_Popup>();
     ui.Game_Screen->Quest_Info_Bar = Bar;
     ui.Game_Screen->Quest_Popup = Popup;
+    ui.Game_Screen->Subscribe_Popups();                  // as the entry component does when it fills the registry
     c.Add_Component<Engine::Capsule_Collider>(*Player);  // the body that quest volumes see
     Holder->Set_Active(true);
     Player_Control->Init_Player();  // the player's actions reach its listeners

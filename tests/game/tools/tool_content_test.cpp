@@ -14,6 +14,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/image.h"
 #include "game/player/character_control.h"
+#include "game/shell/screens.h"
 #include "game/shell/settings.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/tools/spear_tool.h"
@@ -48,7 +49,9 @@ TEST(Tool_Content, The_Player_Holds_Every_Tool_Kind_Ready_To_Use) {
   ASSERT_NE(character, nullptr);
   Attack_Tool_Control* holder = character->Attack_Tool_Control.Get();
   ASSERT_NE(holder, nullptr) << "the character wires the holder";
-  EXPECT_NE(holder->Tool_Buttons_Popup.Get(), nullptr);
+  auto* screen = main.Find("Canvas/Game_Screen")->Get_Component<Game_Screen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_NE(screen->Tool_Buttons_Popup.Get(), nullptr) << "the game screen subscribes the tool choice popup";
   const ::Settings* settings = main.Find("Settings")->Get_Component<::Settings>();
   std::set<std::string> triggers = Character_Triggers();
 
@@ -88,7 +91,7 @@ TEST(Tool_Content, The_Player_Holds_Every_Tool_Kind_Ready_To_Use) {
   }
   EXPECT_EQ(kinds.size(), static_cast<size_t>(Attack_Tool_Type_Count - 1)) << "one tool of every kind";
 
-  Tool_Buttons_Popup* popup = holder->Tool_Buttons_Popup.Get();
+  Tool_Buttons_Popup* popup = screen->Tool_Buttons_Popup.Get();
   std::string error;
   auto button = world->Loader().Read_Template(popup->Tool_Button_Prefab.Name, error);
   ASSERT_NE(button, nullptr) << error;

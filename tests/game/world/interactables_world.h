@@ -86,6 +86,7 @@ class Interactables_World : public Tools_World {
     Found_Item_Popup = &c.Add_Component<::Found_Item_Popup>(found);
     Found_Item_Popup->Item_Text = &c.Add_Component<Engine::Text>(World->Create_Object("Text", &found));
     Screen->Found_Item_Popup = Found_Item_Popup;
+    Screen->Subscribe_Popups();  // as the entry component does when it fills the registry
   }
 
   // A component of class T on a new object at `position` with a box volume of `size`.
