@@ -129,7 +129,7 @@ void Entity::Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions) 
 }
 
 void Entity::Damage_Animation() {
-  Engine::Tween_Manager::Of(World()).Shake_Rotation(Object(), 0.35f, {10, 0, 10}, 50, 120);
+  Engine::Tween_Manager::Of(World()).Shake_Rotation(Object(), {10, 0, 10}, 0.35f, 50, 120);
 }
 
 void Entity::Play_Sound(const std::string& name) {

@@ -334,7 +334,7 @@ void Attack_Tool::Play_Attack_SFX() {
 void Attack_Tool::Swing_Feedback() {
   if (Engine::Particle_System* particles = Swing_Particles.Get()) particles->Play();
   if (Engine::Scene_Object* model = Shown_Model())
-    Engine::Tween_Manager::Of(World()).Shake_Position(*model, Swing_Shake_Duration, Swing_Shake_Strength, 12, 90);
+    Engine::Tween_Manager::Of(World()).Shake_Position(*model, Swing_Shake_Strength, Swing_Shake_Duration, 12, 90);
 }
 
 Engine::Scene_Object* Attack_Tool::Shown_Model() const {

@@ -374,7 +374,7 @@ std::vector<Vector3> Shake_Path(uint64_t seed) {
   Engine::Runtime world({}, seed);
   auto& o = world.Create_Object("Shaken");
   o.Transform().Set_Local_Position({1, 1, 1});
-  world.Tweens().Shake_Position(o, 0.5f, {2, 1, 0}, 20, 90);
+  world.Tweens().Shake_Position(o, {2, 1, 0}, 0.5f, 20, 90);
   std::vector<Vector3> path;
   for (int i = 0; i < 31; ++i) {
     world.Step_Frame(Frame);
@@ -399,8 +399,8 @@ TEST(Shake, Repeats_With_The_Same_Seed_Stays_In_Reach_And_Ends_At_Rest) {
 }
 
 TEST_F(Tween_Fixture, Rotation_And_Scale_Shakes_End_At_Rest) {
-  Tweens.Shake_Rotation(Object, 0.3f, {0, 0, 15});
-  Tweens.Shake_Scale(Object, 0.3f, {0.2f, 0.2f, 0.2f});
+  Tweens.Shake_Rotation(Object, {0, 0, 15}, 0.3f);
+  Tweens.Shake_Scale(Object, {0.2f, 0.2f, 0.2f}, 0.3f);
   Steps(9);
   EXPECT_NE(Object.Transform().Local_Scale(), Vector3::One());
   Steps(10);
