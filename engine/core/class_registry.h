@@ -69,6 +69,11 @@ class Class_Builder {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member, rule));
     return *this;
   }
+  // The field added last is also read under `old_name` (a name it had before a rename).
+  Class_Builder& Old_Name(const char* old_name) {
+    Info_.Fields.back().Old_Names.emplace_back(old_name);
+    return *this;
+  }
   // An operation taking nothing that authored callbacks may name.
   template <auto Method>
   Class_Builder& Operation(const char* name) {
