@@ -47,7 +47,7 @@ void Spear_Tool::Throw_Spear(Entity& target) {
   Engine::Scene_Object* parent = nullptr;
   if (::Game_Elements* elements = Kelvar::Game_Elements.Get()) parent = elements->Level_Elements.Get();
   Engine::Scene_Object* copy =
-      Thrown_Spear_Prefab.Empty() ? nullptr : World().Instantiate(Thrown_Spear_Prefab.Name, parent);
+      Thrown_Spear_Template.Empty() ? nullptr : World().Instantiate(Thrown_Spear_Template.Name, parent);
   Engine::Ref<Spear_Tool> self(this);
   Engine::Ref<Entity> aim(&target);
   Engine::Ref<Engine::Scene_Object> flying(copy);
