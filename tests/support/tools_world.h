@@ -37,7 +37,7 @@ class Held_Ad_Service final : public Ad_Service {
   }
   void Show_Rewarded(Engine::Callback<bool> completed) override { Pending.push_back(std::move(completed)); }
   void Show_Interstitial(Engine::Callback<> completed, float, bool) override { completed(); }
-  float Interstitial_Interval() const override { return 30; }
+  float Interstitial_Interval_Seconds() const override { return 30; }
   bool Is_In_Sample(std::string_view name) const override { return name == Sample; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}

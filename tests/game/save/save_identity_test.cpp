@@ -363,7 +363,7 @@ class Throwing_Ads : public Ad_Service {
  public:
   void Show_Rewarded(Engine::Callback<bool>) override {}
   void Show_Interstitial(Engine::Callback<>, float, bool) override { throw std::runtime_error("sdk crashed"); }
-  float Interstitial_Interval() const override { return 0; }
+  float Interstitial_Interval_Seconds() const override { return 0; }
   bool Is_In_Sample(std::string_view) const override { return false; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}
