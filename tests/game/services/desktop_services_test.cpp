@@ -338,6 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Game_Config_Table,
     testing::Values(Config_Case{"Full", R"({"Interstitial_Interval_Seconds": 45, "Sample": "Faster_RV_Axe"})", 45,
                                 "Faster_RV_Axe", false},
+                    Config_Case{"Old_Interval_Name", R"({"Interstitial_Interval": 45})", 45, "", false},
                     Config_Case{"Empty_Object", "{}", 30, "", false}, Config_Case{"Missing", nullptr, 30, "", true},
                     Config_Case{"Not_Json", "{ Interstitial", 30, "", true},
                     Config_Case{"Unknown_Key", R"({"Interstitial_Intervall": 10})", 30, "", true},
