@@ -31,11 +31,11 @@ struct Item_Field {
     Engine::Register_Engine_Classes(World->Classes());
     Register_Game_Classes(World->Classes());
     Install_Services(*World, {"success", "", false, {}, nullptr});
-    World->Classes().Add_Component<Main_Game_Control>(World->Create_Object("Main_Game_Control"));
+    World->Create_Object("Main_Game_Control").Add_Component<Main_Game_Control>();
     Root = &World->Create_Object("Game_Elements");
     auto& ground = World->Create_Object("Ground", Root);
     ground.Set_Layer(World->Physics().Layer_Index("Ground"));
-    World->Classes().Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
   }
 
   Engine::Scene_Object& Place(const char* template_name, Vector3 at) {

@@ -117,12 +117,6 @@ class Class_Registry {
   }
   // Adds a component of a registered class to `object`, with its class's tick mask.
   Component* Create(const Class_Info& info, Scene_Object& object) const;
-  template <class T>
-  T& Add_Component(Scene_Object& object) const {
-    const Class_Info* info = Find<T>();
-    if (!info) return object.Add_Component<T>();
-    return static_cast<T&>(*Create(*info, object));
-  }
   const std::vector<std::unique_ptr<Class_Info>>& All() const { return Classes_; }
 
  private:

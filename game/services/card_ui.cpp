@@ -24,7 +24,7 @@ constexpr Engine::Color Knob_Color{0.98f, 0.98f, 0.96f, 1};
 
 template <class T>
 T& Add(Engine::Scene_Object& object) {
-  return object.World().Classes().Add_Component<T>(object);
+  return object.Add_Component<T>();
 }
 
 Engine::Scene_Object& Element(Engine::Scene_Object& parent, std::string name, Area area) {

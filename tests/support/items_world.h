@@ -105,7 +105,7 @@ class Items_World {
 
  private:
   void Add_Trigger(Engine::Scene_Object& o, float radius) {
-    auto& sphere = World->Classes().Add_Component<Engine::Sphere_Collider>(o);
+    auto& sphere = o.Add_Component<Engine::Sphere_Collider>();
     sphere.Set_Is_Trigger(true);
     sphere.Set_Radius(radius);
     sphere.Set_Center({0, 0.6f, 0});

@@ -114,7 +114,7 @@ TEST_F(Tween_Fixture, Rotation_Takes_The_Shorter_Way_Round) {
 }
 
 TEST_F(Tween_Fixture, Float_And_Fade_Drive_Any_Value_Of_A_Live_Owner) {
-  auto& image = World.Classes().Add_Component<Engine::Image>(Object);
+  auto& image = Object.Add_Component<Engine::Image>();
   float fov = 60;
   Tweens.Tween_Float(
       image, [&] { return fov; }, [&](float v) { fov = v; }, 30, 0.5f);
@@ -279,7 +279,7 @@ TEST_F(Tween_Fixture, Tween_Of_A_Destroyed_Object_Ends_Silently) {
 }
 
 TEST_F(Tween_Fixture, Kill_Tweens_Of_Reaches_Components_And_Sequences) {
-  auto& image = World.Classes().Add_Component<Engine::Image>(Object);
+  auto& image = Object.Add_Component<Engine::Image>();
   auto& other = World.Create_Object("Other");
   auto fade = Tweens.Fade(image, 0, 1);
   auto move = Tweens.Local_Move(Object, {10, 0, 0}, 1);

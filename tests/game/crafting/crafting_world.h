@@ -162,7 +162,7 @@ class Crafting_World : public Tools_World {
   }
   // The player's body needs a solid shape for the station volumes to see it.
   void Give_Player_A_Body() {
-    auto& capsule = World->Classes().Add_Component<Engine::Capsule_Collider>(*Player);
+    auto& capsule = Player->Add_Component<Engine::Capsule_Collider>();
     capsule.Set_Center({0, 0.9f, 0});
   }
   int Errors() const {
@@ -177,23 +177,23 @@ class Crafting_World : public Tools_World {
 
  private:
   Engine::Box_Collider& Trigger_Box(Engine::Scene_Object& o, Engine::Vector3 half) {
-    auto& box = World->Classes().Add_Component<Engine::Box_Collider>(o);
+    auto& box = o.Add_Component<Engine::Box_Collider>();
     box.Set_Is_Trigger(true);
     box.Set_Size(half * 2);
     box.Set_Center({0, half.y, 0});
     return box;
   }
   Engine::Text& Label(Engine::Scene_Object& parent, const char* name) {
-    return World->Classes().Add_Component<Engine::Text>(World->Create_Object(name, &parent));
+    return World->Create_Object(name, &parent).Add_Component<Engine::Text>();
   }
   Engine::Image& Icon(Engine::Scene_Object& parent, const char* name) {
     auto& holder = World->Create_Object(std::string(name) + "_Parent", &parent);
-    return World->Classes().Add_Component<Engine::Image>(World->Create_Object(name, &holder));
+    return World->Create_Object(name, &holder).Add_Component<Engine::Image>();
   }
   Auto_Repeat_Button& Repeat_Button(Engine::Scene_Object& parent, Engine::Callback<> action) {
     auto& o = World->Create_Object("Add_One_Button", &parent);
-    World->Classes().Add_Component<Engine::Image>(o);
-    auto& button = World->Classes().Add_Component<Auto_Repeat_Button>(o);
+    o.Add_Component<Engine::Image>();
+    auto& button = o.Add_Component<Auto_Repeat_Button>();
     button.Click_Action.push_back(std::move(action));
     return button;
   }

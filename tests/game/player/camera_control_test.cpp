@@ -35,7 +35,7 @@ class Cameras : public ::testing::Test {
     auto& o = World->Create_Object(name, parent);
     o.Transform().Set_Local_Position(local);
     o.Transform().Set_Local_Euler_Angles(euler);
-    auto& cam = World->Classes().Add_Component<Engine::Camera>(o);
+    auto& cam = o.Add_Component<Engine::Camera>();
     cam.Field_Of_View = fov;
     return &cam;
   }

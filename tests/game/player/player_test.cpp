@@ -194,9 +194,9 @@ TEST_F(Player_Test, The_Save_Record_Restores_Pose_And_A_Running_Power_Up_Where_I
 TEST_F(Player_Test, A_Restore_Before_The_Creation_Hook_Still_Brings_The_Boots_Back) {
   auto& o = World->Create_Object("Sleeping_Player");
   o.Set_Active(false);
-  auto& movement = World->Classes().Add_Component<Movement_Control>(o);
-  World->Classes().Add_Component<Character_Control>(o);
-  auto& player = World->Classes().Add_Component<Player_Control>(o);
+  auto& movement = o.Add_Component<Movement_Control>();
+  o.Add_Component<Character_Control>();
+  auto& player = o.Add_Component<Player_Control>();
   player.Set_Save_Data(Engine::Record_To_Text(Player_Save_Data({}, {}, {2, 120, "", 30, true})));
   EXPECT_FALSE(player.Is_Created());
   EXPECT_FLOAT_EQ(movement.Move_Speed(), 12);

@@ -100,7 +100,7 @@ TEST(Game_Action, Enable_Component_Switches_Scripts_And_Volumes_And_Leaves_Meshe
 TEST(Game_Action, Trigger_Animator_Fires_A_Trigger_Else_Plays_The_State_Of_That_Name) {
   Quests_World w;
   auto& o = w.World->Create_Object("Animated", w.Elements);
-  auto& animator = w.World->Classes().Add_Component<Engine::Animator>(o);
+  auto& animator = o.Add_Component<Engine::Animator>();
   ASSERT_TRUE(animator.Set_Controller("Character"));
   w.World->Step_Frame(Kelvar_Test::Frame);
   auto run = [&](const char* name) {
@@ -145,8 +145,7 @@ TEST(Game_Action, Unlock_Tool_Opens_The_Found_Item_Popup_Only_With_A_Text) {
     Quests_World w;
     auto& popup_object = w.World->Create_Object("Found_Item_Popup");
     popup_object.Set_Active(false);
-    Kelvar::UI_Control->Game_Screen->Found_Item_Popup =
-        &w.World->Classes().Add_Component<Found_Item_Popup>(popup_object);
+    Kelvar::UI_Control->Game_Screen->Found_Item_Popup = &popup_object.Add_Component<Found_Item_Popup>();
     Game_Action unlock(e_Game_Action_Type::Unlock_Tool);
     unlock.Tool = e_Attack_Tool_Type::Watering_Can_Tool;
     unlock.Unlock_Tool_Text = text;
