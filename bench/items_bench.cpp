@@ -46,21 +46,20 @@ struct Item_Field {
 
   // The player's collector and magnet as the main scene has them, on a still body.
   void Add_Player() {
-    auto& c = World->Classes();
     auto& player = World->Create_Object("Player", Root);
     player.Set_Layer(World->Physics().Layer_Index("Player"));
-    c.Add_Component<Engine::Rigid_Body>(player).Set_Is_Kinematic(true);
+    player.Add_Component<Engine::Rigid_Body>().Set_Is_Kinematic(true);
     auto trigger = [&](const char* name, float radius) -> Engine::Scene_Object& {
       auto& o = World->Create_Object(name, &player);
       o.Set_Layer(World->Physics().Layer_Index("Trigger"));
-      auto& sphere = c.Add_Component<Engine::Sphere_Collider>(o);
+      auto& sphere = o.Add_Component<Engine::Sphere_Collider>();
       sphere.Set_Is_Trigger(true);
       sphere.Set_Radius(radius);
       sphere.Set_Center({0, 0.6f, 0});
       return o;
     };
-    Collector = &c.Add_Component<Item_Collector>(trigger("Collector", 0.7f));
-    Magnet = &c.Add_Component<Item_Puller>(trigger("Magnet", 3));
+    Collector = &trigger("Collector", 0.7f).Add_Component<Item_Collector>();
+    Magnet = &trigger("Magnet", 3).Add_Component<Item_Puller>();
     Collector->Item_Puller = Magnet;
     Collector->Init_Item_Collector({});
   }

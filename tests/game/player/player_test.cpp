@@ -31,21 +31,20 @@ using Kelvar_Test::Frame;
 class Player_Test : public ::testing::Test {
  protected:
   Player_Test() : World(Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content")) {
-    auto& classes = World->Classes();
     auto& ground = World->Create_Object("Ground");
-    classes.Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
     auto& o = World->Create_Object("Player");
     o.Set_Active(false);
     o.Transform().Set_Position({0, 0.05f, 0});
-    Body = &classes.Add_Component<Engine::Rigid_Body>(o);
+    Body = &o.Add_Component<Engine::Rigid_Body>();
     Body->Set_Freeze_Rotation(true, true, true);
-    auto& capsule = classes.Add_Component<Engine::Capsule_Collider>(o);
+    auto& capsule = o.Add_Component<Engine::Capsule_Collider>();
     capsule.Set_Center({0, 0.9f, 0});
-    Movement = &classes.Add_Component<Movement_Control>(o);
-    Character = &classes.Add_Component<Character_Control>(o);
-    Player = &classes.Add_Component<Player_Control>(o);
+    Movement = &o.Add_Component<Movement_Control>();
+    Character = &o.Add_Component<Character_Control>();
+    Player = &o.Add_Component<Player_Control>();
     auto& model = World->Create_Object("Model", &o);
-    Animator = &classes.Add_Component<Engine::Animator>(model);
+    Animator = &model.Add_Component<Engine::Animator>();
     Animator->Set_Controller("Character");
     Character->Character_Animator = Animator;
     Boots = &World->Create_Object("Running_Boots", &model);
