@@ -83,6 +83,8 @@ class Attack_Tool : public Saveable {
   std::string Attack_Animation = "Attack_Axe";  // the character's trigger for one attack
   bool RV_Upgrade_Enabled = false;
   e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;  // Golden_Axe: the golden axe's upgrade
+  // RV_ throughout the game: rewarded video, what a rewarded advertisement grants (here
+  // the tool's faster attack) and the offers, buttons and badges for it.
   e_Attack_Tool_Upgrade RV_Upgrade;
   float RV_Upgrade_Timeout = 120;  // seconds one upgrade lasts
   bool RV_Upgrade_Active = false;
