@@ -41,8 +41,8 @@ class Component;
 class Class_Registry;
 
 // Names of an enumeration's values, in value order from 0. A game enumeration
-// specialises it:  template <> struct Enum_Names<e_Item_Type> { static constexpr
-// std::string_view Names[] = {"Wood_Item", ...}; };
+// specialises it:  template <> struct Enum_Names<e_Fruit> { static constexpr
+// std::string_view Names[] = {"Apple", ...}; };  (or declares it with ENGINE_NAMED_ENUM)
 template <class E>
 struct Enum_Names;
 

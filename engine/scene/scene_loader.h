@@ -5,14 +5,14 @@
 //
 //   { "Objects": [ {                       a scene: any number of roots
 //       "Name": "Player",                  required
-//       "Tag": "Player", "Layer": "Entity", "Active": true,            optional
+//       "Tag": "Player", "Layer": "Default", "Active": true,           optional
 //       "Position": [0, 0, 0], "Rotation": [0, 90, 0], "Scale": [1, 1, 1]  (local;
 //                                          rotation in Euler degrees)
-//       "Components": [ { "Class": "Player_Control", "Enabled": true, <fields> } ],
+//       "Components": [ { "Class": "Walker", "Enabled": true, <fields> } ],
 //       "Children": [ <objects> ],
-//       "Template": "Tree",                optional: the object is a copy of that
+//       "Template": "Crate",               optional: the object is a copy of that
 //                                          template, with the keys above applied on top
-//       "Overrides": { "Entity._ID": "x1", "Model/Mesh_Renderer.Color": "#ff0000" }
+//       "Overrides": { "Lid/Hinge.Angle": 90, "Model/Mesh_Renderer.Color": "#ff0000" }
 //                                          fields of the template's components, by
 //                                          "[relative path/]Class.Field"
 //   } ] }
