@@ -2,9 +2,12 @@
 // settings, which live in the store: user_settings.h):
 //
 //   {
-//     "Interstitial_Interval_Seconds": 30,    seconds, at least 0: the shortest time between two
-//                                     interstitial advertisements, and after a rewarded one
-//     "Sample": ""                    the A/B sample this build's players are in, "" none
+//     "Interstitial_Interval_Seconds": 30,  at least 0: the shortest time between two
+//                                           interstitial advertisements, and after a
+//                                           rewarded one (read as "Interstitial_Interval"
+//                                           too, its name before)
+//     "Sample": ""                          the A/B sample this build's players are in,
+//                                           "" none
 //   }
 //
 // Both keys are optional. A file that is missing, not JSON, has an unknown key or a bad
