@@ -4,7 +4,7 @@
 
 #include "engine/render/content_cache.h"
 
-namespace Engine {
+using namespace Engine;
 
 namespace {
 
@@ -117,5 +117,3 @@ const Atlas_Region& Icon_Atlas::Get(std::string_view name, Log& log) const {
     log.Error("Sprite \"" + std::string(name) + "\" is not in content/icons/; a placeholder is drawn");
   return Placeholder_;
 }
-
-}  // namespace Engine
