@@ -45,7 +45,7 @@ Icon_Atlas Icon_Atlas::Build(const std::filesystem::path& folder, float scale, L
   std::map<std::string, int> slices;
   for (const std::string& name : recipes.File_Names()) {
     std::string error;
-    const Icon_Recipe* recipe = recipes.Find(name, error);
+    const Icon_Recipe* recipe = recipes.Find(name, error).get();
     if (!recipe) {
       log.Error("Icon \"" + name + "\" cannot be drawn: " + error);
       continue;

@@ -41,7 +41,7 @@ class World;
 
 class Scene_Loader {
  public:
-  explicit Scene_Loader(World& world) : World_(world) {}
+  explicit Scene_Loader(World& world);
 
   // Builds the scene content/scenes/<name>.json, not yet added to the world.
   std::unique_ptr<Scene> Read_Scene(std::string_view name, std::string& error);
@@ -70,11 +70,13 @@ class Scene_Loader {
   class Builder;
 
   std::shared_ptr<Template_Asset> Template(std::string_view name, std::string& error);
+  // Reads the file of the template `name` for the cache.
+  std::shared_ptr<Template_Asset> Read_Template_Asset(std::string_view name, std::string& error);
   std::filesystem::path Content_File(std::string_view folder, std::string_view name) const;
   std::string Content_File_Problem(std::string_view folder, std::string_view name);
 
   World& World_;
-  std::map<std::string, std::shared_ptr<Template_Asset>, std::less<>> Templates_;
+  Content_Cache<Template_Asset> Templates_;                                // a file that cannot be read is read again
   std::map<std::string, std::string, std::less<>> Content_File_Problems_;  // "folder/name": reason or empty
   std::unique_ptr<Content_Cache<Icon_Recipe>> Icons_;                      // made on first use
 };

@@ -30,7 +30,7 @@ TEST(Game_Icons, Every_Recipe_Reads_And_Paints_Something) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     std::string error;
-    const Engine::Icon_Recipe* recipe = recipes.Find(name, error);
+    const Engine::Icon_Recipe* recipe = recipes.Find(name, error).get();
     ASSERT_TRUE(recipe) << error;
     Icon_Image image = Rasterise_Icon(*recipe);
     EXPECT_EQ(image.Width, recipe->Width) << name;
