@@ -12,7 +12,7 @@
 
 namespace {
 // Seconds of walking before the running-boots offer appears.
-constexpr float Running_Boots_Offer_Delay = 2;
+constexpr float Running_Boots_Offer_Delay_Seconds = 2;
 // No restored coordinate or angle lies farther out than this: beyond it lies no world.
 constexpr float World_Limit = 1e6f;
 
@@ -69,7 +69,7 @@ void Player_Control::On_Joystick(Engine::Vector2 vector) {
 
 Engine::Routine Player_Control::Delay_Show_Running_Boots() {
   Waiting_For_Delay_Show_Running_Boots = true;
-  co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay);
+  co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay_Seconds);
   // The flag stays set until the player stops.
   if (!Waiting_For_Delay_Show_Running_Boots) co_return;
   Show_Running_Boots_Button();

@@ -4,14 +4,14 @@
 #include "game/shell/main_game_control.h"
 
 namespace {
-constexpr float Hit_Delay = 0.36f;  // seconds from swing to hit at speed 1
+constexpr float Hit_Delay_Seconds = 0.36f;  // seconds from swing to hit at speed 1
 }
 
 void Melee_Tool::Perform_Attack() {
   float speed = Swing_Speed();
   Report_Attack(speed);
   if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this), Hit_Delay / speed);
+    mgc->Call_Delay(Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this), Hit_Delay_Seconds / speed);
   Play_Attack_SFX();
   Swing_Feedback();
 }

@@ -6,14 +6,14 @@
 #include "game/shell/main_game_control.h"
 
 namespace {
-constexpr float Draw_Delay = 0.36f;
+constexpr float Draw_Delay_Seconds = 0.36f;
 constexpr float Water_Times[] = {0.2f, 0.4f, 0.7f};
 }  // namespace
 
 void Water_Collector_Tool::Perform_Attack() {
   Report_Attack(1);
   if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this), Draw_Delay);
+    mgc->Call_Delay(Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this), Draw_Delay_Seconds);
   Play_Attack_SFX();
   Swing_Feedback();
 }

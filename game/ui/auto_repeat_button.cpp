@@ -41,7 +41,7 @@ Engine::Rect Popup_Rect(const Engine::Scene_Object& button, Engine::Vector2 scre
 
 void Auto_Repeat_Button::On_Create() {
   if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get())
-    entry->Call_Delay(Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this), Hold_Hint_Delay);
+    entry->Call_Delay(Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this), Hold_Hint_Delay_Seconds);
 }
 
 void Auto_Repeat_Button::Show_Hold_Hint() {

@@ -21,9 +21,9 @@
 namespace {
 
 constexpr float Pop_Stagger = 0.15f;
-constexpr float Pop_In_Duration = 0.05f;
+constexpr float Pop_In_Seconds = 0.05f;
 constexpr Engine::Vector3 Punch{0.5f, 0.5f, 0.5f};
-constexpr float Punch_Duration = 0.35f;
+constexpr float Punch_Seconds = 0.35f;
 constexpr int Punch_Vibrato = 9;
 
 // The picture of a requirement's icon; empty hides the icon.
@@ -144,9 +144,9 @@ void Quest_Info_Bar::Build_Icons() {
     Engine::Scene_Object& icon = Quest_Req_Icons_[i]->Object();
     icon.Transform().Set_Local_Scale({0.01f, 0.01f, 0.01f});
     float at = Req_Icon_Anim_Delay + Pop_Stagger * static_cast<float>(i);
-    Anim_Sequence.Insert(at, tweens.Scale(icon, {1, 1, 1}, Pop_In_Duration));
-    Anim_Sequence.Insert(at + Pop_In_Duration, tweens.Punch_Scale(icon, Punch, Punch_Duration, Punch_Vibrato, 1));
-    Anim_Sequence.Insert_Callback(at + Pop_In_Duration, Engine::Callback<>::From_Function([] { Play_Sound("Pop"); }));
+    Anim_Sequence.Insert(at, tweens.Scale(icon, {1, 1, 1}, Pop_In_Seconds));
+    Anim_Sequence.Insert(at + Pop_In_Seconds, tweens.Punch_Scale(icon, Punch, Punch_Seconds, Punch_Vibrato, 1));
+    Anim_Sequence.Insert_Callback(at + Pop_In_Seconds, Engine::Callback<>::From_Function([] { Play_Sound("Pop"); }));
   }
 }
 
@@ -161,10 +161,10 @@ void Quest_Info_Bar::Update_Indicators() {
     if (!icon->Refresh(*quest, quest->Requirements[Icon_Requirement_[i]])) continue;
     // A requirement just met: its check mark pops in.
     auto& tweens = Engine::Tween_Manager::Of(World());
-    tweens.Punch_Scale(icon->Object(), Punch, Punch_Duration, Punch_Vibrato, 1);
+    tweens.Punch_Scale(icon->Object(), Punch, Punch_Seconds, Punch_Vibrato, 1);
     if (Engine::Scene_Object* check = icon->Check_Icon.Get()) {
       check->Transform().Set_Local_Scale({0.01f, 0.01f, 0.01f});
-      tweens.Scale(*check, {1, 1, 1}, Punch_Duration).Ease(Engine::e_Ease::Out_Back);
+      tweens.Scale(*check, {1, 1, 1}, Punch_Seconds).Ease(Engine::e_Ease::Out_Back);
     }
     Play_Sound("Pop");
   }

@@ -13,9 +13,9 @@
 #include "game/util/world_channel.h"
 
 namespace {
-constexpr float Collect_SFX_Delay = 0.28f;
-constexpr float Hide_Delay = 1.85f;  // the opening animation plays meanwhile
-constexpr float Save_Delay = 3;
+constexpr float Collect_SFX_Delay_Seconds = 0.28f;
+constexpr float Hide_Delay_Seconds = 1.85f;  // the opening animation plays meanwhile
+constexpr float Save_Delay_Seconds = 3;
 
 bool Is_Player(const Engine::Collider& other) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
@@ -27,7 +27,7 @@ void Play(const std::string& sound) {
 }
 
 void After_Opening(const Engine::Component& box, bool rewarded) {
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay, true);
+  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay_Seconds, true);
   if (!rewarded) return;
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
 }
@@ -96,8 +96,8 @@ void Item_Box::Open_Box_Animation() {
   }
   Play(Open_SFX);
   if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) {
-    mgc->Call_Delay(Engine::Bind<&Item_Box::Play_Collect_SFX>(this), Collect_SFX_Delay);
-    mgc->Call_Delay(Engine::Bind<&Item_Box::Hide_Box>(this), Hide_Delay);
+    mgc->Call_Delay(Engine::Bind<&Item_Box::Play_Collect_SFX>(this), Collect_SFX_Delay_Seconds);
+    mgc->Call_Delay(Engine::Bind<&Item_Box::Hide_Box>(this), Hide_Delay_Seconds);
   }
 }
 

@@ -86,7 +86,7 @@ TEST(Tool_Content, The_Player_Holds_Every_Tool_Kind_Ready_To_Use) {
     if (auto* spear = dynamic_cast<Spear_Tool*>(tool)) {
       EXPECT_TRUE(spear->Spear_Throw_Point) << name;
       std::string error;
-      EXPECT_NE(world->Loader().Read_Template(spear->Thrown_Spear_Prefab.Name, error), nullptr) << error;
+      EXPECT_NE(world->Loader().Read_Template(spear->Thrown_Spear_Template.Name, error), nullptr) << error;
     }
   }
   EXPECT_EQ(kinds.size(), static_cast<size_t>(Attack_Tool_Type_Count - 1)) << "one tool of every kind";

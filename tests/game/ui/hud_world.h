@@ -45,7 +45,7 @@ class Held_Ads final : public Ad_Service {
   void Show_Interstitial(Engine::Callback<> completed, float, bool) override {
     if (completed) completed();
   }
-  float Interstitial_Interval() const override { return 1e6f; }
+  float Interstitial_Interval_Seconds() const override { return 1e6f; }
   bool Is_In_Sample(std::string_view) const override { return false; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}

@@ -45,7 +45,7 @@ struct Pair_Case {
 const Pair_Case Pairs[] = {
     {"Merchant", [](Wiring_World& w) { w.Add_Merchant("Trader", Here); },
      [](Wiring_World& w) -> Engine::Component* {
-       auto& popup = w.World->Classes().Add_Component<Merchant_Popup>(w.Hidden_On_Screen("Merchant_Popup_2"));
+       auto& popup = w.Hidden_On_Screen("Merchant_Popup_2").Add_Component<Merchant_Popup>();
        popup.Merchant_List_Item_Prefab.Name = "Merchant_Row";
        w.Screen->Merchant_Popup = &popup;
        return &popup;
@@ -54,8 +54,8 @@ const Pair_Case Pairs[] = {
     {"Talk", [](Wiring_World& w) { w.Add_Volume<Talk_Bubble_Trigger>("Talk", Here).Talk_Text = "Hello"; },
      [](Wiring_World& w) -> Engine::Component* {
        Engine::Scene_Object& o = w.Hidden_On_Screen("Talk_Bubble_2");
-       auto& bubble = w.World->Classes().Add_Component<Talk_Bubble>(o);
-       bubble.Bubble_Text = &w.World->Classes().Add_Component<Engine::Text>(w.World->Create_Object("Text", &o));
+       auto& bubble = o.Add_Component<Talk_Bubble>();
+       bubble.Bubble_Text = &w.World->Create_Object("Text", &o).Add_Component<Engine::Text>();
        w.Screen->Player_Talk_Bubble = &bubble;
        return &bubble;
      },
