@@ -17,7 +17,7 @@ define Test
 	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
 endef
 
-.PHONY: deps play test crash bench soak fuzz headless format clean
+.PHONY: deps play test crash bench soak fuzz headless format hooks clean
 
 # Installs the missing Debian packages (silent when nothing is missing).
 deps:
@@ -79,6 +79,10 @@ headless: deps
 format:
 	@scripts/install-deps clang-format-16
 	clang-format-16 -i $(SOURCES)
+
+# Has git check each commit message of this clone (scripts/git-hooks/commit-msg).
+hooks:
+	git config core.hooksPath scripts/git-hooks
 
 # Removes every build tree.
 clean:

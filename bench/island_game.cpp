@@ -109,7 +109,7 @@ void Make_Copy_IDs_Unique(Engine::World& world, int copies) {
     for (Saveable* saveable : saveables) {
       const Engine::Field_Info* id = saveable->Class()->Find_Field("_ID");
       Engine::Read_Context context;
-      id->Read(saveable, Engine::Json(saveable->ID() + "_" + std::to_string(k)), context);
+      id->Read(saveable, Engine::Json(saveable->Get_ID() + "_" + std::to_string(k)), context);
     }
   }
 }

@@ -31,11 +31,11 @@ struct Item_Field {
     Engine::Register_Engine_Classes(World->Classes());
     Register_Game_Classes(World->Classes());
     Install_Services(*World, {"success", "", false, {}, nullptr});
-    World->Classes().Add_Component<Main_Game_Control>(World->Create_Object("Main_Game_Control"));
+    World->Create_Object("Main_Game_Control").Add_Component<Main_Game_Control>();
     Root = &World->Create_Object("Game_Elements");
     auto& ground = World->Create_Object("Ground", Root);
     ground.Set_Layer(World->Physics().Layer_Index("Ground"));
-    World->Classes().Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
   }
 
   Engine::Scene_Object& Place(const char* template_name, Vector3 at) {
@@ -46,21 +46,20 @@ struct Item_Field {
 
   // The player's collector and magnet as the main scene has them, on a still body.
   void Add_Player() {
-    auto& c = World->Classes();
     auto& player = World->Create_Object("Player", Root);
     player.Set_Layer(World->Physics().Layer_Index("Player"));
-    c.Add_Component<Engine::Rigid_Body>(player).Set_Is_Kinematic(true);
+    player.Add_Component<Engine::Rigid_Body>().Set_Is_Kinematic(true);
     auto trigger = [&](const char* name, float radius) -> Engine::Scene_Object& {
       auto& o = World->Create_Object(name, &player);
       o.Set_Layer(World->Physics().Layer_Index("Trigger"));
-      auto& sphere = c.Add_Component<Engine::Sphere_Collider>(o);
+      auto& sphere = o.Add_Component<Engine::Sphere_Collider>();
       sphere.Set_Is_Trigger(true);
       sphere.Set_Radius(radius);
       sphere.Set_Center({0, 0.6f, 0});
       return o;
     };
-    Collector = &c.Add_Component<Item_Collector>(trigger("Collector", 0.7f));
-    Magnet = &c.Add_Component<Item_Puller>(trigger("Magnet", 3));
+    Collector = &trigger("Collector", 0.7f).Add_Component<Item_Collector>();
+    Magnet = &trigger("Magnet", 3).Add_Component<Item_Puller>();
     Collector->Item_Puller = Magnet;
     Collector->Init_Item_Collector({});
   }

@@ -32,25 +32,25 @@ struct Yard {
       return Vector3{random.Range(-Half_Size, Half_Size), y, random.Range(-Half_Size, Half_Size)};
     };
     auto& ground = World.Create_Object("Ground");
-    World.Classes().Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
     for (int i = 0; i < statics; ++i) {
       auto& rock = World.Create_Object("Rock");
       rock.Transform().Set_Position(place(0.5f));
-      World.Classes().Add_Component<Engine::Box_Collider>(rock);
+      rock.Add_Component<Engine::Box_Collider>();
     }
     for (int i = 0; i < triggers; ++i) {
       auto& zone = World.Create_Object("Zone");
       zone.Transform().Set_Position(place(1));
-      auto& box = World.Classes().Add_Component<Engine::Box_Collider>(zone);
+      auto& box = zone.Add_Component<Engine::Box_Collider>();
       box.Set_Size({3, 2, 3});
       box.Set_Is_Trigger(true);
     }
     for (int i = 0; i < bodies; ++i) {
       auto& crate = World.Create_Object("Crate");
       crate.Transform().Set_Position(place(0.6f));
-      auto& body = World.Classes().Add_Component<Engine::Rigid_Body>(crate);
+      auto& body = crate.Add_Component<Engine::Rigid_Body>();
       body.Set_Freeze_Rotation(true, false, true);
-      World.Classes().Add_Component<Engine::Sphere_Collider>(crate);
+      crate.Add_Component<Engine::Sphere_Collider>();
       Bodies.push_back(&body);
     }
   }
@@ -96,27 +96,27 @@ struct Field {
   Field(int resting, int props) {
     Engine::Register_Physics_Classes(World.Classes());
     auto& ground = World.Create_Object("Ground");
-    World.Classes().Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(resting))));
     for (int i = 0; i < resting; ++i) {
       Vector3 at{6.0f * static_cast<float>(i % side), 0, 6.0f * static_cast<float>(i / side)};
       auto& crate = World.Create_Object("Crate");
       crate.Transform().Set_Position(at + Vector3{0, 0.5f, 0});
-      World.Classes().Add_Component<Engine::Rigid_Body>(crate);
-      World.Classes().Add_Component<Engine::Box_Collider>(crate);
+      crate.Add_Component<Engine::Rigid_Body>();
+      crate.Add_Component<Engine::Box_Collider>();
       for (int p = 0; p < props; ++p) {
         auto& prop = World.Create_Object("Prop");
         prop.Transform().Set_Position(at + Vector3{2.0f + static_cast<float>(p), 0.5f, 2});
-        World.Classes().Add_Component<Engine::Box_Collider>(prop).Set_Size({0.5f, 1, 0.5f});
+        prop.Add_Component<Engine::Box_Collider>().Set_Size({0.5f, 1, 0.5f});
       }
     }
     auto& walker = World.Create_Object("Walker");
     walker.Transform().Set_Position({3, 1, 3});
-    Walker = &World.Classes().Add_Component<Engine::Rigid_Body>(walker);
+    Walker = &walker.Add_Component<Engine::Rigid_Body>();
     Walker->Set_Freeze_Rotation(true, true, true);
-    World.Classes().Add_Component<Engine::Capsule_Collider>(walker);
+    walker.Add_Component<Engine::Capsule_Collider>();
     auto& reach = World.Create_Object("Reach", &walker);
-    World.Classes().Add_Component<Engine::Sphere_Collider>(reach).Set_Is_Trigger(true);
+    reach.Add_Component<Engine::Sphere_Collider>().Set_Is_Trigger(true);
   }
 
   // Walks back and forth along a row of crates, 2 s each way.

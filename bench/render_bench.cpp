@@ -56,14 +56,14 @@ struct Island {
 
 void Build_Frame(benchmark::State& state, bool shadows) {
   Island island(static_cast<int>(state.range(0)));
-  Engine::Draw_List_Builder builder;
-  Engine::Draw_List list;
+  Draw_List_Builder builder;
+  Draw_List list;
   Engine::Log log;
   auto& registry = Engine::Render_Registry::Of(island.World);
   auto meshes = [&](const std::string& mesh) -> const Engine::Mesh_Data& { return island.Library.Get(mesh, log); };
-  Engine::Frustum view = Engine::Frustum::From_Matrix(island.Camera->View_Projection(Screen));
-  Engine::Frustum sun = Engine::Frustum::From_Matrix(
-      Engine::Fit_Sun_View(*island.Camera, Screen, Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized(), 45, 2048)
+  Frustum view = Frustum::From_Matrix(island.Camera->View_Projection(Screen));
+  Frustum sun = Frustum::From_Matrix(
+      Fit_Sun_View(*island.Camera, Screen, Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized(), 45, 2048)
           .View_Projection);
   for (auto _ : state) {
     builder.Build(registry, view, shadows ? &sun : nullptr, island.Camera->Transform().Position(), meshes, list);
@@ -83,14 +83,14 @@ BENCHMARK(BM_Draw_List_With_Shadows)->Arg(200)->Arg(2000);
 
 // Seen by the game's camera, builds the draw list of `world` (every object drawn with
 // `mesh`, with no sun) once an iteration; returns the last list.
-Engine::Draw_List Build_Every_Iteration(benchmark::State& state, Engine::World& world, const Engine::Mesh_Data& mesh) {
+Draw_List Build_Every_Iteration(benchmark::State& state, Engine::World& world, const Engine::Mesh_Data& mesh) {
   auto& eye = world.Create_Object("Camera");
   eye.Transform().Set_Position({0, 14, -11});
   eye.Transform().Set_Euler_Angles({50, 0, 0});
   auto& camera = eye.Add_Component<Engine::Camera>();
-  Engine::Draw_List_Builder builder;
-  Engine::Draw_List list;
-  Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection(Screen));
+  Draw_List_Builder builder;
+  Draw_List list;
+  Frustum view = Frustum::From_Matrix(camera.View_Projection(Screen));
   for (auto _ : state)
     builder.Build(
         Engine::Render_Registry::Of(world), view, nullptr, eye.Transform().Position(),
@@ -109,7 +109,7 @@ void BM_Draw_List_Forest(benchmark::State& state) {
     o.Transform().Set_Position({static_cast<float>(i % 40) - 20, 0, static_cast<float>(i / 40) - 10});
     o.Add_Component<Engine::Mesh_Renderer>().Mesh = "Tree";
   }
-  Engine::Draw_List list = Build_Every_Iteration(state, world, tree);
+  Draw_List list = Build_Every_Iteration(state, world, tree);
   state.counters["draw_calls"] = static_cast<double>(list.Opaque.size() + Fixed_Draw_Calls);
 }
 BENCHMARK(BM_Draw_List_Forest)->Arg(2000);
@@ -157,7 +157,7 @@ BENCHMARK(BM_Build_All_Meshes)->Unit(benchmark::kMillisecond);
 
 void BM_Paint_Icon_Atlas(benchmark::State& state) {
   Engine::Log log;
-  for (auto _ : state) benchmark::DoNotOptimize(Engine::Icon_Atlas::Build(Content / "icons", 1.5f, log).Width());
+  for (auto _ : state) benchmark::DoNotOptimize(Icon_Atlas::Build(Content / "icons", 1.5f, log).Width());
 }
 BENCHMARK(BM_Paint_Icon_Atlas)->Unit(benchmark::kMillisecond);
 

@@ -39,12 +39,12 @@ void Build_Prop_Field(Engine::Runtime& world, int props) {
     auto& prop = world.Create_Object("Prop");
     prop.Transform().Set_Position({2.0f * static_cast<float>(i % side), 0.5f, 2.0f * static_cast<float>(i / side)});
     auto& shape = world.Create_Object("Shape", &prop);
-    world.Classes().Add_Component<Engine::Box_Collider>(shape);
+    shape.Add_Component<Engine::Box_Collider>();
   }
   auto& crate = world.Create_Object("Crate");
   crate.Transform().Set_Position({1, 2, 1});
-  world.Classes().Add_Component<Engine::Rigid_Body>(crate);
-  world.Classes().Add_Component<Engine::Sphere_Collider>(crate);
+  crate.Add_Component<Engine::Rigid_Body>();
+  crate.Add_Component<Engine::Sphere_Collider>();
 }
 
 // One frame of 1/50 s (one physics step) of a field of static props.
@@ -78,13 +78,13 @@ BENCHMARK(BM_Queries_Among_Props)->Arg(100)->Arg(10000);
 void BM_Queries_Among_Bodies(benchmark::State& state) {
   Engine::Runtime world;
   Engine::Register_Physics_Classes(world.Classes());
-  world.Classes().Add_Component<Engine::Ground_Collider>(world.Create_Object("Ground"));
+  world.Create_Object("Ground").Add_Component<Engine::Ground_Collider>();
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(state.range(0)))));
   for (int i = 0; i < state.range(0); ++i) {
     auto& crate = world.Create_Object("Crate");
     crate.Transform().Set_Position({2.0f * static_cast<float>(i % side), 0.5f, 2.0f * static_cast<float>(i / side)});
-    world.Classes().Add_Component<Engine::Rigid_Body>(crate);
-    world.Classes().Add_Component<Engine::Box_Collider>(crate);
+    crate.Add_Component<Engine::Rigid_Body>();
+    crate.Add_Component<Engine::Box_Collider>();
   }
   for (int i = 0; i < 10; ++i) world.Step_Frame(Engine::Fixed_Step_Seconds);
   Engine::Physics_World& physics = world.Physics();

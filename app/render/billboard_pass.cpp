@@ -79,10 +79,10 @@ bool Billboard_Pass::Init(std::string& error) {
   return true;
 }
 
-void Billboard_Pass::Draw(const Engine::Render_Registry& registry, const Engine::Icon_Atlas& atlas,
-                          GLuint atlas_texture, Engine::Log& log, const Frame_Context& f, Render_Stats& stats) {
+void Billboard_Pass::Draw(const Engine::Render_Registry& registry, const Icon_Atlas& atlas, GLuint atlas_texture,
+                          Engine::Log& log, const Frame_Context& f, Render_Stats& stats) {
   Billboards_.clear();
-  auto uv_of = [&](const Engine::Atlas_Region& r, float* uv) {
+  auto uv_of = [&](const Atlas_Region& r, float* uv) {
     float w = static_cast<float>(atlas.Width()), h = static_cast<float>(atlas.Height());
     uv[0] = static_cast<float>(r.X) / w;
     uv[1] = static_cast<float>(r.Y) / h;
@@ -90,7 +90,7 @@ void Billboard_Pass::Draw(const Engine::Render_Registry& registry, const Engine:
     uv[3] = static_cast<float>(r.Y + r.Height) / h;
   };
 
-  const Engine::Atlas_Region* dot = atlas.Find("Particle");
+  const Atlas_Region* dot = atlas.Find("Particle");
   for (const Engine::Particle_System* system : registry.Particles.Items())
     for (const Engine::Particle& p : system->Particles()) {
       float half = system->Size_Of(p) * 0.5f;

@@ -21,8 +21,8 @@ class Billboard_Pass {
   ~Billboard_Pass();
   bool Init(std::string& error);
   // Draws every live particle and sprite of `registry`; `atlas_texture` holds `atlas`.
-  void Draw(const Engine::Render_Registry& registry, const Engine::Icon_Atlas& atlas, GLuint atlas_texture,
-            Engine::Log& log, const Frame_Context& frame, Render_Stats& stats);
+  void Draw(const Engine::Render_Registry& registry, const Icon_Atlas& atlas, GLuint atlas_texture, Engine::Log& log,
+            const Frame_Context& frame, Render_Stats& stats);
 
  private:
   // One quad: its centre, its half-extent axes, its picture and colour (premultiplied in the shader).

@@ -7,7 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
 
-namespace Engine {
+using namespace Engine;
 
 Frustum Frustum::From_Matrix(const Matrix4& m) {
   Frustum f;
@@ -147,5 +147,3 @@ void Draw_List_Builder::Build(const Render_Registry& registry, const Frustum& vi
   std::stable_sort(out.Transparent.begin(), out.Transparent.end(),
                    [](const Draw_Batch& a, const Draw_Batch& b) { return a.Farthest > b.Farthest; });
 }
-
-}  // namespace Engine

@@ -38,7 +38,7 @@ Gpu_Mesh Upload(const Engine::Mesh_Data& data) {
                GL_STATIC_DRAW);
   glGenBuffers(1, &mesh.Index_Buffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Index_Buffer);
-  std::vector<uint32_t> indices = Engine::Highest_First_Indices(data);
+  std::vector<uint32_t> indices = Highest_First_Indices(data);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   auto stride = static_cast<GLsizei>(sizeof(Packed_Vertex));
@@ -77,11 +77,11 @@ void Gpu_Mesh_Cache::Prepare_All() {
 }
 
 void Gpu_Mesh_Cache::Point_Instances(size_t byte_offset) {
-  auto stride = static_cast<GLsizei>(sizeof(Engine::Mesh_Instance));
+  auto stride = static_cast<GLsizei>(sizeof(Mesh_Instance));
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(
         Instance_Model_Location + column, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<void*>(byte_offset + offsetof(Engine::Mesh_Instance, Model) + column * 4 * sizeof(float)));
+        reinterpret_cast<void*>(byte_offset + offsetof(Mesh_Instance, Model) + column * 4 * sizeof(float)));
   glVertexAttribPointer(Instance_Tint_Location, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(byte_offset + offsetof(Engine::Mesh_Instance, Tint)));
+                        reinterpret_cast<void*>(byte_offset + offsetof(Mesh_Instance, Tint)));
 }

@@ -22,7 +22,7 @@ struct Gpu_Mesh {
 };
 
 // The per-instance attributes: a model matrix (locations 3 to 6) and a tint (7), laid
-// out as Engine::Mesh_Instance.
+// out as Mesh_Instance.
 inline constexpr GLuint Instance_Model_Location = 3;
 inline constexpr GLuint Instance_Tint_Location = 7;
 

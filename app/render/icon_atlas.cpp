@@ -4,7 +4,7 @@
 
 #include "engine/render/content_cache.h"
 
-namespace Engine {
+using namespace Engine;
 
 namespace {
 
@@ -45,7 +45,7 @@ Icon_Atlas Icon_Atlas::Build(const std::filesystem::path& folder, float scale, L
   std::map<std::string, int> slices;
   for (const std::string& name : recipes.File_Names()) {
     std::string error;
-    const Icon_Recipe* recipe = recipes.Find(name, error);
+    const Icon_Recipe* recipe = recipes.Find(name, error).get();
     if (!recipe) {
       log.Error("Icon \"" + name + "\" cannot be drawn: " + error);
       continue;
@@ -117,5 +117,3 @@ const Atlas_Region& Icon_Atlas::Get(std::string_view name, Log& log) const {
     log.Error("Sprite \"" + std::string(name) + "\" is not in content/icons/; a placeholder is drawn");
   return Placeholder_;
 }
-
-}  // namespace Engine

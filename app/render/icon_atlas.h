@@ -13,8 +13,6 @@
 #include "app/render/icon_raster.h"
 #include "engine/core/log.h"
 
-namespace Engine {
-
 // Where one picture lies in the atlas, in atlas pixels (rows from the top).
 struct Atlas_Region {
   int X = 0, Y = 0, Width = 0, Height = 0;
@@ -25,7 +23,7 @@ class Icon_Atlas {
  public:
   // Paints every recipe in `folder` at `scale` and packs them. A recipe that cannot be
   // read is written to `log` and left out (it draws as the placeholder).
-  static Icon_Atlas Build(const std::filesystem::path& folder, float scale, Log& log);
+  static Icon_Atlas Build(const std::filesystem::path& folder, float scale, Engine::Log& log);
   // Packs pictures given by name, with the nine-slice borders of those that have one.
   static Icon_Atlas Pack(const std::vector<std::pair<std::string, Icon_Image>>& pictures,
                          const std::map<std::string, int>& slices);
@@ -33,7 +31,7 @@ class Icon_Atlas {
   // The picture `name`, or null.
   const Atlas_Region* Find(std::string_view name) const;
   // The picture, or the placeholder after writing to `log` the first time it is missing.
-  const Atlas_Region& Get(std::string_view name, Log& log) const;
+  const Atlas_Region& Get(std::string_view name, Engine::Log& log) const;
   // A small opaque white patch, for plain coloured boxes.
   const Atlas_Region& White() const { return White_; }
 
@@ -51,5 +49,3 @@ class Icon_Atlas {
   Atlas_Region Placeholder_;
   mutable std::set<std::string, std::less<>> Reported_;
 };
-
-}  // namespace Engine

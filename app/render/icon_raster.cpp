@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Engine {
+using namespace Engine;
 
 namespace {
 
@@ -182,5 +182,3 @@ Icon_Image Rasterise_Icon(const Icon_Recipe& recipe, float scale) {
     image.Pixels[i] = static_cast<uint8_t>(std::lround(std::clamp(canvas[i], 0.0f, 1.0f) * 255.0f));
   return image;
 }
-
-}  // namespace Engine

@@ -7,8 +7,6 @@
 
 #include "engine/render/icon_recipe.h"
 
-namespace Engine {
-
 // RGBA, 8 bits a channel, alpha premultiplied, rows from the top.
 struct Icon_Image {
   int Width = 0;
@@ -20,6 +18,4 @@ struct Icon_Image {
 };
 
 // Paints `recipe` at `scale` picture pixels per recipe pixel.
-Icon_Image Rasterise_Icon(const Icon_Recipe& recipe, float scale = 1);
-
-}  // namespace Engine
+Icon_Image Rasterise_Icon(const Engine::Icon_Recipe& recipe, float scale = 1);

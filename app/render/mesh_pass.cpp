@@ -85,10 +85,10 @@ bool Mesh_Pass::Init(std::string& error) {
   return true;
 }
 
-void Mesh_Pass::Upload(const Engine::Draw_List& list) {
+void Mesh_Pass::Upload(const Draw_List& list) {
   Staging_.clear();
-  auto append = [&](const std::vector<Engine::Draw_Batch>& batches) {
-    size_t offset = Staging_.size() * sizeof(Engine::Mesh_Instance);
+  auto append = [&](const std::vector<::Draw_Batch>& batches) {
+    size_t offset = Staging_.size() * sizeof(Mesh_Instance);
     for (const auto& b : batches) Staging_.insert(Staging_.end(), b.Instances.begin(), b.Instances.end());
     return offset;
   };
@@ -97,12 +97,11 @@ void Mesh_Pass::Upload(const Engine::Draw_List& list) {
   Shadow_Offset_ = append(list.Shadow_Casters);
   glBindBuffer(GL_ARRAY_BUFFER, Instance_Buffer_);
   // A fresh store each frame, so the GPU never waits on last frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Staging_.size() * sizeof(Engine::Mesh_Instance)),
-               Staging_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Staging_.size() * sizeof(Mesh_Instance)), Staging_.data(),
+               GL_STREAM_DRAW);
 }
 
-void Mesh_Pass::Draw_Batch(const Engine::Draw_Batch& batch, size_t byte_offset, const Gpu_Mesh& mesh,
-                           Render_Stats& stats) {
+void Mesh_Pass::Draw_Batch(const ::Draw_Batch& batch, size_t byte_offset, const Gpu_Mesh& mesh, Render_Stats& stats) {
   glBindVertexArray(mesh.Vertex_Array);
   glBindBuffer(GL_ARRAY_BUFFER, Instance_Buffer_);
   Gpu_Mesh_Cache::Point_Instances(byte_offset);
@@ -112,7 +111,7 @@ void Mesh_Pass::Draw_Batch(const Engine::Draw_Batch& batch, size_t byte_offset, 
   stats.Triangles += static_cast<size_t>(mesh.Index_Count / 3) * batch.Instances.size();
 }
 
-void Mesh_Pass::Draw_Shadow_Casters(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, const Frame_Context& frame,
+void Mesh_Pass::Draw_Shadow_Casters(const Draw_List& list, Gpu_Mesh_Cache& meshes, const Frame_Context& frame,
                                     Render_Stats& stats) {
   Depth_.Use();
   Depth_.Set("u_View_Projection", frame.Sun_View_Projection);
@@ -122,12 +121,12 @@ void Mesh_Pass::Draw_Shadow_Casters(const Engine::Draw_List& list, Gpu_Mesh_Cach
   size_t offset = Shadow_Offset_;
   for (const auto& batch : list.Shadow_Casters) {
     Draw_Batch(batch, offset, meshes.Get(batch.Mesh), stats);
-    offset += batch.Instances.size() * sizeof(Engine::Mesh_Instance);
+    offset += batch.Instances.size() * sizeof(Mesh_Instance);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Mesh_Pass::Draw_Lit(const std::vector<Engine::Draw_Batch>& batches, size_t offset, Gpu_Mesh_Cache& meshes,
+void Mesh_Pass::Draw_Lit(const std::vector<::Draw_Batch>& batches, size_t offset, Gpu_Mesh_Cache& meshes,
                          Texture_Cache& textures, const Frame_Context& frame, Render_Stats& stats, bool depth_first) {
   Lit_.Use();
   Lit_.Set("u_View_Projection", frame.View_Projection);
@@ -148,16 +147,16 @@ void Mesh_Pass::Draw_Lit(const std::vector<Engine::Draw_Batch>& batches, size_t 
       glDepthMask(GL_FALSE);
     }
     Draw_Batch(batch, offset, mesh, stats);
-    offset += batch.Instances.size() * sizeof(Engine::Mesh_Instance);
+    offset += batch.Instances.size() * sizeof(Mesh_Instance);
   }
 }
 
-void Mesh_Pass::Draw_Opaque(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
+void Mesh_Pass::Draw_Opaque(const Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                             const Frame_Context& frame, Render_Stats& stats) {
   Draw_Lit(list.Opaque, Opaque_Offset_, meshes, textures, frame, stats, false);
 }
 
-void Mesh_Pass::Draw_Transparent(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
+void Mesh_Pass::Draw_Transparent(const Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                                  const Frame_Context& frame, Render_Stats& stats) {
   Draw_Lit(list.Transparent, Transparent_Offset_, meshes, textures, frame, stats, true);
 }

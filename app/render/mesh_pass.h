@@ -19,26 +19,26 @@ class Mesh_Pass {
   // Builds the shaders and the instance buffer; false with the reason.
   bool Init(std::string& error);
   // Sends every instance of `list` to the GPU.
-  void Upload(const Engine::Draw_List& list);
+  void Upload(const Draw_List& list);
   // Depth from the sun of the shadow casters (the shadow map is bound).
-  void Draw_Shadow_Casters(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, const Frame_Context& frame,
+  void Draw_Shadow_Casters(const Draw_List& list, Gpu_Mesh_Cache& meshes, const Frame_Context& frame,
                            Render_Stats& stats);
   // The opaque batches, lit.
-  void Draw_Opaque(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
-                   const Frame_Context& frame, Render_Stats& stats);
+  void Draw_Opaque(const Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures, const Frame_Context& frame,
+                   Render_Stats& stats);
   // The blended batches, far to near (depth writes off). Each lays down its depth first,
   // so a see-through prop shows its front faces only, not its insides.
-  void Draw_Transparent(const Engine::Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
+  void Draw_Transparent(const Draw_List& list, Gpu_Mesh_Cache& meshes, Texture_Cache& textures,
                         const Frame_Context& frame, Render_Stats& stats);
 
  private:
-  void Draw_Lit(const std::vector<Engine::Draw_Batch>& batches, size_t first_offset, Gpu_Mesh_Cache& meshes,
+  void Draw_Lit(const std::vector<::Draw_Batch>& batches, size_t first_offset, Gpu_Mesh_Cache& meshes,
                 Texture_Cache& textures, const Frame_Context& frame, Render_Stats& stats, bool depth_first);
-  void Draw_Batch(const Engine::Draw_Batch& batch, size_t byte_offset, const Gpu_Mesh& mesh, Render_Stats& stats);
+  void Draw_Batch(const ::Draw_Batch& batch, size_t byte_offset, const Gpu_Mesh& mesh, Render_Stats& stats);
 
   Shader_Program Lit_;
   Shader_Program Depth_;
   GLuint Instance_Buffer_ = 0;
-  std::vector<Engine::Mesh_Instance> Staging_;
+  std::vector<Mesh_Instance> Staging_;
   size_t Opaque_Offset_ = 0, Transparent_Offset_ = 0, Shadow_Offset_ = 0;  // bytes
 };

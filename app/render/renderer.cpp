@@ -52,7 +52,7 @@ bool Renderer::Init(std::string& error) {
   Log_.Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   if (!Font_.Load(Regular_Font, Bold_Font, error)) return false;
-  Atlas_ = Engine::Icon_Atlas::Build(Content_Root_ / "icons", Icon_Scale, Log_);
+  Atlas_ = Icon_Atlas::Build(Content_Root_ / "icons", Icon_Scale, Log_);
   Atlas_Texture_ = Upload_Texture(Atlas_.Width(), Atlas_.Height(), GL_RGBA, Atlas_.Pixels().data(), 2);
   Font_Texture_ = Upload_Texture(Font_.Width(), Font_.Height(), GL_RED, Font_.Pixels().data(), 0);
   Meshes_.Prepare_All();
@@ -105,13 +105,13 @@ void Renderer::Draw_Scene(Engine::World& world, Engine::Vector2 drawable) {
   f.Shadow_Map = Shadows_.Texture();
   f.Shadow_Map_Size = Shadows_.Size();
 
-  Engine::Frustum view = Engine::Frustum::From_Matrix(f.View_Projection);
-  Engine::Frustum sun_box;
+  Frustum view = Frustum::From_Matrix(f.View_Projection);
+  Frustum sun_box;
   if (f.Shadows) {
-    Engine::Sun_View sun = Engine::Fit_Sun_View(*camera, drawable, -f.Sun_Direction, Shadow_Distance, Shadow_Map_Size);
+    Sun_View sun = Fit_Sun_View(*camera, drawable, -f.Sun_Direction, Shadow_Distance, Shadow_Map_Size);
     f.Sun_View_Projection = sun.View_Projection;
     f.Shadow_Texel = sun.Texel_Size;
-    sun_box = Engine::Frustum::From_Matrix(sun.View_Projection);
+    sun_box = Frustum::From_Matrix(sun.View_Projection);
   }
   Builder_.Build(
       registry, view, f.Shadows ? &sun_box : nullptr, f.Camera_Position,

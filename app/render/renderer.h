@@ -46,7 +46,7 @@ class Renderer {
   Engine::Log& Log_;
   Gpu_Mesh_Cache Meshes_;
   Texture_Cache Textures_;
-  Engine::Icon_Atlas Atlas_;
+  Icon_Atlas Atlas_;
   Font_Atlas Font_;
   GLuint Atlas_Texture_ = 0;
   GLuint Font_Texture_ = 0;
@@ -55,8 +55,8 @@ class Renderer {
   Sky_And_Sea Sky_And_Sea_;
   Billboard_Pass Billboards_;
   Ui_Pass Ui_;
-  Engine::Draw_List_Builder Builder_;
-  Engine::Draw_List List_;
+  Draw_List_Builder Builder_;
+  Draw_List List_;
   Engine::Environment Default_Environment_;  // the look when a scene has none
   Render_Stats Stats_;
 };

@@ -5,7 +5,7 @@
 
 #include "engine/render/camera.h"
 
-namespace Engine {
+using namespace Engine;
 
 Sun_View Fit_Sun_View(const Camera& camera, Vector2 screen, Vector3 light_direction, float shadow_distance,
                       int map_size, float reach) {
@@ -38,5 +38,3 @@ Sun_View Fit_Sun_View(const Camera& camera, Vector2 screen, Vector3 light_direct
                                              -c.z - radius - reach, -c.z + radius);
   return {projection * view, texel};
 }
-
-}  // namespace Engine

@@ -5,19 +5,17 @@
 #include "engine/core/math.h"
 
 namespace Engine {
-
 class Camera;
+}  // namespace Engine
 
 struct Sun_View {
-  Matrix4 View_Projection;  // world to the shadow map's clip space
-  float Texel_Size = 0;     // metres one shadow-map texel covers
+  Engine::Matrix4 View_Projection;  // world to the shadow map's clip space
+  float Texel_Size = 0;             // metres one shadow-map texel covers
 };
 
 // Fits the box around the ball holding the camera's view up to `shadow_distance`
 // metres, so the box keeps its size while the camera moves and turns; its centre
 // snaps to whole texels, so shadow edges do not crawl. Casters up to `reach` metres
 // towards the sun beyond the box still cast into it.
-Sun_View Fit_Sun_View(const Camera& camera, Vector2 screen, Vector3 light_direction, float shadow_distance,
-                      int map_size, float reach = 60);
-
-}  // namespace Engine
+Sun_View Fit_Sun_View(const Engine::Camera& camera, Engine::Vector2 screen, Engine::Vector3 light_direction,
+                      float shadow_distance, int map_size, float reach = 60);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace Engine {
+using namespace Engine;
 
 std::vector<uint32_t> Highest_First_Indices(const Mesh_Data& mesh) {
   size_t count = mesh.Triangle_Count();
@@ -18,5 +18,3 @@ std::vector<uint32_t> Highest_First_Indices(const Mesh_Data& mesh) {
   for (size_t t : order) indices.insert(indices.end(), mesh.Indices.begin() + t * 3, mesh.Indices.begin() + t * 3 + 3);
   return indices;
 }
-
-}  // namespace Engine

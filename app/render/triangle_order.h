@@ -9,11 +9,7 @@
 
 #include "engine/render/mesh_data.h"
 
-namespace Engine {
-
 // `mesh`'s indices with its triangles ordered by the height of their centres, highest
 // first; triangles at one height keep their order, so of two that meet in one plane the
 // same one is seen.
-std::vector<uint32_t> Highest_First_Indices(const Mesh_Data& mesh);
-
-}  // namespace Engine
+std::vector<uint32_t> Highest_First_Indices(const Engine::Mesh_Data& mesh);

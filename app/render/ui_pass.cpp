@@ -161,13 +161,13 @@ void Ui_Pass::Add_Radial(const Quad& q, float amount, int origin, const uint8_t 
   }
 }
 
-void Ui_Pass::Add_Image(const Engine::Ui_Element& e, const Engine::Image& image, const Engine::Icon_Atlas& atlas,
+void Ui_Pass::Add_Image(const Engine::Ui_Element& e, const Engine::Image& image, const Icon_Atlas& atlas,
                         float atlas_scale, Engine::Log& log) {
   Engine::Color tint = Shaded(image.Color, e);
   if (tint.a <= 0) return;
   uint8_t color[4];
   To_Bytes(tint, color);
-  const Engine::Atlas_Region& r = image.Sprite.empty() ? atlas.White() : atlas.Get(image.Sprite, log);
+  const Atlas_Region& r = image.Sprite.empty() ? atlas.White() : atlas.Get(image.Sprite, log);
   Engine::Rect rect = e.Frame.Screen_Rect();
   if (image.Preserve_Aspect && !image.Sprite.empty() && r.Height > 0) {
     float aspect = static_cast<float>(r.Width) / static_cast<float>(r.Height);
@@ -236,7 +236,7 @@ void Ui_Pass::Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, co
   }
 }
 
-void Ui_Pass::Draw(Engine::World& world, Engine::Vector2 screen, const Engine::Icon_Atlas& atlas, float atlas_scale,
+void Ui_Pass::Draw(Engine::World& world, Engine::Vector2 screen, const Icon_Atlas& atlas, float atlas_scale,
                    GLuint atlas_texture, const Font_Atlas& font, GLuint font_texture, Render_Stats& stats) {
   Elements_.clear();
   Engine::For_Each_Ui_Element(world, [&](const Engine::Ui_Element& e) { Elements_.push_back(e); });

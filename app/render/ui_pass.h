@@ -26,7 +26,7 @@ class Ui_Pass {
   bool Init(std::string& error);
   // Draws the world's UI on a screen of `screen` pixels. `atlas_scale` is how many
   // atlas pixels one recipe pixel became.
-  void Draw(Engine::World& world, Engine::Vector2 screen, const Engine::Icon_Atlas& atlas, float atlas_scale,
+  void Draw(Engine::World& world, Engine::Vector2 screen, const Icon_Atlas& atlas, float atlas_scale,
             GLuint atlas_texture, const Font_Atlas& font, GLuint font_texture, Render_Stats& stats);
 
  private:
@@ -42,8 +42,8 @@ class Ui_Pass {
     float U0, V0, U1, V1;
   };
 
-  void Add_Image(const Engine::Ui_Element& e, const Engine::Image& image, const Engine::Icon_Atlas& atlas,
-                 float atlas_scale, Engine::Log& log);
+  void Add_Image(const Engine::Ui_Element& e, const Engine::Image& image, const Icon_Atlas& atlas, float atlas_scale,
+                 Engine::Log& log);
   void Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, const Font_Atlas& font);
   void Add_Quad(const Quad& q, const uint8_t color[4], const uint8_t outline[4], float mode);
   void Add_Triangle(const Vertex& a, const Vertex& b, const Vertex& c);

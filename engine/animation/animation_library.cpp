@@ -10,14 +10,11 @@ Animation_Library& Animation_Library::Of(World& world) { return *world.Service<A
 
 namespace {
 
-// Reads content/<folder>/<name>.json with `read` (a reader of the field registry) into
-// `cache`, or returns null with the reason.
+// Reads content/<folder>/<name>.json with `read` (a reader of the field registry), or
+// returns null with the reason.
 template <class T, class Reader>
-std::shared_ptr<const T> Cached_Read(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
-                                     const std::filesystem::path& content_root, std::string_view folder,
-                                     std::string_view what, std::string_view name, std::string& error, Reader read) {
-  error.clear();
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
+std::shared_ptr<const T> Read_Content(const std::filesystem::path& content_root, std::string_view folder,
+                                      std::string_view what, std::string_view name, std::string& error, Reader read) {
   if (!Scene_Loader::Is_Plain_Name(name)) {
     error =
         "\"" + std::string(name) + "\" is not a plain " + std::string(what) + " name (letters, digits, '_' and '-')";
@@ -28,14 +25,23 @@ std::shared_ptr<const T> Cached_Read(std::map<std::string, std::shared_ptr<const
   if (!json) return nullptr;
   std::optional<T> item = read(*json, file.string(), name, error);
   if (!item) return nullptr;
-  auto shared = std::make_shared<const T>(std::move(*item));
-  cache.emplace(std::string(name), shared);
-  return shared;
+  return std::make_shared<const T>(std::move(*item));
 }
 
 }  // namespace
 
-std::shared_ptr<const Animator_Controller> Animation_Library::Controller(std::string_view name, std::string& error) {
+Animation_Library::Animation_Library(World& world)
+    : World_(world),
+      Controllers_([this](std::string_view name, std::string& error) { return Read_Controller(name, error); },
+                   Content_Cache<const Animator_Controller>::e_Failures::Read_Again),
+      Pose_Sets_(
+          [this](std::string_view name, std::string& error) {
+            return Read_Content<Pose_Set>(World_.Content_Root(), "poses", "pose set", name, error, &Read_Pose_Set);
+          },
+          Content_Cache<const Pose_Set>::e_Failures::Read_Again) {}
+
+std::shared_ptr<const Animator_Controller> Animation_Library::Read_Controller(std::string_view name,
+                                                                              std::string& error) {
   auto read = [this](const Json& json, const std::string& file, std::string_view controller_name,
                      std::string& why) -> std::optional<Animator_Controller> {
     std::optional<Animator_Controller> controller = Read_Animator_Controller(json, file, controller_name, why);
@@ -48,16 +54,20 @@ std::shared_ptr<const Animator_Controller> Animation_Library::Controller(std::st
     }
     return controller;
   };
-  return Cached_Read(Controllers_, World_.Content_Root(), "animators", "controller", name, error, read);
+  return Read_Content<Animator_Controller>(World_.Content_Root(), "animators", "controller", name, error, read);
+}
+
+std::shared_ptr<const Animator_Controller> Animation_Library::Controller(std::string_view name, std::string& error) {
+  return Controllers_.Find(name, error);
 }
 
 std::shared_ptr<const Pose_Set> Animation_Library::Poses(std::string_view name, std::string& error) {
-  return Cached_Read(Pose_Sets_, World_.Content_Root(), "poses", "pose set", name, error, &Read_Pose_Set);
+  return Pose_Sets_.Find(name, error);
 }
 
 void Animation_Library::Release_Unused() {
-  std::erase_if(Controllers_, [](const auto& entry) { return entry.second.use_count() == 1; });
-  std::erase_if(Pose_Sets_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  Controllers_.Release_Unused();
+  Pose_Sets_.Release_Unused();
 }
 
 }  // namespace Engine

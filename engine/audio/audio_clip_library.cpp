@@ -14,7 +14,9 @@ Audio_Clip_Library::Audio_Clip_Library(std::filesystem::path sounds_folder, Engi
                                        std::optional<std::filesystem::path> cache_folder)
     : Folder_(std::move(sounds_folder)),
       Log_(log),
-      Cache_(cache_folder ? std::make_unique<Audio_Clip_Cache>(std::move(*cache_folder)) : nullptr) {}
+      Cache_(cache_folder ? std::make_unique<Audio_Clip_Cache>(std::move(*cache_folder)) : nullptr),
+      Clips_([this](std::string_view name, std::string&) { return Read_Clip(name); },
+             Content_Cache<const Audio_Clip>::e_Failures::Kept) {}
 
 Audio_Clip_Library::~Audio_Clip_Library() = default;
 
@@ -24,10 +26,11 @@ std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Render(const Sound_Recipe&
 
 std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name) {
   if (name.empty()) return nullptr;
-  auto it = Clips_.find(std::string(name));
-  if (it != Clips_.end()) return it->second;
+  std::string unused;  // the reader logs it
+  return Clips_.Find(name, unused);
+}
 
-  std::shared_ptr<const Audio_Clip> clip;
+std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Read_Clip(std::string_view name) {
   // A name with a separator or a dot could reach files outside the sounds folder.
   if (!Scene_Loader::Is_Plain_Name(name)) {
     Log_.Error("Sound \"" + std::string(name) + "\": not a plain sound name");
@@ -36,11 +39,10 @@ std::shared_ptr<const Audio_Clip> Audio_Clip_Library::Get(std::string_view name)
                Folder_.string());
   } else {
     Sound_Recipe_Result read = Read_Sound_Recipe_File(Folder_ / (std::string(name) + ".json"));
-    if (read.Recipe) clip = Render(*read.Recipe);
-    else Log_.Error("Sound \"" + std::string(name) + "\" cannot be played: " + read.Error);
+    if (read.Recipe) return Render(*read.Recipe);
+    Log_.Error("Sound \"" + std::string(name) + "\" cannot be played: " + read.Error);
   }
-  Clips_.emplace(std::string(name), clip);
-  return clip;
+  return nullptr;
 }
 
 void Audio_Clip_Library::Prepare_All() {
@@ -51,8 +53,7 @@ void Audio_Clip_Library::Prepare_All() {
       Log_.Error("A sound cannot be played: " + read.Error);
       continue;
     }
-    auto& clip = Clips_[read.Recipe->Name];
-    if (!clip) clip = Render(*read.Recipe);
+    if (!Clips_.Cached(read.Recipe->Name)) Clips_.Put(read.Recipe->Name, Render(*read.Recipe));
   }
 }
 

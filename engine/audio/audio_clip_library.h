@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/render/content_cache.h"
 
 namespace Engine {
 
@@ -52,13 +52,15 @@ class Audio_Clip_Library {
  private:
   // The clip of a recipe that was read well: from the cache when there is one.
   std::shared_ptr<const Audio_Clip> Render(const Sound_Recipe& recipe);
+  // The clip of the sound `name` read from its recipe, or null after logging why.
+  std::shared_ptr<const Audio_Clip> Read_Clip(std::string_view name);
 
   std::filesystem::path Folder_;
   Engine::Log& Log_;
   std::unique_ptr<Audio_Clip_Cache> Cache_;  // null: every clip is synthesised
-  // Null entries are names already found missing or refused.
-  std::unordered_map<std::string, std::shared_ptr<const Audio_Clip>> Clips_;
   bool Prepared_ = false;
+  // By sound name; names found missing or refused are kept, so each is logged once.
+  Content_Cache<const Audio_Clip> Clips_;
 };
 
 }  // namespace Engine

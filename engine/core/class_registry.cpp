@@ -6,7 +6,7 @@ namespace Engine {
 
 const Field_Info* Class_Info::Find_Field(std::string_view name) const {
   for (const auto& f : Fields)
-    if (f.Name == name) return &f;
+    if (f.Is_Named(name)) return &f;
   return nullptr;
 }
 

@@ -69,6 +69,11 @@ class Class_Builder {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member, rule));
     return *this;
   }
+  // The field added last is also read under `old_name` (a name it had before a rename).
+  Class_Builder& Old_Name(const char* old_name) {
+    Info_.Fields.back().Old_Names.emplace_back(old_name);
+    return *this;
+  }
   // An operation taking nothing that authored callbacks may name.
   template <auto Method>
   Class_Builder& Operation(const char* name) {
@@ -112,12 +117,6 @@ class Class_Registry {
   }
   // Adds a component of a registered class to `object`, with its class's tick mask.
   Component* Create(const Class_Info& info, Scene_Object& object) const;
-  template <class T>
-  T& Add_Component(Scene_Object& object) const {
-    const Class_Info* info = Find<T>();
-    if (!info) return object.Add_Component<T>();
-    return static_cast<T&>(*Create(*info, object));
-  }
   const std::vector<std::unique_ptr<Class_Info>>& All() const { return Classes_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "engine/core/fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -41,13 +42,24 @@ void Field_Rule::Check(const std::string& value, Read_Context& context) const {
   if (!Folder.empty() && !value.empty()) context.Check_Content_File(Folder, value);
 }
 
+bool Field_Info::Is_Named(std::string_view key) const {
+  return Name == key || std::find(Old_Names.begin(), Old_Names.end(), key) != Old_Names.end();
+}
+
+bool Field_Info::Is_In(const Json& object) const {
+  if (object.contains(Name)) return true;
+  for (const std::string& old_name : Old_Names)
+    if (object.contains(old_name)) return true;
+  return false;
+}
+
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
                  std::string_view skip_key) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     if (!skip_key.empty() && it.key() == skip_key) continue;
     const Field_Info* field = nullptr;
     for (const auto& f : fields)
-      if (f.Name == it.key()) {
+      if (f.Is_Named(it.key())) {
         field = &f;
         break;
       }
@@ -59,7 +71,7 @@ void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json&
     field->Read(owner, it.value(), context);
   }
   for (const auto& f : fields)
-    if (f.Check_Default && !object.contains(f.Name)) {
+    if (f.Check_Default && !f.Is_In(object)) {
       Field_Scope scope(context, f.Name);
       f.Check(owner, context);
     }

@@ -41,8 +41,8 @@ class Component;
 class Class_Registry;
 
 // Names of an enumeration's values, in value order from 0. A game enumeration
-// specialises it:  template <> struct Enum_Names<e_Item_Type> { static constexpr
-// std::string_view Names[] = {"Wood_Item", ...}; };
+// specialises it:  template <> struct Enum_Names<e_Fruit> { static constexpr
+// std::string_view Names[] = {"Apple", ...}; };  (or declares it with ENGINE_NAMED_ENUM)
 template <class E>
 struct Enum_Names;
 
@@ -123,6 +123,9 @@ concept Describable_Record = requires { &T::Describe; } && !std::is_base_of_v<Co
 // One field: its name and how to read and write it on an owner object.
 struct Field_Info {
   std::string Name;
+  // Names the field had before a rename: still read (from content and saves written
+  // then), never written.
+  std::vector<std::string> Old_Names;
   std::function<void(void* owner, const Json& value, Read_Context& context)> Read;
   std::function<void(const void* owner, Json& out)> Write;
   // Applies the field's rule to its value, when it has one.
@@ -130,6 +133,11 @@ struct Field_Info {
   // The default must keep the rule too when a file leaves the field out (numbers and
   // non-empty strings; a default content name is the game's own, not the file's).
   bool Check_Default = false;
+
+  // Whether `key` names this field, by its name or an old one.
+  bool Is_Named(std::string_view key) const;
+  // Whether `object` holds this field under its name or an old one.
+  bool Is_In(const Json& object) const;
 };
 
 // Builds the field list of a record type R.
@@ -148,6 +156,11 @@ class Record_Builder {
     requires std::is_base_of_v<Owner, R> && Rule_Target<V>::value
   Record_Builder& Field(const char* name, V Owner::*member, Field_Rule rule) {
     Fields_.push_back(Make_Field_Info<R>(name, member, rule));
+    return *this;
+  }
+  // The field added last is also read under `old_name` (a name it had before a rename).
+  Record_Builder& Old_Name(const char* old_name) {
+    Fields_.back().Old_Names.emplace_back(old_name);
     return *this;
   }
 

@@ -5,7 +5,7 @@
 // Read_Context, so every message names the file, the object and the field the same way:
 //
 //   Read_Context context;
-//   context.File = "content/meshes/Tree.json";
+//   context.File = "content/meshes/Crate.json";
 //   Read_Fields(Record_Fields<Mesh_File>(), &file, json, context);   // fields.h
 //   {
 //     Field_Scope list(context, "Parts");
@@ -13,7 +13,7 @@
 //       Field_Scope item(context, i);                                  // "Parts[3]"
 //       context.Check(file.Parts[i].Scale.x > 0, "Scale", "must be above 0");
 //     }
-//   }                          // "content/meshes/Tree.json: Parts[3].Scale: must be above 0"
+//   }                          // "content/meshes/Crate.json: Parts[3].Scale: must be above 0"
 //   if (context.Failed()) error = context.Errors_Text();
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
@@ -121,6 +122,10 @@ bool Scene_Object::Is_Under(const Scene_Object& other) const {
   for (const Scene_Object* o = this; o; o = o->Parent_)
     if (o == &other) return true;
   return false;
+}
+
+const Class_Info* Scene_Object::Registered_Class(const std::type_info& type) const {
+  return World_.Classes().Find(type);
 }
 
 Component& Scene_Object::Attach_Component(std::unique_ptr<Component> component, uint8_t tick_mask,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -75,12 +76,14 @@ class Scene_Object : public Ref_Target {
   // Whether `other` is this object or one of its ancestors.
   bool Is_Under(const Scene_Object& other) const;
 
-  // Adds a component of class T; it gets its hooks as the object's state allows.
+  // Adds a component of class T, with its class from the world's class registry when T
+  // is registered there (its fields, operations and creation order); it gets its hooks
+  // as the object's state allows. The one way code adds a component.
   template <class T, class... A>
   T& Add_Component(A&&... args) {
     auto component = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *component;
-    Attach_Component(std::move(component), Tick_Mask_Of<T>(), nullptr);
+    Attach_Component(std::move(component), Tick_Mask_Of<T>(), Registered_Class(typeid(T)));
     return ref;
   }
   // Adds a component made elsewhere (the class registry's factories use it).
@@ -131,6 +134,8 @@ class Scene_Object : public Ref_Target {
   }
 
  private:
+  // The class registered for `type` in the world's registry, or null.
+  const Class_Info* Registered_Class(const std::type_info& type) const;
   friend class World;
   friend class Engine::Scene;
   friend class Object_List;

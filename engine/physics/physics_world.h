@@ -2,7 +2,7 @@
 // trigger volumes on Bullet, stepped at the fixed physics step, and the scene queries.
 //
 // Layers come from content/physics_layers.json:
-//   { "Layers": ["Default", "Player", ...], "Ignore": [["Player", "Item"], ...] }
+//   { "Layers": ["Default", "Player", ...], "Ignore": [["Player", "Pickup"], ...] }
 // Layer numbers are the order of "Layers" (at most 32); every pair collides unless
 // "Ignore" lists it. A missing file gives one "Default" layer; a bad one is logged and
 // the same default kept.

@@ -44,7 +44,7 @@ class Rigid_Body : public Component {
   void Set_Use_Gravity(bool use_gravity);
   e_Collision_Mode Collision_Mode() const { return Collision_Mode_; }
   void Set_Collision_Mode(e_Collision_Mode mode);
-  // Frozen axes never turn under physics (the player's capsule freezes x and z).
+  // Frozen axes never turn under physics (an upright walker's capsule freezes x and z).
   bool Freeze_Rotation_X() const { return Freeze_Rotation_X_; }
   bool Freeze_Rotation_Y() const { return Freeze_Rotation_Y_; }
   bool Freeze_Rotation_Z() const { return Freeze_Rotation_Z_; }

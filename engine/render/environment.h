@@ -1,5 +1,5 @@
 // The look of a scene's surroundings: sky, ambient light, fog and the sea around the
-// island. One per scene; the first live one is used.
+// land. One per scene; the first live one is used.
 #pragma once
 
 #include "engine/core/class_registry.h"
@@ -36,7 +36,7 @@ class Environment : public Render_Component<Environment, &Render_Registry::Envir
   float Water_Level = 0;
   Color Water_Color{0.25f, 0.72f, 0.80f, 0.80f};   // near the shore; alpha is the see-through
   Color Water_Deep_Color{0.10f, 0.42f, 0.66f, 1};  // seen at a low angle, far out
-  // Where the island meets the sea, roughly a circle on the ground (y is ignored): the
+  // Where the land meets the sea, roughly a circle on the ground (y is ignored): the
   // sea breaks into foam along it. No foam while the radius is 0.
   Vector3 Shore_Center{0, 0, 0};
   float Shore_Radius = 0;

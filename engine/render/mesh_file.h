@@ -13,7 +13,7 @@
 //         "Taper": 0.6,                   top size relative to the bottom (Box, Cylinder)
 //         "Noise": 0.05, "Seed": 3,       pushes vertices in and out (rocks, foliage)
 //         "Noise_Axes": [1, 0, 1],        how much of the push each axis takes (a flat
-//                                         island whose coast wobbles: [1, 0, 1])
+//                                         disc whose edge wobbles: [1, 0, 1])
 //         "Color_Jitter": 0.08,           varies the brightness face by face
 //         "Mirror_X": true },             adds a copy mirrored across x = 0
 //       { "Mesh": "Bush", "Position": [...], "Scale": [...], "Color": "#ffffff" }

@@ -27,7 +27,7 @@ class Mesh_Library {
   explicit Mesh_Library(std::filesystem::path folder);
 
   // The mesh `name`, built on first use; null with the reason in `error`.
-  const Mesh_Data* Find(std::string_view name, std::string& error) { return Cache_.Find(name, error); }
+  const Mesh_Data* Find(std::string_view name, std::string& error) { return Cache_.Find(name, error).get(); }
   // The mesh, or the placeholder after writing the reason to `log` the first time.
   const Mesh_Data& Get(std::string_view name, Log& log);
   // A plain grey block that stands in for meshes that cannot be built.

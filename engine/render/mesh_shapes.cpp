@@ -156,7 +156,7 @@ void Build_Plane(Geometry_Builder& b, Vector3 h, int segments) {
 }
 
 // A flat cap from the axis out to `radius` at height `y`, in rings about two metres
-// apart, so that wide caps (the island) have no long thin triangles to shade unevenly.
+// apart, so that wide caps (a broad flat disc) have no long thin triangles to shade unevenly.
 void Cap(std::vector<Profile_Point>& out, float radius, float y, float n_y, bool outwards) {
   int rings = std::max(1, static_cast<int>(std::lround(radius / 2.0f)));
   for (int k = 0; k <= rings; ++k) {

@@ -1,4 +1,4 @@
-// A particle effect (chips of wood, dust, splashes, sparkles), simulated by the engine
+// A particle effect (sparks, dust, splashes, sparkles), simulated by the engine
 // in its frame tick so that a headless run sees the same particles as the window.
 // Randomness comes from the world's generator, so a seeded run repeats exactly.
 //

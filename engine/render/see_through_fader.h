@@ -50,7 +50,7 @@ class See_Through_Fader : public Component {
 
   // Fades after the frame has moved the camera and the object.
   // Prepares every mesh while the scene loads: a prop first crossing the sight line, or
-  // a stump shown when a tree falls, then reads no file in a frame of play.
+  // a part shown when its object changes, then reads no file in a frame of play.
   void On_Create() override;
   void On_Late_Update(float delta_seconds) override;
   // Gives back every prop's full opacity.

@@ -1,4 +1,4 @@
-// A picture in the world (a marker over a station, a speech bubble): a quad of the
+// A picture in the world (a marker over a door, a speech bubble): a quad of the
 // icon atlas at its object, facing the camera or lying in the object's x-y plane.
 #pragma once
 

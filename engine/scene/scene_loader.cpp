@@ -387,8 +387,17 @@ std::unique_ptr<Scene> Scene_Loader::Read_Scene(std::string_view name, std::stri
   return scene;
 }
 
+Scene_Loader::Scene_Loader(World& world)
+    : World_(world),
+      Templates_([this](std::string_view name, std::string& error) { return Read_Template_Asset(name, error); },
+                 Content_Cache<Template_Asset>::e_Failures::Read_Again) {}
+
 std::shared_ptr<Scene_Loader::Template_Asset> Scene_Loader::Template(std::string_view name, std::string& error) {
-  if (auto it = Templates_.find(name); it != Templates_.end()) return it->second;
+  return Templates_.Find(name, error);
+}
+
+std::shared_ptr<Scene_Loader::Template_Asset> Scene_Loader::Read_Template_Asset(std::string_view name,
+                                                                                std::string& error) {
   if (!Is_Plain_Name(name)) {
     error = "\"" + std::string(name) + "\" is not a plain template name (letters, digits, '_' and '-')";
     return nullptr;
@@ -403,7 +412,6 @@ std::shared_ptr<Scene_Loader::Template_Asset> Scene_Loader::Template(std::string
   auto asset = std::make_shared<Template_Asset>();
   asset->File = file;
   asset->Root = std::move((*json)["Object"]);
-  Templates_.emplace(std::string(name), asset);
   return asset;
 }
 
@@ -469,8 +477,6 @@ bool Scene_Loader::Check_Content_File(std::string_view folder, std::string_view 
   return error.empty();
 }
 
-void Scene_Loader::Release_Unused() {
-  std::erase_if(Templates_, [](const auto& entry) { return entry.second.use_count() == 1; });
-}
+void Scene_Loader::Release_Unused() { Templates_.Release_Unused(); }
 
 }  // namespace Engine

@@ -5,14 +5,14 @@
 //
 //   { "Objects": [ {                       a scene: any number of roots
 //       "Name": "Player",                  required
-//       "Tag": "Player", "Layer": "Entity", "Active": true,            optional
+//       "Tag": "Player", "Layer": "Default", "Active": true,           optional
 //       "Position": [0, 0, 0], "Rotation": [0, 90, 0], "Scale": [1, 1, 1]  (local;
 //                                          rotation in Euler degrees)
-//       "Components": [ { "Class": "Player_Control", "Enabled": true, <fields> } ],
+//       "Components": [ { "Class": "Walker", "Enabled": true, <fields> } ],
 //       "Children": [ <objects> ],
-//       "Template": "Tree",                optional: the object is a copy of that
+//       "Template": "Crate",               optional: the object is a copy of that
 //                                          template, with the keys above applied on top
-//       "Overrides": { "Entity._ID": "x1", "Model/Mesh_Renderer.Color": "#ff0000" }
+//       "Overrides": { "Lid/Hinge.Angle": 90, "Model/Mesh_Renderer.Color": "#ff0000" }
 //                                          fields of the template's components, by
 //                                          "[relative path/]Class.Field"
 //   } ] }
@@ -41,7 +41,7 @@ class World;
 
 class Scene_Loader {
  public:
-  explicit Scene_Loader(World& world) : World_(world) {}
+  explicit Scene_Loader(World& world);
 
   // Builds the scene content/scenes/<name>.json, not yet added to the world.
   std::unique_ptr<Scene> Read_Scene(std::string_view name, std::string& error);
@@ -70,11 +70,13 @@ class Scene_Loader {
   class Builder;
 
   std::shared_ptr<Template_Asset> Template(std::string_view name, std::string& error);
+  // Reads the file of the template `name` for the cache.
+  std::shared_ptr<Template_Asset> Read_Template_Asset(std::string_view name, std::string& error);
   std::filesystem::path Content_File(std::string_view folder, std::string_view name) const;
   std::string Content_File_Problem(std::string_view folder, std::string_view name);
 
   World& World_;
-  std::map<std::string, std::shared_ptr<Template_Asset>, std::less<>> Templates_;
+  Content_Cache<Template_Asset> Templates_;                                // a file that cannot be read is read again
   std::map<std::string, std::string, std::less<>> Content_File_Problems_;  // "folder/name": reason or empty
   std::unique_ptr<Content_Cache<Icon_Recipe>> Icons_;                      // made on first use
 };

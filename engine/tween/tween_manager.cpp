@@ -192,17 +192,17 @@ Tween Tween_Manager::Punch_Rotation(Scene_Object& object, Vector3 punch, float d
   return Punch(object, e_Tween_Property::Local_Rotation, punch, duration, vibrato, elasticity);
 }
 
-Tween Tween_Manager::Shake_Position(Scene_Object& object, float duration, Vector3 strength, int vibrato,
+Tween Tween_Manager::Shake_Position(Scene_Object& object, Vector3 strength, float duration, int vibrato,
                                     float randomness) {
   return Shake(object, e_Tween_Property::Local_Position, strength, duration, vibrato, randomness);
 }
 
-Tween Tween_Manager::Shake_Rotation(Scene_Object& object, float duration, Vector3 strength, int vibrato,
+Tween Tween_Manager::Shake_Rotation(Scene_Object& object, Vector3 strength, float duration, int vibrato,
                                     float randomness) {
   return Shake(object, e_Tween_Property::Local_Rotation, strength, duration, vibrato, randomness);
 }
 
-Tween Tween_Manager::Shake_Scale(Scene_Object& object, float duration, Vector3 strength, int vibrato,
+Tween Tween_Manager::Shake_Scale(Scene_Object& object, Vector3 strength, float duration, int vibrato,
                                  float randomness) {
   return Shake(object, e_Tween_Property::Local_Scale, strength, duration, vibrato, randomness);
 }

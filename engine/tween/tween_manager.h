@@ -79,9 +79,9 @@ class Tween_Manager {
   // far each new direction strays from the reverse of the last. Drawn from the world's
   // random generator, so a run with the same seed repeats. Punches and shakes act on the
   // local position, rotation (Euler degrees) and scale.
-  Tween Shake_Position(Scene_Object& object, float duration, Vector3 strength, int vibrato = 10, float randomness = 90);
-  Tween Shake_Rotation(Scene_Object& object, float duration, Vector3 strength, int vibrato = 10, float randomness = 90);
-  Tween Shake_Scale(Scene_Object& object, float duration, Vector3 strength, int vibrato = 10, float randomness = 90);
+  Tween Shake_Position(Scene_Object& object, Vector3 strength, float duration, int vibrato = 10, float randomness = 90);
+  Tween Shake_Rotation(Scene_Object& object, Vector3 strength, float duration, int vibrato = 10, float randomness = 90);
+  Tween Shake_Scale(Scene_Object& object, Vector3 strength, float duration, int vibrato = 10, float randomness = 90);
 
   // A new empty sequence (it plays from now; see Sequence).
   Engine::Sequence Sequence();

@@ -19,7 +19,7 @@ void Button::On_Pointer_Down(const Pointer_Event&) {
   if (!Is_Interactable() || Press_Punch == Vector3::Zero()) return;
   // A press during the last punch restarts it from the button's resting scale.
   Press_Tween_.Kill(true);
-  Press_Tween_ = Tween_Manager::Of(World()).Punch_Scale(Object(), Press_Punch, Press_Punch_Duration);
+  Press_Tween_ = Tween_Manager::Of(World()).Punch_Scale(Object(), Press_Punch, Press_Punch_Seconds);
 }
 
 void Button::On_Pointer_Click(const Pointer_Event&) {

@@ -30,7 +30,7 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
   Listener_List<> On_Click;              // authored: {"Target": path, "Operation": name}
   Listener_List<> Click_Listeners;       // added by code
   Vector3 Press_Punch{-0.1f, -0.1f, 0};  // scale punch when pressed; zero for none
-  float Press_Punch_Duration = 0.2f;
+  float Press_Punch_Seconds = 0.2f;
   float Pressed_Shade = 0.78f;  // the button and what it holds are drawn this much darker while held
 
   // Interactable, live, and allowed by every canvas group above.
@@ -52,7 +52,8 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
     c.Field("Interactable", &Button::Interactable)
         .Field("On_Click", &Button::On_Click)
         .Field("Press_Punch", &Button::Press_Punch)
-        .Field("Press_Punch_Duration", &Button::Press_Punch_Duration)
+        .Field("Press_Punch_Seconds", &Button::Press_Punch_Seconds)
+        .Old_Name("Press_Punch_Duration")
         .Field("Pressed_Shade", &Button::Pressed_Shade)
         .Operation<&Button::Click>("Click");
   }

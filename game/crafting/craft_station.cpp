@@ -8,7 +8,7 @@
 #include "game/services/kelvar.h"
 
 namespace {
-constexpr float Auto_Check_Interval = 5;
+constexpr float Auto_Check_Interval_Seconds = 5;
 }  // namespace
 
 void Craft_Station::Describe(Engine::Class_Builder<Craft_Station>& c) {
@@ -98,7 +98,7 @@ void Craft_Station::Level_Play() {
 
 Engine::Routine Craft_Station::Auto_Check_Loop() {
   for (;;) {
-    co_await Engine::Wait_Seconds(Auto_Check_Interval);
+    co_await Engine::Wait_Seconds(Auto_Check_Interval_Seconds);
     Check_Start_Process();
   }
 }

@@ -11,7 +11,7 @@
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
-#include "game/ui/craft_station_popups.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr float Flight_Seconds_Per_Unit = 0.09f;
@@ -151,12 +151,12 @@ void Craft_Station_Inlet::Set_Enabled(bool enabled) {
 
 void Craft_Station_Inlet::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
-  if (Craft_Station_Inlet_Popup* popup = Game_Screen_Inlet_Popup()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Inlet>>(World()).Entered, this);
 }
 
 void Craft_Station_Inlet::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
-  if (Craft_Station_Inlet_Popup* popup = Game_Screen_Inlet_Popup()) popup->Hide(this);
+  Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Inlet>>(World()).Left, this);
 }
 
 std::string Craft_Station_Inlet::Get_Save_Data() {

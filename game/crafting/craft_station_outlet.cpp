@@ -44,7 +44,7 @@ int Craft_Station_Outlet::Out_Item_Count() {
 
 void Craft_Station_Outlet::On_Create() {
   Craft_Station();
-  auto& source = World().Classes().Add_Component<Engine::Audio_Source>(Object());
+  auto& source = Object().Add_Component<Engine::Audio_Source>();
   source.Play_On_Awake = false;
   source.Spatial_Blend = 1;
   source.Max_Distance = Sound_Max_Distance;

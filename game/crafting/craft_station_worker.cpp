@@ -12,10 +12,10 @@
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
-#include "game/ui/craft_station_popups.h"
+#include "game/util/world_channel.h"
 
 namespace {
-constexpr float Flight_Time = 0.25f;
+constexpr float Flight_Seconds = 0.25f;
 constexpr float Add_Pitch_Randomness = 0.02f;
 }  // namespace
 
@@ -62,9 +62,9 @@ void Craft_Station_Worker::Show_Flight() {
   Engine::Tween_Manager& tweens = Engine::Tween_Manager::Of(World());
   Engine::Ref<Engine::Scene_Object> flying(copy);
   tweens.Sequence()
-      .Insert(0, tweens.Local_Move(*copy, {0, 1, 0}, Flight_Time).Ease(Engine::e_Ease::Linear))
-      .Insert(0, tweens.Local_Rotate(*copy, {}, Flight_Time).Ease(Engine::e_Ease::Linear))
-      .Insert_Callback(Flight_Time, Engine::Callback<>::From_Function([flying] {
+      .Insert(0, tweens.Local_Move(*copy, {0, 1, 0}, Flight_Seconds).Ease(Engine::e_Ease::Linear))
+      .Insert(0, tweens.Local_Rotate(*copy, {}, Flight_Seconds).Ease(Engine::e_Ease::Linear))
+      .Insert_Callback(Flight_Seconds, Engine::Callback<>::From_Function([flying] {
                          if (Engine::Scene_Object* o = flying.Get()) o->World().Destroy(*o);
                        }));
 }
@@ -142,12 +142,12 @@ void Craft_Station_Worker::Set_Enabled(bool enabled) {
 
 void Craft_Station_Worker::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
-  if (Craft_Station_Worker_Popup* popup = Game_Screen_Worker_Popup()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Worker>>(World()).Entered, this);
 }
 
 void Craft_Station_Worker::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
-  if (Craft_Station_Worker_Popup* popup = Game_Screen_Worker_Popup()) popup->Hide(this);
+  Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Worker>>(World()).Left, this);
 }
 
 std::string Craft_Station_Worker::Get_Save_Data() {

@@ -1,13 +1,20 @@
-// What the station units share: who the player is, and the game screen's popups.
+// What the station units share: who the player is, and what they tell the world.
 #pragma once
+
+#include "engine/core/callback.h"
 
 namespace Engine {
 class Scene_Object;
 }
-class Craft_Station_Inlet_Popup;
-class Craft_Station_Worker_Popup;
 
 // Whether `object` is the scene object of the registry's player controller.
 bool Is_Player_Object(const Engine::Scene_Object& object);
-Craft_Station_Inlet_Popup* Game_Screen_Inlet_Popup();
-Craft_Station_Worker_Popup* Game_Screen_Worker_Popup();
+
+// What the station units of one class (inlets, workers) tell the world
+// (World_Channel<Unit_Events<Unit>>); the station popup of that class listens and shows
+// the unit the player stands at.
+template <class Unit>
+struct Unit_Events {
+  Engine::Listener_List<Unit*> Entered;  // the player walked into the unit's volume
+  Engine::Listener_List<Unit*> Left;     // the player left it
+};

@@ -22,7 +22,7 @@ constexpr float Drop_Height = 1;     // world height every drop starts at
 constexpr float Drop_Up_Speed = 5;   // upward speed of a thrown drop
 constexpr float Drop_Max_Spin = 30;  // each axis of a drop's spin, uniform from 0
 constexpr float Sound_Pitch_Spread = 0.05f;
-constexpr float Death_Save_Delay = 3;
+constexpr float Death_Save_Delay_Seconds = 3;
 }  // namespace
 
 Entity_Kind Entity::Get_Entity_Type(int enum_id) {
@@ -74,7 +74,7 @@ void Entity::Entity_Death() {
 
 void Entity::Die() {
   Group_Visibility_Update();
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Death_Save_Delay, true);
+  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Death_Save_Delay_Seconds, true);
 }
 
 void Entity::Drop_Item(int count) {
@@ -129,7 +129,7 @@ void Entity::Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions) 
 }
 
 void Entity::Damage_Animation() {
-  Engine::Tween_Manager::Of(World()).Shake_Rotation(Object(), 0.35f, {10, 0, 10}, 50, 120);
+  Engine::Tween_Manager::Of(World()).Shake_Rotation(Object(), {10, 0, 10}, 0.35f, 50, 120);
 }
 
 void Entity::Play_Sound(const std::string& name) {

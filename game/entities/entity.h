@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/fields.h"
+#include "engine/core/named_enum.h"
 #include "engine/render/particle_system.h"
 #include "game/items/collect_set.h"
 #include "game/save/saveable.h"
@@ -15,24 +16,8 @@
 class Item;
 
 // The entity kinds as authored data names them: each value's name is the class name.
-enum class e_Entity_Type {
-  Tree_Entity = 0,
-  Rock_Entity = 1,
-  Animal_Entity = 2,
-  Water_Entity = 3,
-  Wheatgrass_Entity = 4,
-  Waterable_Tree_Entity = 5,
-  Berry_Entity = 6,
-};
-
-inline constexpr int Entity_Type_Count = 7;
-
-template <>
-struct Engine::Enum_Names<e_Entity_Type> {
-  static constexpr std::string_view Names[] = {"Tree_Entity",  "Rock_Entity",       "Animal_Entity",
-                                               "Water_Entity", "Wheatgrass_Entity", "Waterable_Tree_Entity",
-                                               "Berry_Entity"};
-};
+ENGINE_NAMED_ENUM(e_Entity_Type, Entity_Type_Count, Tree_Entity = 0, Rock_Entity = 1, Animal_Entity = 2,
+                  Water_Entity = 3, Wheatgrass_Entity = 4, Waterable_Tree_Entity = 5, Berry_Entity = 6);
 
 // An entity kind: the identity of one entity class, compared by address.
 struct Entity_Kind_Info {

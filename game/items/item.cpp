@@ -16,7 +16,7 @@ constexpr Item_Kind_Info Item_Kinds[Item_Type_Count] = {
 
 // Seconds a dropped water item lives.
 constexpr float Water_Lifetime = 1.2f;
-constexpr float Water_Ghost_Duration = 0.2f;
+constexpr float Water_Ghost_Seconds = 0.2f;
 
 int Item_Type_Position(Item_Kind kind) {
   if (!kind) return -1;
@@ -90,7 +90,7 @@ void Item::Set_Save_Data(const std::string& data_str) {
 }
 
 void Water_Item::Dropped() {
-  Ghost_Duration = Water_Ghost_Duration;
+  Ghost_Duration = Water_Ghost_Seconds;
   Item::Dropped();
   Start_Routine(Delay_Destroy());
 }

@@ -5,29 +5,11 @@
 #include <string_view>
 
 #include "engine/core/fields.h"
+#include "engine/core/named_enum.h"
 
-enum class e_Item_Type {
-  Wood_Item = 0,
-  Stone_Item = 1,
-  Meat_Item = 2,
-  Water_Item = 3,
-  Coin_Item = 4,
-  Plank_Item = 5,
-  Stone_Brick_Item = 6,
-  Wheat_Item = 7,
-  Flour_Pack_Item = 8,
-  Bread_Item = 9,
-  Berry_Item = 10,
-};
-
-inline constexpr int Item_Type_Count = 11;
-
-template <>
-struct Engine::Enum_Names<e_Item_Type> {
-  static constexpr std::string_view Names[] = {"Wood_Item",       "Stone_Item", "Meat_Item",        "Water_Item",
-                                               "Coin_Item",       "Plank_Item", "Stone_Brick_Item", "Wheat_Item",
-                                               "Flour_Pack_Item", "Bread_Item", "Berry_Item"};
-};
+ENGINE_NAMED_ENUM(e_Item_Type, Item_Type_Count, Wood_Item = 0, Stone_Item = 1, Meat_Item = 2, Water_Item = 3,
+                  Coin_Item = 4, Plank_Item = 5, Stone_Brick_Item = 6, Wheat_Item = 7, Flour_Pack_Item = 8,
+                  Bread_Item = 9, Berry_Item = 10);
 
 // An item kind: the identity of one item class, compared by address, named by the class
 // name. The kinds of e_Item_Type live in one table (Item::Get_Item_Type); a class that

@@ -7,14 +7,12 @@
 #include "game/player/movement_control.h"
 #include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
 #include "game/tools/attack_tool_control.h"
-#include "game/ui/item_indicators.h"
-#include "game/ui/powerup_hud.h"
+#include "game/util/world_channel.h"
 
 namespace {
 // Seconds of walking before the running-boots offer appears.
-constexpr float Running_Boots_Offer_Delay = 2;
+constexpr float Running_Boots_Offer_Delay_Seconds = 2;
 // No restored coordinate or angle lies farther out than this: beyond it lies no world.
 constexpr float World_Limit = 1e6f;
 
@@ -65,33 +63,32 @@ void Player_Control::On_Joystick(Engine::Vector2 vector) {
   // Judged here rather than in the routine, so that a joystick event while the offer
   // waits or shows starts no routine (a routine's frame is a heap allocation).
   if (Waiting_For_Delay_Show_Running_Boots) return;
-  if (Powerup_Button* button = Running_Boots_Button(); button && button->Is_Button_Active()) return;
+  if (Offer_Showing()) return;
   Start_Routine(Delay_Show_Running_Boots());
 }
 
 Engine::Routine Player_Control::Delay_Show_Running_Boots() {
   Waiting_For_Delay_Show_Running_Boots = true;
-  co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay);
+  co_await Engine::Wait_Seconds(Running_Boots_Offer_Delay_Seconds);
   // The flag stays set until the player stops.
   if (!Waiting_For_Delay_Show_Running_Boots) co_return;
   Show_Running_Boots_Button();
 }
 
 void Player_Control::Show_Running_Boots_Button() {
-  if (Powerup_Button* button = Running_Boots_Button())
-    button->Show_Button(
-        Running_Boots_Powerup,
-        Engine::Bind<static_cast<void (Player_Control::*)()>(&Player_Control::Activate_Running_Boots_Powerup)>(this));
+  Engine::Invoke_Listeners(
+      World_Channel<Player_Events>(World()).Offer_Shown, Running_Boots_Powerup,
+      Engine::Bind<static_cast<void (Player_Control::*)()>(&Player_Control::Activate_Running_Boots_Powerup)>(this));
+}
+
+bool Player_Control::Offer_Showing() {
+  bool shown = false;
+  Engine::Invoke_Listeners(World_Channel<Player_Events>(World()).Offer_Shown_Asked, shown);
+  return shown;
 }
 
 void Player_Control::Update_Indicators() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  if (!screen) return;
-  if (::Item_Indicator_Control* items = screen->Item_Indicator_Control.Get()) items->Update_Indicators();
-  // The coins panel counts the coin items held.
-  screen->Update_Screen();
-  // The quest bar's requirement icons refresh here too once the quest bar exists.
+  Engine::Invoke_Listeners(World_Channel<Player_Events>(World()).Holdings_Changed);
 }
 
 void Player_Control::Update_Player_Control() {
@@ -185,7 +182,7 @@ void Player_Control::Powerup_Slow_Update(float delta) {
     if (!p.Skin_Element.empty() && Character_Control) Character_Control->Deactivate_Skin_Element(p.Skin_Element);
     p.Active = false;
   }
-  if (Powerup_Button* button = Running_Boots_Button()) button->Powerup_Update();
+  Engine::Invoke_Listeners(World_Channel<Player_Events>(World()).Offer_Ticked);
 }
 
 void Player_Control::Init_Player() {
@@ -199,7 +196,7 @@ void Player_Control::Action_Performed(Action_Info info) {
   Update_Indicators();
   // Work with a tool takes the running-boots offer away.
   if (info.Action_Type == e_Action_Perform_Type::Attack)
-    if (Powerup_Button* button = Running_Boots_Button()) button->Hide_Button_If_Inactive();
+    Engine::Invoke_Listeners(World_Channel<Player_Events>(World()).Offer_Withdrawn);
 }
 
 std::string Player_Control::Get_Save_Data() {

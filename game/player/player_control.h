@@ -13,6 +13,19 @@
 
 class Movement_Control;
 
+// What the player controller tells the world (World_Channel<Player_Events>); the HUD
+// listens: the item indicators and the coins panel refresh, the power-up panel shows
+// the running-boots offer.
+struct Player_Events {
+  Engine::Listener_List<> Holdings_Changed;  // the items held may have changed
+  // The running-boots offer, with what taking it does.
+  Engine::Listener_List<const Powerup_Config&, Engine::Callback<>> Offer_Shown;
+  Engine::Listener_List<> Offer_Ticked;     // the boots' countdown moved
+  Engine::Listener_List<> Offer_Withdrawn;  // work with a tool: the offer goes unless the boots run
+  // Whether the offer shows: a listener that shows it sets the flag.
+  Engine::Listener_List<bool&> Offer_Shown_Asked;
+};
+
 // The player controller's save record.
 struct Player_Save_Data {
   Engine::Vector3 Position;           // world position
@@ -84,8 +97,8 @@ class Player_Control : public Saveable, public Player_Items {
   void Init_Player();
   // The broadcast of every action report.
   void Action_Performed(Action_Info info);
-  // Refreshes the game screen's item indicators from the inventory.
-  static void Update_Indicators();
+  // Raises Holdings_Changed: the item indicators and the coins panel refresh.
+  void Update_Indicators();
 
   std::string Get_Save_Data() override;
   void Set_Save_Data(const std::string& data_str) override;
@@ -101,6 +114,8 @@ class Player_Control : public Saveable, public Player_Items {
   void Find_Own_Parts();
   ::Item_Collector* Collector();
   Engine::Routine Delay_Show_Running_Boots();
-  // Shows the running-boots button with this power-up and its reward.
+  // Raises Offer_Shown: the running-boots button shows this power-up and its reward.
   void Show_Running_Boots_Button();
+  // Whether the HUD shows the running-boots offer (Offer_Shown_Asked).
+  bool Offer_Showing();
 };

@@ -42,7 +42,7 @@ void Collect_Identifiers(Engine::Scene_Object& root, std::map<std::string, std::
   std::vector<Saveable*> saveables;
   root.Get_Components_In_Children(saveables, true);
   for (Saveable* saveable : saveables)
-    if (!saveable->ID().empty()) paths[saveable->ID()].push_back(saveable->Object().Path());
+    if (!saveable->Get_ID().empty()) paths[saveable->Get_ID()].push_back(saveable->Object().Path());
 }
 
 void Take_Authoring_Lines(const Engine::Log& log, const std::string& file, Content_Check_Report& report) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/fields.h"
+#include "engine/core/named_enum.h"
 #include "engine/core/ref.h"
 #include "game/player/character_control.h"
 #include "game/tools/attack_tool.h"
@@ -31,41 +32,12 @@ class Craft_Station;
 class Merchant;
 class Cinematic;
 
-enum class e_Game_Action_Type {
-  Show_Object = 0,
-  Hide_Object = 1,
-  Activate_Structure = 2,
-  Build_Structure = 3,
-  Enable_Quest = 4,
-  Disable_Quest = 5,
-  Start_Quest = 6,
-  Pause_Quest = 7,
-  Complete_Quest = 8,
-  Unlock_Tool = 9,
-  Found_Item_Popup = 10,
-  Player_Animation = 11,
-  Trigger_Animator = 12,
-  Enable_Component = 13,
-  Disable_Component = 14,
-  Enable_Craft_Station = 15,
-  Disable_Craft_Station = 16,
-  Enable_Merchant = 17,
-  Disable_Merchant = 18,
-  Set_Camera = 19,
-  Play_Cinematic = 20,
-  Enable_Input = 21,
-  Disable_Input = 22,
-};
-
-template <>
-struct Engine::Enum_Names<e_Game_Action_Type> {
-  static constexpr std::string_view Names[] = {
-      "Show_Object",          "Hide_Object",           "Activate_Structure", "Build_Structure",  "Enable_Quest",
-      "Disable_Quest",        "Start_Quest",           "Pause_Quest",        "Complete_Quest",   "Unlock_Tool",
-      "Found_Item_Popup",     "Player_Animation",      "Trigger_Animator",   "Enable_Component", "Disable_Component",
-      "Enable_Craft_Station", "Disable_Craft_Station", "Enable_Merchant",    "Disable_Merchant", "Set_Camera",
-      "Play_Cinematic",       "Enable_Input",          "Disable_Input"};
-};
+ENGINE_NAMED_ENUM(e_Game_Action_Type, Game_Action_Type_Count, Show_Object = 0, Hide_Object = 1, Activate_Structure = 2,
+                  Build_Structure = 3, Enable_Quest = 4, Disable_Quest = 5, Start_Quest = 6, Pause_Quest = 7,
+                  Complete_Quest = 8, Unlock_Tool = 9, Found_Item_Popup = 10, Player_Animation = 11,
+                  Trigger_Animator = 12, Enable_Component = 13, Disable_Component = 14, Enable_Craft_Station = 15,
+                  Disable_Craft_Station = 16, Enable_Merchant = 17, Disable_Merchant = 18, Set_Camera = 19,
+                  Play_Cinematic = 20, Enable_Input = 21, Disable_Input = 22);
 
 // The one saved piece of an action, inside its owner's record: {"Triggered":true}.
 struct Game_Action_Save_Data {

@@ -13,10 +13,8 @@
 #include "game/services/audio_control.h"
 #include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
-#include "game/ui/quest_info_bar.h"
-#include "game/ui/quest_popup.h"
 #include "game/util/kelvar_utils.h"
+#include "game/util/world_channel.h"
 #include "game/world/structure.h"
 
 void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {
@@ -58,18 +56,6 @@ void Quest::Describe(Engine::Class_Builder<Quest>& c) {
 }
 
 namespace {
-
-Quest_Info_Bar* Info_Bar() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Quest_Info_Bar.Get() : nullptr;
-}
-
-Quest_Popup* Popup() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Quest_Popup.Get() : nullptr;
-}
 
 int Completed_Quest_Count() {
   ::Quest_Control* registry = Kelvar::Quest_Control.Get();
@@ -180,7 +166,7 @@ void Quest::Disable_Quest() {
   Remove_Listeners();
   State = e_Quest_State::Disabled;
   // A current quest that is disabled stops being current, and its bar goes with it.
-  if (::Quest_Info_Bar* bar = Info_Bar()) bar->Hide(this);
+  Engine::Invoke_Listeners(World_Channel<Quest_Events>(World()).Bar_Hidden, this);
   if (::Quest_Control* registry = Kelvar::Quest_Control.Get()) registry->Quest_Disabled(this);
 }
 
@@ -377,15 +363,12 @@ void Quest::Remove_Listeners() {
 
 void Quest::Set_Quest_Info_Bar() {
   if (Silent) return;
-  ::Quest_Info_Bar* bar = Info_Bar();
-  if (!bar) return;
-  if (State == e_Quest_State::Started) bar->Show(*this);
-  else bar->Hide(this);
+  Quest_Events& quests = World_Channel<Quest_Events>(World());
+  if (State == e_Quest_State::Started) Engine::Invoke_Listeners(quests.Bar_Shown, *this);
+  else Engine::Invoke_Listeners(quests.Bar_Hidden, this);
 }
 
-void Quest::Hide_Popup() {
-  if (::Quest_Popup* popup = Popup()) popup->Hide(this);
-}
+void Quest::Hide_Popup() { Engine::Invoke_Listeners(World_Channel<Quest_Events>(World()).Popup_Closed, this); }
 
 void Quest::Play_Sounds(const std::vector<std::string>& names) {
   if (::Audio_Control* audio = Kelvar::Audio_Control.Get())
@@ -407,9 +390,9 @@ void Quest::Popup_Complete_Clicked() {
 void Quest::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player(other)) return;
   if (!No_UI) {
-    if (::Quest_Popup* popup = Popup())
-      popup->Show(Engine::Bind<&Quest::Popup_Start_Clicked>(this), Engine::Bind<&Quest::Popup_Complete_Clicked>(this),
-                  *this);
+    Engine::Invoke_Listeners(World_Channel<Quest_Events>(World()).Popup_Asked,
+                             Engine::Bind<&Quest::Popup_Start_Clicked>(this),
+                             Engine::Bind<&Quest::Popup_Complete_Clicked>(this), *this);
   } else if (State == e_Quest_State::Paused) {
     Resume_Quest();
   }
@@ -417,7 +400,7 @@ void Quest::On_Trigger_Enter(Engine::Collider& other) {
 
 void Quest::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player(other) || No_UI) return;
-  if (::Quest_Popup* popup = Popup()) popup->Hide(nullptr);
+  Engine::Invoke_Listeners(World_Channel<Quest_Events>(World()).Popup_Closed, nullptr);
 }
 
 std::string Quest::Get_Save_Data() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/fields.h"
 #include "game/items/action_info.h"
@@ -18,6 +19,19 @@
 class Entity;
 class Waterable_Entity;
 struct Quest_Action_Info;
+class Quest;
+
+// What quests tell the world (World_Channel<Quest_Events>); the quest bar and the quest
+// popup listen and show them.
+struct Quest_Events {
+  Engine::Listener_List<Quest&> Bar_Shown;   // a quest is started: the bar follows it
+  Engine::Listener_List<Quest*> Bar_Hidden;  // a quest is no longer started
+  // The player walked into a quest's volume: the popup shows it, with the answers to
+  // its start and complete buttons.
+  Engine::Listener_List<Engine::Callback<>, Engine::Callback<>, Quest&> Popup_Asked;
+  // The popup closes if it shows this quest (null: whatever it shows).
+  Engine::Listener_List<Quest*> Popup_Closed;
+};
 
 struct Quest_Save_Data {
   int State = 0;

@@ -53,10 +53,10 @@ std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::s
   std::unordered_map<std::string, Save_Data> kept;
   bool kept_read = false;
   for (Saveable* s : saveables) {
-    if (s->ID().empty()) continue;
-    auto [first, fresh] = written.emplace(s->ID(), s);
+    if (s->Get_ID().empty()) continue;
+    auto [first, fresh] = written.emplace(s->Get_ID(), s);
     if (!fresh) {
-      log.Error("Two saveables share the identifier \"" + s->ID() + "\": \"" + first->second->Object().Path() +
+      log.Error("Two saveables share the identifier \"" + s->Get_ID() + "\": \"" + first->second->Object().Path() +
                 "\" and \"" + s->Object().Path() + "\"; only the first is saved.");
       continue;
     }
@@ -67,23 +67,23 @@ std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::s
       std::string error;
       ok = Engine::Parse_Record_Text(data, record, error) && !Holds_Unsaveable_Number(record);
       if (!ok)
-        log.Error("Save record of \"" + s->ID() + "\" (" + s->Object().Path() +
+        log.Error("Save record of \"" + s->Get_ID() + "\" (" + s->Object().Path() +
                   ") holds a value that cannot be saved.");
     }
     if (ok) {
-      envelope.Saveables.push_back({s->ID(), s->Class_Name(), std::move(data)});
+      envelope.Saveables.push_back({s->Get_ID(), s->Class_Name(), std::move(data)});
       continue;
     }
     if (!kept_read) {
       kept = Entries_By_ID(previous);
       kept_read = true;
     }
-    auto old = kept.find(s->ID());
+    auto old = kept.find(s->Get_ID());
     if (old == kept.end()) {
-      log.Warning("\"" + s->ID() + "\" has no earlier record; it is left out of this save.");
+      log.Warning("\"" + s->Get_ID() + "\" has no earlier record; it is left out of this save.");
       continue;
     }
-    log.Warning("\"" + s->ID() + "\" keeps its earlier record.");
+    log.Warning("\"" + s->Get_ID() + "\" keeps its earlier record.");
     envelope.Saveables.push_back(std::move(old->second));
   }
   return Engine::Record_To_Text(envelope);
@@ -124,7 +124,7 @@ bool Apply_Envelope(const std::string& text, const std::vector<Saveable*>& savea
   std::unordered_map<std::string_view, Saveable*> by_id;
   by_id.reserve(saveables.size());
   for (Saveable* s : saveables)
-    if (!s->ID().empty()) by_id.emplace(s->ID(), s);
+    if (!s->Get_ID().empty()) by_id.emplace(s->Get_ID(), s);
   std::unordered_set<const Saveable*> restored;
   bool whole = true;
   // Entries are read one by one, so one broken entry costs only its own component.

@@ -48,7 +48,7 @@ bool Saveable::Has_A_Field(const Engine::Json& json, const std::vector<Engine::F
     return false;
   }
   for (const Engine::Field_Info& field : fields)
-    if (json.contains(field.Name)) return true;
+    if (field.Is_In(json)) return true;
   error = "none of its fields";
   for (size_t i = 0; i < fields.size(); ++i) error += (i ? ", \"" : " (\"") + fields[i].Name + "\"";
   if (!fields.empty()) error += ")";

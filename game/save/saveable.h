@@ -28,7 +28,6 @@ class Saveable : public Engine::Component {
   static constexpr long long Max_Restored_Objects = 1000;
 
   // The identifier; never changed at run time (copies of templates aside).
-  const std::string& ID() const { return _ID; }
   const std::string& Get_ID() const { return _ID; }
 
   // A fresh identifier: a random GUID's 16 bytes in standard Base64 with every '/',

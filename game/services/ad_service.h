@@ -19,11 +19,11 @@ class Ad_Service {
   // leaves the one showing alone.
   virtual void Show_Rewarded(Engine::Callback<bool> completed) = 0;
   // Shows an interstitial advertisement after `delay` seconds (negative: at once),
-  // unless one was shown within Interstitial_Interval and `force` is false; `completed`
+  // unless one was shown within Interstitial_Interval_Seconds and `force` is false; `completed`
   // is called once the interstitial is over or was not shown.
   virtual void Show_Interstitial(Engine::Callback<> completed, float delay, bool force) = 0;
   // Seconds that must pass between two interstitials.
-  virtual float Interstitial_Interval() const = 0;
+  virtual float Interstitial_Interval_Seconds() const = 0;
   // Whether the player is in the A/B sample `name`.
   virtual bool Is_In_Sample(std::string_view name) const = 0;
   // Reports that level (or quest) `level` has started.

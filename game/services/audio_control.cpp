@@ -152,6 +152,6 @@ void Audio_Control::Stop_Haptic_Continuous() { Haptic_Continuous_Active = false;
 Engine::Routine Audio_Control::Haptic_Continuous() {
   while (Haptic_Continuous_Active) {
     Play_Haptic_Light();
-    co_await Engine::Wait_Seconds(Haptic_Continuous_Interval);
+    co_await Engine::Wait_Seconds(Haptic_Continuous_Interval_Seconds);
   }
 }

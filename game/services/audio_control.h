@@ -32,7 +32,7 @@ class Audio_Control : public Engine::Component {
   // Seconds within which a second unforced play of the same name is refused.
   static constexpr double SFX_Throttle_Seconds = 0.03;
   // Seconds between the pulses of the continuous haptic.
-  static constexpr float Haptic_Continuous_Interval = 0.12f;
+  static constexpr float Haptic_Continuous_Interval_Seconds = 0.12f;
   // The looping sounds, and the sound of every button.
   static constexpr const char* Ambience_Sound = "Ambience";
   static constexpr const char* Music_Sound = "Music";
@@ -80,7 +80,7 @@ class Audio_Control : public Engine::Component {
   void Play_Haptic_Heavy();
   // Failures are not felt in this game: does nothing.
   void Play_Haptic_Failure();
-  // Starts pulsing lightly every Haptic_Continuous_Interval until stopped.
+  // Starts pulsing lightly every Haptic_Continuous_Interval_Seconds until stopped.
   void Play_Haptic_Continuous();
   // Ends every continuous pulsing at its next step.
   void Stop_Haptic_Continuous();

@@ -22,14 +22,9 @@ constexpr Engine::Color Track_On_Color{0.14f, 0.42f, 0.2f, 1};
 constexpr Engine::Color Track_Off_Color{0.3f, 0.32f, 0.36f, 1};
 constexpr Engine::Color Knob_Color{0.98f, 0.98f, 0.96f, 1};
 
-template <class T>
-T& Add(Engine::Scene_Object& object) {
-  return object.World().Classes().Add_Component<T>(object);
-}
-
 Engine::Scene_Object& Element(Engine::Scene_Object& parent, std::string name, Area area) {
   Engine::Scene_Object& object = parent.World().Create_Object(std::move(name), &parent);
-  auto& rect = Add<Engine::Rect_Transform>(object);
+  auto& rect = object.Add_Component<Engine::Rect_Transform>();
   rect.Anchor_Min = area.Min;
   rect.Anchor_Max = area.Max;
   rect.Size_Delta = {0, 0};
@@ -41,19 +36,19 @@ Engine::Scene_Object& Element(Engine::Scene_Object& parent, std::string name, Ar
 Engine::Scene_Object& Overlay(Engine::World& world, std::string name) {
   Engine::Scene* scene = Service_Host::Of(world).Object().Scene();
   Engine::Scene_Object& root = world.Create_Object(std::move(name), nullptr, scene);
-  Add<Engine::Canvas>(root).Sort_Order = Sort_Order;
+  root.Add_Component<Engine::Canvas>().Sort_Order = Sort_Order;
   Box(root, "Backdrop", {}, Backdrop_Color);
   return root;
 }
 
 Engine::Scene_Object& Box(Engine::Scene_Object& parent, std::string name, Area area, Engine::Color color) {
   Engine::Scene_Object& box = Element(parent, std::move(name), area);
-  Add<Engine::Image>(box).Color = color;
+  box.Add_Component<Engine::Image>().Color = color;
   return box;
 }
 
 Engine::Text& Label(Engine::Scene_Object& parent, std::string name, std::string text, float font_size, Area area) {
-  auto& label = Add<Engine::Text>(Element(parent, std::move(name), area));
+  auto& label = Element(parent, std::move(name), area).Add_Component<Engine::Text>();
   label.Text = std::move(text);
   label.Font_Size = font_size;
   return label;
@@ -62,7 +57,7 @@ Engine::Text& Label(Engine::Scene_Object& parent, std::string name, std::string 
 Engine::Button& Button(Engine::Scene_Object& parent, std::string name, std::string label, Area area,
                        const Engine::Callback<>& on_click) {
   Engine::Scene_Object& object = Box(parent, std::move(name), area, Button_Color);
-  auto& button = Add<Engine::Button>(object);
+  auto& button = object.Add_Component<Engine::Button>();
   Engine::Add_Listener(button.Click_Listeners, on_click);
   Label(object, "Label", std::move(label), 56, {}).Color = Button_Label_Color;
   return button;

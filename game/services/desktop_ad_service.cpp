@@ -26,7 +26,7 @@ Engine::Routine Desktop_Ad_Service::Run_Interstitial(Engine::Callback<> complete
   else co_await Engine::Next_Frame{};
   // Read when due, so that the settings' switch takes effect at once.
   const bool wanted = Demo_Interstitials_ || User_Settings::Demo_Interstitials_On(World_);
-  if (!wanted || Card_ || !Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval, force)) {
+  if (!wanted || Card_ || !Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval_Seconds, force)) {
     completed();
     co_return;
   }

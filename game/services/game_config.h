@@ -2,9 +2,12 @@
 // settings, which live in the store: user_settings.h):
 //
 //   {
-//     "Interstitial_Interval": 30,    seconds, at least 0: the shortest time between two
-//                                     interstitial advertisements, and after a rewarded one
-//     "Sample": ""                    the A/B sample this build's players are in, "" none
+//     "Interstitial_Interval_Seconds": 30,  at least 0: the shortest time between two
+//                                           interstitial advertisements, and after a
+//                                           rewarded one (read as "Interstitial_Interval"
+//                                           too, its name before)
+//     "Sample": ""                          the A/B sample this build's players are in,
+//                                           "" none
 //   }
 //
 // Both keys are optional. A file that is missing, not JSON, has an unknown key or a bad
@@ -23,8 +26,8 @@ class Log;
 }
 
 struct Game_Config {
-  float Interstitial_Interval = 30;  // seconds
-  std::string Sample;                // A/B sample name, "" for none
+  float Interstitial_Interval_Seconds = 30;  // seconds
+  std::string Sample;                        // A/B sample name, "" for none
 
   // Whether the player is in the sample `name` (never in the empty one).
   bool Is_In_Sample(std::string_view name) const { return !Sample.empty() && name == Sample; }
@@ -38,7 +41,8 @@ struct Game_Config {
   }
 
   static void Describe(Engine::Record_Builder<Game_Config>& r) {
-    r.Field("Interstitial_Interval", &Game_Config::Interstitial_Interval, Engine::At_Least(0))
+    r.Field("Interstitial_Interval_Seconds", &Game_Config::Interstitial_Interval_Seconds, Engine::At_Least(0))
+        .Old_Name("Interstitial_Interval")
         .Field("Sample", &Game_Config::Sample);
   }
 };

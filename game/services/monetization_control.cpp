@@ -42,7 +42,7 @@ void Monetization_Control::On_Rewarded_Completed(uint64_t request_id, bool watch
 void Monetization_Control::Show_Interstitial() {
   Ad_Service* service = Service();
   if (!service) return;
-  if (World().Time() < Last_RV_Watch_Time + service->Interstitial_Interval()) return;
+  if (World().Time() < Last_RV_Watch_Time + service->Interstitial_Interval_Seconds()) return;
   service->Show_Interstitial(Engine::Callback<>(), -1, false);
 }
 

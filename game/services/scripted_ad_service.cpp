@@ -51,7 +51,8 @@ void Scripted_Ad_Service::Show_Settings_Panel() { Events_.Add({"show_settings_pa
 Engine::Routine Scripted_Ad_Service::Run_Interstitial(Engine::Callback<> completed, float delay, bool force) {
   if (delay > 0) co_await Engine::Wait_Seconds(delay);
   else co_await Engine::Next_Frame{};
-  if (Outcome_ != e_Ad_Outcome::Unavailable && Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval, force)) {
+  if (Outcome_ != e_Ad_Outcome::Unavailable &&
+      Pacing_.Allows(World_.Time(), Config_.Interstitial_Interval_Seconds, force)) {
     Pacing_.Shown(World_.Time());
     Events_.Add({"interstitial_shown"});
   }

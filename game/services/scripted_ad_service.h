@@ -41,7 +41,7 @@ class Scripted_Ad_Service final : public Ad_Service {
 
   void Show_Rewarded(Engine::Callback<bool> completed) override;
   void Show_Interstitial(Engine::Callback<> completed, float delay, bool force) override;
-  float Interstitial_Interval() const override { return Config_.Interstitial_Interval; }
+  float Interstitial_Interval_Seconds() const override { return Config_.Interstitial_Interval_Seconds; }
   bool Is_In_Sample(std::string_view name) const override { return Config_.Is_In_Sample(name); }
   void Game_Started(int level) override;
   void Game_Finished(bool completed, int score) override;

@@ -43,6 +43,8 @@ void Main_Game_Control::On_Create() {
   Kelvar::Analytics_Control = Analytics_Control;
   Kelvar::Monetization_Control = Monetization_Control;
   Kelvar::Craft_Station_Control = Craft_Station_Control;
+  if (::UI_Control* ui = UI_Control.Get())
+    if (::Game_Screen* screen = ui->Game_Screen.Get()) screen->Subscribe_Popups();
 }
 
 void Main_Game_Control::On_Start() { Start_Game(); }

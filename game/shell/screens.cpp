@@ -26,7 +26,10 @@
 #include "game/ui/progress_bar.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
+#include "game/ui/tool_buttons_popup.h"
 #include "game/ui/tutorial_elements.h"
+#include "game/util/world_channel.h"
+#include "game/world/action_triggers.h"
 
 // --- Loading screen --------------------------------------------------------------
 
@@ -90,6 +93,7 @@ void Game_Screen::Describe(Engine::Class_Builder<Game_Screen>& c) {
       .Field("Powerup_Info_Popup", &Game_Screen::Powerup_Info_Popup)
       .Field("Craft_Station_Inlet_Popup", &Game_Screen::Craft_Station_Inlet_Popup)
       .Field("Craft_Station_Worker_Popup", &Game_Screen::Craft_Station_Worker_Popup)
+      .Field("Tool_Buttons_Popup", &Game_Screen::Tool_Buttons_Popup)
       .Field("Quest_Info_Bar", &Game_Screen::Quest_Info_Bar)
       .Field("Quest_Popup", &Game_Screen::Quest_Popup)
       // The world interactables' popups.
@@ -111,6 +115,26 @@ bool Game_Screen::Card_Over_Game() const {
   const ::Found_Item_Popup* found = Found_Item_Popup.Get();
   const ::Quest_Popup* quest = Quest_Popup.Get();
   return Object().Active_In_Hierarchy() && ((found && found->Is_Open()) || (quest && quest->Asks_For_Answer()));
+}
+
+void Game_Screen::Subscribe_Popups() {
+  Cinematic_Events& cinematics = World_Channel<Cinematic_Events>(World());
+  Listen_Afresh(cinematics.Began, Engine::Bind<&Game_Screen::Hide>(this));
+  Listen_Afresh(cinematics.Ended, Engine::Bind<&Game_Screen::Show>(this));
+  // The item indicators refresh before the coins panel, which counts the coin items held.
+  if (::Item_Indicator_Control* items = Item_Indicator_Control.Get()) items->Subscribe();
+  Listen_Afresh(World_Channel<Player_Events>(World()).Holdings_Changed,
+                Engine::Bind<&Game_Screen::Update_Screen>(this));
+  if (::Powerup_Info_Popup* powerups = Powerup_Info_Popup.Get()) powerups->Subscribe();
+  if (::Merchant_Popup* popup = Merchant_Popup.Get()) popup->Subscribe();
+  if (::Item_Box_Popup* popup = Item_Box_Popup.Get()) popup->Subscribe();
+  if (::Powerup_Box_Popup* popup = Powerup_Box_Popup.Get()) popup->Subscribe();
+  if (::Talk_Bubble* bubble = Player_Talk_Bubble.Get()) bubble->Subscribe();
+  if (::Craft_Station_Inlet_Popup* popup = Craft_Station_Inlet_Popup.Get()) popup->Subscribe();
+  if (::Craft_Station_Worker_Popup* popup = Craft_Station_Worker_Popup.Get()) popup->Subscribe();
+  if (::Tool_Buttons_Popup* popup = Tool_Buttons_Popup.Get()) popup->Subscribe();
+  if (::Quest_Info_Bar* bar = Quest_Info_Bar.Get()) bar->Subscribe();
+  if (::Quest_Popup* popup = Quest_Popup.Get()) popup->Subscribe();
 }
 
 void Game_Screen::Update_Screen() {

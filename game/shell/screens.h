@@ -17,6 +17,7 @@ class Powerup_Info_Popup;
 class Tutorial_Elements;
 class Craft_Station_Inlet_Popup;
 class Craft_Station_Worker_Popup;
+class Tool_Buttons_Popup;
 class Quest_Info_Bar;
 class Quest_Popup;
 // The world interactables' popups.
@@ -90,9 +91,15 @@ class Game_Screen : public Card_Cover, public Screen_0_Callback {
   // Crafting: the station popups.
   Engine::Ref<::Craft_Station_Inlet_Popup> Craft_Station_Inlet_Popup;
   Engine::Ref<::Craft_Station_Worker_Popup> Craft_Station_Worker_Popup;
+  Engine::Ref<::Tool_Buttons_Popup> Tool_Buttons_Popup;  // the player's tool choice
 
   void Show() override { Object().Set_Active(true); }
   void Hide() override { Object().Set_Active(false); }
+  // Subscribes the popups and HUD held here to the models they show (each listens on
+  // its models' world channel, game/util/world_channel.h), and the screen itself to
+  // the cinematics, which hide it while they play. The entry component calls it when
+  // it fills the registry.
+  void Subscribe_Popups();
   // Whether a card that waits for the player's tap covers the game: the found-item
   // popup, or the quest popup asking for an answer.
   bool Card_Over_Game() const override;

@@ -12,7 +12,7 @@
 #include "game/services/audio_control.h"
 #include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/ui/powerup_hud.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr auto& Tool_Type_Names = Engine::Enum_Names<e_Attack_Tool_Type>::Names;
@@ -23,9 +23,9 @@ constexpr Attack_Tool_Kind_Info Tool_Kinds[Attack_Tool_Type_Count] = {
 
 constexpr float Slower_RV_Rate = 1.2f;
 constexpr float Faster_RV_Rate = 1.6f;
-constexpr float Upgrade_Save_Delay = 3;
-constexpr float Target_Watch_Interval = 0.25f;
-constexpr float Swing_Shake_Duration = 0.15f;
+constexpr float Upgrade_Save_Delay_Seconds = 3;
+constexpr float Target_Watch_Interval_Seconds = 0.25f;
+constexpr float Swing_Shake_Seconds = 0.15f;
 constexpr Engine::Vector3 Swing_Shake_Strength{0.03f, 0.03f, 0.03f};
 
 void Set_Shown(const Engine::Ref<Engine::Scene_Object>& object, bool shown) {
@@ -225,7 +225,7 @@ void Attack_Tool::Ensure_Watching() {
 
 Engine::Routine Attack_Tool::Watch_Targets() {
   while (!Entities_In_Range.empty()) {
-    co_await Engine::Wait_Seconds(Target_Watch_Interval);
+    co_await Engine::Wait_Seconds(Target_Watch_Interval_Seconds);
     std::erase_if(Entities_In_Range, [](const Engine::Ref<Entity>& r) { return !r; });
     bool has = Has_Targets();
     if (has && (!Had_Targets_ || Missing_Item() != Asked_Missing_)) {
@@ -259,7 +259,7 @@ void Attack_Tool::Activate_RV_Upgrade(float timeout) {
   Start_Upgrade_Counter();
   // Only the tool in the hand shows a model; the upgraded one from the first second.
   if (Tool_Active_) Show_Model();
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Upgrade_Save_Delay, true);
+  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Upgrade_Save_Delay_Seconds, true);
 }
 
 void Attack_Tool::Start_Upgrade_Counter() {
@@ -270,20 +270,16 @@ void Attack_Tool::Start_Upgrade_Counter() {
 
 Engine::Routine Attack_Tool::RV_Upgrade_Counter() {
   // Counting shows the gauge, so an upgrade restored or woken with its tool shows it too.
-  if (Powerup_Indicator* gauge = Upgrade_Gauge()) gauge->Show_Indicator();
+  Engine::Invoke_Listeners(World_Channel<Tool_Upgrade_Events>(World()).Started, *this);
   do {
     co_await Engine::Wait_Seconds(1);
     RV_Upgrade_Countdown -= 1;
-    if (Powerup_Indicator* gauge = Upgrade_Gauge()) gauge->Update_Indicator(RV_Upgrade_Countdown / RV_Upgrade_Timeout);
+    Engine::Invoke_Listeners(World_Channel<Tool_Upgrade_Events>(World()).Counted, *this);
   } while (RV_Upgrade_Countdown > 0);
   RV_Upgrade_Active = false;
   Upgrade_Counting_ = false;
-  if (Powerup_Indicator* gauge = Upgrade_Gauge()) gauge->Hide_Indicator();
+  Engine::Invoke_Listeners(World_Channel<Tool_Upgrade_Events>(World()).Ended, *this);
   if (Tool_Active_) Show_Model();
-}
-
-Powerup_Indicator* Attack_Tool::Upgrade_Gauge() const {
-  return Powerup_Type == e_Powerup_Type::Golden_Axe ? Golden_Axe_Indicator() : nullptr;
 }
 
 void Attack_Tool::On_Enable() {
@@ -334,7 +330,7 @@ void Attack_Tool::Play_Attack_SFX() {
 void Attack_Tool::Swing_Feedback() {
   if (Engine::Particle_System* particles = Swing_Particles.Get()) particles->Play();
   if (Engine::Scene_Object* model = Shown_Model())
-    Engine::Tween_Manager::Of(World()).Shake_Position(*model, Swing_Shake_Duration, Swing_Shake_Strength, 12, 90);
+    Engine::Tween_Manager::Of(World()).Shake_Position(*model, Swing_Shake_Strength, Swing_Shake_Seconds, 12, 90);
 }
 
 Engine::Scene_Object* Attack_Tool::Shown_Model() const {

@@ -11,6 +11,7 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/fields.h"
+#include "engine/core/named_enum.h"
 #include "engine/render/particle_system.h"
 #include "game/entities/entity.h"
 #include "game/items/action_info.h"
@@ -19,25 +20,8 @@
 #include "game/tools/powerup_config.h"
 
 // The tool kinds as authored data names them: each name but None is the class name.
-enum class e_Attack_Tool_Type {
-  None = 0,
-  Axe_Tool = 1,
-  Pickaxe_Tool = 2,
-  Spear_Tool = 3,
-  Water_Collector_Tool = 4,
-  Sickle_Tool = 5,
-  Watering_Can_Tool = 6,
-  Hand_Hit_Tool = 7,
-};
-
-inline constexpr int Attack_Tool_Type_Count = 8;
-
-template <>
-struct Engine::Enum_Names<e_Attack_Tool_Type> {
-  static constexpr std::string_view Names[] = {
-      "None",        "Axe_Tool",          "Pickaxe_Tool", "Spear_Tool", "Water_Collector_Tool",
-      "Sickle_Tool", "Watering_Can_Tool", "Hand_Hit_Tool"};
-};
+ENGINE_NAMED_ENUM(e_Attack_Tool_Type, Attack_Tool_Type_Count, None = 0, Axe_Tool = 1, Pickaxe_Tool = 2, Spear_Tool = 3,
+                  Water_Collector_Tool = 4, Sickle_Tool = 5, Watering_Can_Tool = 6, Hand_Hit_Tool = 7);
 
 // A tool kind: the identity of one tool class, compared by address.
 struct Attack_Tool_Kind_Info {
@@ -76,7 +60,13 @@ using Tool_Activation_Request_Callback = Engine::Callback<Attack_Tool*, Tool_Ans
 using Tool_Cancel_Request_Callback = Engine::Callback<Attack_Tool*>;
 using Tool_Activated_Callback_Type = Engine::Callback<Attack_Tool_Kind>;
 
-class Powerup_Indicator;
+// What tools tell the world of their rewarded upgrade (World_Channel<Tool_Upgrade_Events>);
+// the power-up panel listens and shows the gauge of the tool's power-up kind.
+struct Tool_Upgrade_Events {
+  Engine::Listener_List<Attack_Tool&> Started;  // the countdown runs: show the gauge
+  Engine::Listener_List<Attack_Tool&> Counted;  // one second less (RV_Upgrade_Countdown)
+  Engine::Listener_List<Attack_Tool&> Ended;    // the upgrade is over: hide the gauge
+};
 
 class Attack_Tool : public Saveable {
  public:
@@ -99,6 +89,8 @@ class Attack_Tool : public Saveable {
   std::string Attack_Animation = "Attack_Axe";  // the character's trigger for one attack
   bool RV_Upgrade_Enabled = false;
   e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;  // Golden_Axe: the golden axe's upgrade
+  // RV_ throughout the game: rewarded video, what a rewarded advertisement grants (here
+  // the tool's faster attack) and the offers, buttons and badges for it.
   e_Attack_Tool_Upgrade RV_Upgrade;
   float RV_Upgrade_Timeout = 120;  // seconds one upgrade lasts
   bool RV_Upgrade_Active = false;
@@ -221,7 +213,6 @@ class Attack_Tool : public Saveable {
   void Start_Upgrade_Counter();
   Engine::Routine RV_Upgrade_Counter();
   // The HUD's golden-axe gauge when this tool's upgrade is the golden axe, else null.
-  Powerup_Indicator* Upgrade_Gauge() const;
   // Notices targets that change state inside the volume (a plant regrowing, a tree
   // dying in the watering can's volume) and asks or withdraws as on entry and exit; and
   // asks again when the item it lacked arrives or runs out, so the tool choice popup

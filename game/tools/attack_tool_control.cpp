@@ -1,11 +1,9 @@
 #include "game/tools/attack_tool_control.h"
 
 #include "engine/core/scene_object.h"
-#include "game/ui/tool_buttons_popup.h"
+#include "game/util/world_channel.h"
 
-void Attack_Tool_Control::Describe(Engine::Class_Builder<Attack_Tool_Control>& c) {
-  c.Field("Tool_Buttons_Popup", &Attack_Tool_Control::Tool_Buttons_Popup);
-}
+void Attack_Tool_Control::Describe(Engine::Class_Builder<Attack_Tool_Control>&) {}
 
 void Attack_Tool_Control::On_Create() {
   std::vector<Attack_Tool*> tools;
@@ -34,11 +32,11 @@ void Attack_Tool_Control::Unlock_Tool(e_Attack_Tool_Type tool) {
 }
 
 void Attack_Tool_Control::Tool_Activation_Request(Attack_Tool* tool, Tool_Answer callback, Item_Kind item_required) {
-  if (::Tool_Buttons_Popup* popup = Tool_Buttons_Popup.Get()) popup->Show(tool, std::move(callback), item_required);
+  Engine::Invoke_Listeners(World_Channel<Tool_Request_Events>(World()).Asked, tool, callback, item_required);
 }
 
 void Attack_Tool_Control::Cancel_Tool_Activation_Request(Attack_Tool* tool) {
-  if (::Tool_Buttons_Popup* popup = Tool_Buttons_Popup.Get()) popup->Hide(tool);
+  Engine::Invoke_Listeners(World_Channel<Tool_Request_Events>(World()).Withdrawn, tool);
 }
 
 void Attack_Tool_Control::Tool_Activated(Attack_Tool_Kind tool_type) {

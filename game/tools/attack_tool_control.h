@@ -1,6 +1,6 @@
 // The player's tool holder: gives every tool under it the activation protocol, keeps
-// one tool active, shows each request in the tool choice popup, unlocks tools and
-// passes the tools' action reports on to the character.
+// one tool active, raises each request for the tool choice popup (Tool_Request_Events),
+// unlocks tools and passes the tools' action reports on to the character.
 #pragma once
 
 #include <vector>
@@ -9,14 +9,19 @@
 #include "engine/core/component.h"
 #include "game/tools/attack_tool.h"
 
-class Tool_Buttons_Popup;
+// What the tool holder tells the world (World_Channel<Tool_Request_Events>); the tool
+// choice popup listens and shows the requests.
+struct Tool_Request_Events {
+  // A tool asks to be chosen (or to be upgraded); the answer goes back to it.
+  Engine::Listener_List<Attack_Tool*, Tool_Answer, Item_Kind> Asked;
+  Engine::Listener_List<Attack_Tool*> Withdrawn;  // the tool's request no longer stands
+};
 
 class Attack_Tool_Control : public Engine::Component {
  public:
   std::vector<Engine::Ref<Attack_Tool>> Attack_Tools;       // every tool below, in hierarchy order
   Engine::Callback<Action_Info> Action_Performed_Callback;  // the character's
   Attack_Tool_Kind Active_Tool = nullptr;                   // the kind activated last
-  Engine::Ref<::Tool_Buttons_Popup> Tool_Buttons_Popup;     // the game screen's popup
 
   // Collects the tools on the active objects below.
   void On_Create() override;
@@ -26,7 +31,8 @@ class Attack_Tool_Control : public Engine::Component {
   // Unlocks and activates the first tool of that kind; nothing for a kind not held.
   void Unlock_Tool(e_Attack_Tool_Type tool);
 
-  // The protocol every tool receives.
+  // The protocol every tool receives; requests and withdrawals are raised as
+  // Tool_Request_Events.
   void Tool_Activation_Request(Attack_Tool* tool, Tool_Answer callback, Item_Kind item_required);
   void Cancel_Tool_Activation_Request(Attack_Tool* tool);
   void Tool_Activated(Attack_Tool_Kind tool_type);

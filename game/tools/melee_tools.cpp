@@ -3,14 +3,14 @@
 #include "game/util/kelvar_utils.h"
 
 namespace {
-constexpr float Hit_Delay = 0.36f;  // seconds from swing to hit at speed 1
+constexpr float Hit_Delay_Seconds = 0.36f;  // seconds from swing to hit at speed 1
 }
 
 void Melee_Tool::Perform_Attack() {
   float speed = Swing_Speed();
   Report_Attack(speed);
   Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(Hit_Delay / speed, Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this)));
+      Kelvar_Utils::Call_After(Hit_Delay_Seconds / speed, Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this)));
   Play_Attack_SFX();
   Swing_Feedback();
 }

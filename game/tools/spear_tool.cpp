@@ -9,7 +9,7 @@ namespace {
 constexpr float Sound_Time = 0.25f;
 constexpr float Throw_Time = 0.33f;
 constexpr float Reshow_Time = 0.9f;
-constexpr float Flight_Time = 0.1f;
+constexpr float Flight_Seconds = 0.1f;
 constexpr float Hit_Time = 0.2f;  // after the throw
 }  // namespace
 
@@ -47,7 +47,7 @@ void Spear_Tool::Throw_Spear(Entity& target) {
   Engine::Scene_Object* parent = nullptr;
   if (::Game_Elements* elements = Kelvar::Game_Elements.Get()) parent = elements->Level_Elements.Get();
   Engine::Scene_Object* copy =
-      Thrown_Spear_Prefab.Empty() ? nullptr : World().Instantiate(Thrown_Spear_Prefab.Name, parent);
+      Thrown_Spear_Template.Empty() ? nullptr : World().Instantiate(Thrown_Spear_Template.Name, parent);
   Engine::Ref<Spear_Tool> self(this);
   Engine::Ref<Entity> aim(&target);
   Engine::Ref<Engine::Scene_Object> flying(copy);
@@ -58,7 +58,7 @@ void Spear_Tool::Throw_Spear(Entity& target) {
     copy->Transform().Look_At(target.Transform().Position());
     Engine::Vector3 angles = copy->Transform().Local_Euler_Angles();
     copy->Transform().Set_Local_Euler_Angles({90, angles.y, angles.z});
-    flight.Insert(0, Engine::Tween_Manager::Of(World()).Move(*copy, to, Flight_Time).Ease(Engine::e_Ease::Linear));
+    flight.Insert(0, Engine::Tween_Manager::Of(World()).Move(*copy, to, Flight_Seconds).Ease(Engine::e_Ease::Linear));
   }
   flight.Insert_Callback(Hit_Time, Engine::Callback<>::From_Function([self, aim, flying] {
                            if (Engine::Scene_Object* o = flying.Get()) o->World().Destroy(*o);

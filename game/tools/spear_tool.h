@@ -6,7 +6,7 @@
 class Spear_Tool final : public Attack_Tool {
  public:
   Engine::Ref<Engine::Scene_Object> Spear_Throw_Point;  // where the thrown spear starts
-  Engine::Template_Ref Thrown_Spear_Prefab;             // the spear that flies
+  Engine::Template_Ref Thrown_Spear_Template;           // the spear that flies
   Engine::Ref<Entity> Closest_Target;                   // chosen at the start of the last attack
 
   Attack_Tool_Kind Tool_Kind() const override { return Get_Attack_Tool_Type(e_Attack_Tool_Type::Spear_Tool); }
@@ -14,7 +14,8 @@ class Spear_Tool final : public Attack_Tool {
   static void Describe(Engine::Class_Builder<Spear_Tool>& c) {
     Attack_Tool::Describe(c);
     c.Field("Spear_Throw_Point", &Spear_Tool::Spear_Throw_Point)
-        .Field("Thrown_Spear_Prefab", &Spear_Tool::Thrown_Spear_Prefab);
+        .Field("Thrown_Spear_Template", &Spear_Tool::Thrown_Spear_Template)
+        .Old_Name("Thrown_Spear_Prefab");
   }
 
  protected:

@@ -5,14 +5,14 @@
 #include "game/util/kelvar_utils.h"
 
 namespace {
-constexpr float Draw_Delay = 0.36f;
+constexpr float Draw_Delay_Seconds = 0.36f;
 constexpr float Water_Times[] = {0.2f, 0.4f, 0.7f};
 }  // namespace
 
 void Water_Collector_Tool::Perform_Attack() {
   Report_Attack(1);
-  Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(Draw_Delay, Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this)));
+  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(
+      Draw_Delay_Seconds, Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this)));
   Play_Attack_SFX();
   Swing_Feedback();
 }

@@ -41,7 +41,7 @@ Engine::Rect Popup_Rect(const Engine::Scene_Object& button, Engine::Vector2 scre
 
 void Auto_Repeat_Button::On_Create() {
   Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(Hold_Hint_Delay, Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this)));
+      Kelvar_Utils::Call_After(Hold_Hint_Delay_Seconds, Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this)));
 }
 
 void Auto_Repeat_Button::Show_Hold_Hint() {

@@ -49,7 +49,7 @@ class Auto_Repeat_Button : public Engine::Component,
   static void Describe(Engine::Class_Builder<Auto_Repeat_Button>& c);
 
  private:
-  static constexpr float Hold_Hint_Delay = 0.2f;  // seconds after creation
+  static constexpr float Hold_Hint_Delay_Seconds = 0.2f;  // seconds after creation
 
   void Recolour();
   void Let_Go();

@@ -11,6 +11,7 @@
 #include "game/player/camera_control.h"
 #include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
+#include "game/util/world_channel.h"
 #include "game/world/boxes.h"
 
 namespace {
@@ -91,6 +92,15 @@ Engine::Routine Box_Popup::Lock_Button() {
     if (Engine::Button* button = b.Get()) button->Interactable = true;
 }
 
+template <class Box, class Popup>
+void Box_Popup::Subscribe_To_Boxes(Popup* popup) {
+  Box_Events<Box>& boxes = World_Channel<Box_Events<Box>>(popup->World());
+  Listen_Afresh(boxes.Entered, Engine::Bind<&Popup::Show>(popup));
+  Listen_Afresh(boxes.Left, Engine::Bind<&Box_Popup::Hide>(popup));
+}
+
+void Item_Box_Popup::Subscribe() { Subscribe_To_Boxes<::Item_Box>(this); }
+
 void Item_Box_Popup::Show(::Item_Box* item_box) {
   Item_Box_ = item_box;
   if (Engine::Scene_Object* content = Content_Group.Get())
@@ -112,6 +122,8 @@ void Item_Box_Popup::Collect_Clicked() { Request_Collect(Item_Box_.Get()); }
 void Item_Box_Popup::Free_Clicked() { Open_Free(Item_Box_.Get()); }
 
 bool Item_Box_Popup::Shows(const Engine::Component* box) const { return Item_Box_.Get() == box; }
+
+void Powerup_Box_Popup::Subscribe() { Subscribe_To_Boxes<::Powerup_Box>(this); }
 
 void Powerup_Box_Popup::Show(::Powerup_Box* powerup_box) {
   Powerup_Box_ = powerup_box;

@@ -41,6 +41,9 @@ class Box_Popup : public Engine::Component {
   void Request_Collect(Box* box);
   virtual void Forget_Box() = 0;
   virtual bool Shows(const Engine::Component* box) const = 0;
+  // Shows `popup` for each box of the class that the player enters, hides it when one is left.
+  template <class Box, class Popup>
+  static void Subscribe_To_Boxes(Popup* popup);
 
  private:
   Engine::Routine Lock_Button();
@@ -51,6 +54,8 @@ class Item_Box_Popup : public Box_Popup {
   Engine::Ref<Engine::Scene_Object> Content_Group;  // parent of the item icons
   Engine::Template_Ref Item_Icon_Prefab;            // an image with a text below it
 
+  // Listens to the world's item boxes (Box_Events<Item_Box>); the game screen subscribes it.
+  void Subscribe();
   void Show(::Item_Box* item_box);
   void Collect_Clicked();
   void Free_Clicked();
@@ -72,6 +77,8 @@ class Powerup_Box_Popup : public Box_Popup {
   Engine::Ref<Engine::Text> Desc_Text;
   Engine::Ref<Engine::Image> Powerup_Image;
 
+  // Listens to the world's power-up boxes (Box_Events<Powerup_Box>); the game screen subscribes it.
+  void Subscribe();
   void Show(::Powerup_Box* powerup_box);
   void Collect_Clicked();
   void Free_Clicked();

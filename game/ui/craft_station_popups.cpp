@@ -9,9 +9,11 @@
 #include "game/crafting/craft_station.h"
 #include "game/crafting/craft_station_inlet.h"
 #include "game/crafting/craft_station_worker.h"
+#include "game/crafting/station_units.h"
 #include "game/player/camera_control.h"
 #include "game/services/kelvar.h"
 #include "game/ui/auto_repeat_button.h"
+#include "game/util/world_channel.h"
 
 namespace {
 enum class e_Camera_View { Default, Quest, Station_Drop };
@@ -50,6 +52,13 @@ void Set_Icon(const Engine::Ref<Engine::Image>& image, Item_Kind kind) {
 void Set_Add_One_Enabled(const Engine::Ref<Auto_Repeat_Button>& button, bool enabled) {
   if (Auto_Repeat_Button* b = button.Get()) b->Set_Enabled(enabled);
 }
+// Shows `popup` for each unit of its class the player enters; hides it for each one left.
+template <class Unit, class Popup>
+void Subscribe_To_Units(Popup* popup) {
+  Unit_Events<Unit>& units = World_Channel<Unit_Events<Unit>>(popup->World());
+  Listen_Afresh(units.Entered, Engine::Bind<&Popup::Show>(popup));
+  Listen_Afresh(units.Left, Engine::Bind<static_cast<void (Popup::*)(Unit*)>(&Popup::Hide)>(popup));
+}
 }  // namespace
 
 // --- Inlet popup ---
@@ -70,6 +79,8 @@ void Craft_Station_Inlet_Popup::Unregister() {
     shown->Remove_Action_Listener(Engine::Bind<&Craft_Station_Inlet_Popup::Inlet_Updated>(this));
   Inlet = nullptr;
 }
+
+void Craft_Station_Inlet_Popup::Subscribe() { Subscribe_To_Units<Craft_Station_Inlet>(this); }
 
 void Craft_Station_Inlet_Popup::Show(Craft_Station_Inlet* inlet) {
   Stood_In_.Enter(inlet);
@@ -153,6 +164,8 @@ void Craft_Station_Worker_Popup::Unregister() {
     shown->Remove_Action_Listener(Engine::Bind<&Craft_Station_Worker_Popup::Worker_Updated>(this));
   Worker = nullptr;
 }
+
+void Craft_Station_Worker_Popup::Subscribe() { Subscribe_To_Units<Craft_Station_Worker>(this); }
 
 void Craft_Station_Worker_Popup::Show(Craft_Station_Worker* worker) {
   Stood_In_.Enter(worker);

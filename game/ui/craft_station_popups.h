@@ -52,6 +52,9 @@ class Craft_Station_Inlet_Popup : public Engine::Component {
   Engine::Ref<Auto_Repeat_Button> Add_One_Button;  // bound to Add_One_Clicked in content
 
   Craft_Station_Inlet* Shown_Inlet() const { return Inlet.Get(); }
+  // Listens to the world's inlets (Unit_Events): Show as one is entered, Hide(inlet) as
+  // it is left. The game screen subscribes its popup.
+  void Subscribe();
   // The player entered `inlet`'s volume: shows it, in place of any inlet shown before.
   void Show(Craft_Station_Inlet* inlet);
   // Closes the popup, whatever it shows and whichever volumes the player stands in.
@@ -85,6 +88,8 @@ class Craft_Station_Worker_Popup : public Engine::Component {
   Engine::Ref<Auto_Repeat_Button> Add_One_Button;  // bound to Add_One_Clicked in content
 
   Craft_Station_Worker* Shown_Worker() const { return Worker.Get(); }
+  // As the inlet popup's, for the world's workers.
+  void Subscribe();
   // As the inlet popup's: entering, closing, and leaving one of overlapping volumes.
   void Show(Craft_Station_Worker* worker);
   void Hide();

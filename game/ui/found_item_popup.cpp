@@ -9,6 +9,8 @@
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/util/kelvar_utils.h"
+#include "game/util/world_channel.h"
+#include "game/world/talk_bubble_trigger.h"
 
 void Found_Item_Popup::Describe(Engine::Class_Builder<Found_Item_Popup>& c) {
   c.Field("Item_Image", &Found_Item_Popup::Item_Image)
@@ -65,6 +67,16 @@ void Talk_Bubble::Show(const std::string& text) {
 void Talk_Bubble::Hide() {
   Shown_Text_.clear();
   Object().Set_Active(false);
+}
+
+void Talk_Bubble::Hide_Line(const std::string& text) {
+  if (Object().Active_Self() && Shown_Text_ == text) Hide();
+}
+
+void Talk_Bubble::Subscribe() {
+  Talk_Events& talk = World_Channel<Talk_Events>(World());
+  Listen_Afresh(talk.Spoken, Engine::Bind<&Talk_Bubble::Show>(this));
+  Listen_Afresh(talk.Ended, Engine::Bind<&Talk_Bubble::Hide_Line>(this));
 }
 
 void Talk_Bubble::Refresh_Layout() {

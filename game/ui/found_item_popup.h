@@ -44,8 +44,13 @@ class Talk_Bubble : public Engine::Component {
   Engine::Ref<Engine::Text> Bubble_Text;
 
   void On_Start() override;
+  // Listens to the world's talk volumes (Talk_Events); the game screen subscribes it.
+  void Subscribe();
   void Show(const std::string& text);
   void Hide();
+  // Hides the bubble only while it shows `text`: leaving one volume for a neighbour's
+  // keeps the neighbour's line.
+  void Hide_Line(const std::string& text);
   // The text last shown, as it was given; empty while hidden.
   const std::string& Shown_Text() const { return Shown_Text_; }
 

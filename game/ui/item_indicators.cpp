@@ -10,6 +10,7 @@
 #include "game/items/item.h"
 #include "game/player/player_control.h"
 #include "game/services/kelvar.h"
+#include "game/util/world_channel.h"
 
 void Item_Indicator_Control::Build_Indicators() {
   for (int value = 0; value < Item_Type_Count; ++value) {
@@ -41,6 +42,11 @@ void Item_Indicator_Control::Bump(Engine::Scene_Object& tile) {
   // A bump still under way restarts from the tile's own size, never from a swollen one.
   tweens.Kill_Tweens_Of(tile, true);
   tweens.Punch_Scale(tile, {Bump_Scale, Bump_Scale, 0}, Bump_Seconds, 6);
+}
+
+void Item_Indicator_Control::Subscribe() {
+  Listen_Afresh(World_Channel<Player_Events>(World()).Holdings_Changed,
+                Engine::Bind<&Item_Indicator_Control::Update_Indicators>(this));
 }
 
 void Item_Indicator_Control::Update_Indicators() {

@@ -34,6 +34,9 @@ class Item_Indicator_Control : public Engine::Component {
   std::vector<e_Item_Type> Item_Order;                       // the kinds that lead the row
 
   void On_Create() override { Build_Indicators(); }
+  // Refreshes on each change of the player's holdings (Player_Events); the game screen
+  // subscribes it.
+  void Subscribe();
   void Build_Indicators();
   // Shows the player's count of every kind it holds but coins; hides the others. A tile whose count
   // grows bumps, so every pickup answers on the screen.

@@ -13,6 +13,7 @@
 #include "game/services/kelvar.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/util/kelvar_utils.h"
+#include "game/util/world_channel.h"
 #include "game/world/merchant.h"
 
 namespace {
@@ -76,6 +77,12 @@ void Merchant_Popup::Hide(::Merchant* merchant) {
   Object().Set_Active(false);
   Listen_To_Player(false);
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Default();
+}
+
+void Merchant_Popup::Subscribe() {
+  Merchant_Events& merchants = World_Channel<Merchant_Events>(World());
+  Listen_Afresh(merchants.Entered, Engine::Bind<&Merchant_Popup::Show>(this));
+  Listen_Afresh(merchants.Closed, Engine::Bind<&Merchant_Popup::Hide>(this));
 }
 
 void Merchant_Popup::On_Destroy() { Listen_To_Player(false); }

@@ -45,6 +45,9 @@ class Merchant_Popup : public Engine::Component {
  public:
   Engine::Template_Ref Merchant_List_Item_Prefab;  // one row
 
+  // Listens to the world's merchants (Merchant_Events): one entered is shown, one closed
+  // is hidden. The game screen subscribes its popup.
+  void Subscribe();
   // Shows the merchant's rows and moves the camera to the quest view.
   void Show(::Merchant* merchant);
   // Closes the popup unless it shows another merchant than `merchant` (null: any).

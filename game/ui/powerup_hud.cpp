@@ -5,32 +5,18 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/player/player_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
-#include "game/shell/screens.h"
+#include "game/tools/attack_tool.h"
+#include "game/util/world_channel.h"
 
 namespace {
 // Seconds a tapped offer stays locked, so a second tap cannot ask for a second advertisement.
 constexpr float Tap_Lock_Seconds = 5;
-
-Powerup_Info_Popup* Info_Popup() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Powerup_Info_Popup.Get() : nullptr;
-}
 }  // namespace
-
-Powerup_Button* Running_Boots_Button() {
-  Powerup_Info_Popup* popup = Info_Popup();
-  return popup ? popup->Running_Boots_Button.Get() : nullptr;
-}
-
-Powerup_Indicator* Golden_Axe_Indicator() {
-  Powerup_Info_Popup* popup = Info_Popup();
-  return popup ? popup->Golden_Axe_Indicator.Get() : nullptr;
-}
 
 // --- Running-boots button --------------------------------------------------------
 
@@ -143,3 +129,36 @@ void Powerup_Indicator::Update_Indicator(float ratio) {
 }
 
 void Powerup_Indicator::Hide_Indicator() { Pop_.Pop_Out(Object()); }
+
+// --- The panel --------------------------------------------------------------------
+
+void Powerup_Info_Popup::Subscribe() {
+  if (Powerup_Button* boots = Running_Boots_Button.Get()) {
+    Player_Events& player = World_Channel<Player_Events>(World());
+    Listen_Afresh(player.Offer_Shown, Engine::Bind<&Powerup_Button::Show_Button>(boots));
+    Listen_Afresh(player.Offer_Ticked, Engine::Bind<&Powerup_Button::Powerup_Update>(boots));
+    Listen_Afresh(player.Offer_Withdrawn, Engine::Bind<&Powerup_Button::Hide_Button_If_Inactive>(boots));
+    Listen_Afresh(player.Offer_Shown_Asked, Engine::Bind<&Powerup_Button::Tell_Shown>(boots));
+  }
+  Tool_Upgrade_Events& upgrades = World_Channel<Tool_Upgrade_Events>(World());
+  Listen_Afresh(upgrades.Started, Engine::Bind<&Powerup_Info_Popup::Upgrade_Started>(this));
+  Listen_Afresh(upgrades.Counted, Engine::Bind<&Powerup_Info_Popup::Upgrade_Counted>(this));
+  Listen_Afresh(upgrades.Ended, Engine::Bind<&Powerup_Info_Popup::Upgrade_Ended>(this));
+}
+
+Powerup_Indicator* Powerup_Info_Popup::Gauge_For(const Attack_Tool& tool) const {
+  return tool.Powerup_Type == e_Powerup_Type::Golden_Axe ? Golden_Axe_Indicator.Get() : nullptr;
+}
+
+void Powerup_Info_Popup::Upgrade_Started(Attack_Tool& tool) {
+  if (Powerup_Indicator* gauge = Gauge_For(tool)) gauge->Show_Indicator();
+}
+
+void Powerup_Info_Popup::Upgrade_Counted(Attack_Tool& tool) {
+  if (Powerup_Indicator* gauge = Gauge_For(tool))
+    gauge->Update_Indicator(tool.RV_Upgrade_Countdown / tool.RV_Upgrade_Timeout);
+}
+
+void Powerup_Info_Popup::Upgrade_Ended(Attack_Tool& tool) {
+  if (Powerup_Indicator* gauge = Gauge_For(tool)) gauge->Hide_Indicator();
+}

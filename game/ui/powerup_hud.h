@@ -2,9 +2,10 @@
 // boots for a rewarded advertisement and shows their remaining time while they run,
 // and the golden-axe gauge, which shows the remaining time of a tool's rewarded upgrade.
 //
-// The player controller decides when the button shows, hides and updates; a tool with
-// a golden-axe upgrade drives the gauge through Show_Indicator / Update_Indicator /
-// Hide_Indicator (reach it with Golden_Axe_Indicator()).
+// The player controller decides when the button shows, hides and updates, and a tool
+// with a golden-axe upgrade when the gauge shows, counts and hides; both raise it on
+// their world channels (Player_Events, Tool_Upgrade_Events), which the panel
+// (Powerup_Info_Popup::Subscribe) passes on to its two widgets.
 //
 // A rewarded offer is bound to its own request: the reward chosen when the player
 // tapped is granted when that advertisement succeeds, even if the offer was hidden or
@@ -24,6 +25,7 @@ namespace Engine {
 class Button;
 class Image;
 }  // namespace Engine
+class Attack_Tool;
 
 // The running-boots button.
 class Powerup_Button : public Engine::Component {
@@ -46,6 +48,8 @@ class Powerup_Button : public Engine::Component {
   void Hide_Button_If_Inactive();
   // Whether the button's own object is active.
   bool Is_Button_Active() const;
+  // Sets `shown` when the button shows (the player's question, Offer_Shown_Asked).
+  void Tell_Shown(bool& shown) { shown = shown || Is_Button_Active(); }
   // Shows the remaining time; at its end the offer becomes tappable again.
   void Powerup_Update();
   // The tap: a 5 s lock, and a rewarded advertisement whose success grants the reward
@@ -91,12 +95,19 @@ class Powerup_Info_Popup : public Engine::Component {
   Engine::Ref<Powerup_Indicator> Golden_Axe_Indicator;
   Engine::Ref<Powerup_Button> Running_Boots_Button;
 
+  // Listens to the player's offer (Player_Events) for the button and to the tools'
+  // upgrades (Tool_Upgrade_Events) for the gauge; the game screen subscribes it.
+  void Subscribe();
+  // The gauge that shows `tool`'s upgrade: the golden axe's for a Golden_Axe tool.
+  void Upgrade_Started(Attack_Tool& tool);
+  void Upgrade_Counted(Attack_Tool& tool);
+  void Upgrade_Ended(Attack_Tool& tool);
+
   static void Describe(Engine::Class_Builder<Powerup_Info_Popup>& c) {
     c.Field("Golden_Axe_Indicator", &Powerup_Info_Popup::Golden_Axe_Indicator)
         .Field("Running_Boots_Button", &Powerup_Info_Popup::Running_Boots_Button);
   }
-};
 
-// The game screen's widgets, or null when the screen or the widget is missing.
-Powerup_Button* Running_Boots_Button();
-Powerup_Indicator* Golden_Axe_Indicator();
+ private:
+  Powerup_Indicator* Gauge_For(const Attack_Tool& tool) const;
+};

@@ -15,14 +15,15 @@
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
 #include "game/util/kelvar_utils.h"
+#include "game/util/world_channel.h"
 #include "game/world/structure.h"
 
 namespace {
 
 constexpr float Pop_Stagger = 0.15f;
-constexpr float Pop_In_Duration = 0.05f;
+constexpr float Pop_In_Seconds = 0.05f;
 constexpr Engine::Vector3 Punch{0.5f, 0.5f, 0.5f};
-constexpr float Punch_Duration = 0.35f;
+constexpr float Punch_Seconds = 0.35f;
 constexpr int Punch_Vibrato = 9;
 
 // The picture of a requirement's icon; empty hides the icon.
@@ -91,6 +92,12 @@ void Quest_Info_Bar::Describe(Engine::Class_Builder<Quest_Info_Bar>& c) {
       .Field("Req_Icon_Anim_Delay", &Quest_Info_Bar::Req_Icon_Anim_Delay);
 }
 
+void Quest_Info_Bar::Subscribe() {
+  Quest_Events& quests = World_Channel<Quest_Events>(World());
+  Listen_Afresh(quests.Bar_Shown, Engine::Bind<&Quest_Info_Bar::Show>(this));
+  Listen_Afresh(quests.Bar_Hidden, Engine::Bind<&Quest_Info_Bar::Hide>(this));
+}
+
 void Quest_Info_Bar::Show(::Quest& quest) {
   Quest_ = &quest;
   Object().Set_Active(true);
@@ -137,9 +144,9 @@ void Quest_Info_Bar::Build_Icons() {
     Engine::Scene_Object& icon = Quest_Req_Icons_[i]->Object();
     icon.Transform().Set_Local_Scale({0.01f, 0.01f, 0.01f});
     float at = Req_Icon_Anim_Delay + Pop_Stagger * static_cast<float>(i);
-    Anim_Sequence.Insert(at, tweens.Scale(icon, {1, 1, 1}, Pop_In_Duration));
-    Anim_Sequence.Insert(at + Pop_In_Duration, tweens.Punch_Scale(icon, Punch, Punch_Duration, Punch_Vibrato, 1));
-    Anim_Sequence.Insert_Callback(at + Pop_In_Duration, Engine::Callback<>::From_Function([] { Play_Sound("Pop"); }));
+    Anim_Sequence.Insert(at, tweens.Scale(icon, {1, 1, 1}, Pop_In_Seconds));
+    Anim_Sequence.Insert(at + Pop_In_Seconds, tweens.Punch_Scale(icon, Punch, Punch_Seconds, Punch_Vibrato, 1));
+    Anim_Sequence.Insert_Callback(at + Pop_In_Seconds, Engine::Callback<>::From_Function([] { Play_Sound("Pop"); }));
   }
 }
 
@@ -154,10 +161,10 @@ void Quest_Info_Bar::Update_Indicators() {
     if (!icon->Refresh(*quest, quest->Requirements[Icon_Requirement_[i]])) continue;
     // A requirement just met: its check mark pops in.
     auto& tweens = Engine::Tween_Manager::Of(World());
-    tweens.Punch_Scale(icon->Object(), Punch, Punch_Duration, Punch_Vibrato, 1);
+    tweens.Punch_Scale(icon->Object(), Punch, Punch_Seconds, Punch_Vibrato, 1);
     if (Engine::Scene_Object* check = icon->Check_Icon.Get()) {
       check->Transform().Set_Local_Scale({0.01f, 0.01f, 0.01f});
-      tweens.Scale(*check, {1, 1, 1}, Punch_Duration).Ease(Engine::e_Ease::Out_Back);
+      tweens.Scale(*check, {1, 1, 1}, Punch_Seconds).Ease(Engine::e_Ease::Out_Back);
     }
     Play_Sound("Pop");
   }

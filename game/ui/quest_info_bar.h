@@ -47,6 +47,8 @@ class Quest_Info_Bar : public Engine::Component {
   ::Quest* Shown_Quest() const { return Quest_.Get(); }
   const std::vector<Engine::Ref<Quest_Req_Icon>>& Req_Icons() const { return Quest_Req_Icons_; }
 
+  // Listens to the world's quests (Quest_Events); the game screen subscribes it.
+  void Subscribe();
   void Show(::Quest& quest);
   // Hides the bar when it shows `quest`.
   void Hide(::Quest* quest);

@@ -10,6 +10,7 @@
 #include "game/services/kelvar.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/util/kelvar_utils.h"
+#include "game/util/world_channel.h"
 
 namespace {
 // Laid out but not yet seen, until the layout has been redone on the next frame.
@@ -32,6 +33,12 @@ void Quest_Popup::Describe(Engine::Class_Builder<Quest_Popup>& c) {
       .Field("Cover", &Quest_Popup::Cover)
       .Operation<&Quest_Popup::Start_Clicked>("Start_Clicked")
       .Operation<&Quest_Popup::Complete_Clicked>("Complete_Clicked");
+}
+
+void Quest_Popup::Subscribe() {
+  Quest_Events& quests = World_Channel<Quest_Events>(World());
+  Listen_Afresh(quests.Popup_Asked, Engine::Bind<&Quest_Popup::Show>(this));
+  Listen_Afresh(quests.Popup_Closed, Engine::Bind<&Quest_Popup::Hide>(this));
 }
 
 void Quest_Popup::Show(Engine::Callback<> start_clicked_callback, Engine::Callback<> complete_clicked_callback,

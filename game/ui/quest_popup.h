@@ -41,6 +41,8 @@ class Quest_Popup : public Engine::Component {
   // Open with a start or complete button to answer.
   bool Asks_For_Answer() const;
 
+  // Listens to the world's quests (Quest_Events); the game screen subscribes it.
+  void Subscribe();
   void Show(Engine::Callback<> start_clicked_callback, Engine::Callback<> complete_clicked_callback, ::Quest& quest);
   // Closes the popup when it shows `quest`, or whatever it shows when `quest` is none.
   void Hide(::Quest* quest);

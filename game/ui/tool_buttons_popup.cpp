@@ -6,6 +6,8 @@
 #include "game/items/item.h"
 #include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
+#include "game/tools/attack_tool_control.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr float RV_Lock_Seconds = 5;
@@ -68,6 +70,12 @@ Engine::Routine Tool_Button::Disable_Button_Temporary() {
   if (Engine::Button* button = Button.Get()) button->Interactable = false;
   co_await Engine::Wait_Seconds(RV_Lock_Seconds);
   if (Engine::Button* button = Button.Get()) button->Interactable = true;
+}
+
+void Tool_Buttons_Popup::Subscribe() {
+  Tool_Request_Events& requests = World_Channel<Tool_Request_Events>(World());
+  Listen_Afresh(requests.Asked, Engine::Bind<&Tool_Buttons_Popup::Show>(this));
+  Listen_Afresh(requests.Withdrawn, Engine::Bind<&Tool_Buttons_Popup::Hide>(this));
 }
 
 void Tool_Buttons_Popup::Show(Attack_Tool* tool, Tool_Answer callback, Item_Kind item_required) {

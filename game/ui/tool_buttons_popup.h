@@ -48,6 +48,9 @@ class Tool_Buttons_Popup : public Engine::Component {
   Engine::Ref<Attack_Tool> Requested_Tool;  // whose request is shown
   Tool_Answer Button_Clicked_Callback;      // the answer of the request shown
 
+  // Listens to the tool holder's requests (Tool_Request_Events): Show as one is asked,
+  // Hide as it is withdrawn. The game screen subscribes its popup.
+  void Subscribe();
   // Replaces the buttons with those of `tool`'s request; shows the popup when it has one.
   void Show(Attack_Tool* tool, Tool_Answer callback, Item_Kind item_required);
   // Closes the popup when it shows `tool`.

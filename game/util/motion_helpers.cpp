@@ -6,31 +6,31 @@
 #include "engine/core/world.h"
 
 namespace {
-// The swing of a helper at the world's time: sin(t * speed).
-float Swing(const Engine::Component& c, float speed) {
-  return static_cast<float>(std::sin(c.World().Time() * static_cast<double>(speed)));
+// The one motion of the bob, the pulse and the shakes: a value swung around its start,
+// start + amount * sin(t * speed) per axis, at the world's time.
+Engine::Vector3 Swung(const Engine::Component& c, Engine::Vector3 start, Engine::Vector3 amount, float speed) {
+  const float s = static_cast<float>(std::sin(c.World().Time() * static_cast<double>(speed)));
+  return start + Engine::Vector3{amount.x * s, amount.y * s, amount.z * s};
 }
-
-Engine::Vector3 Per_Axis(Engine::Vector3 amount, float s) { return {amount.x * s, amount.y * s, amount.z * s}; }
 }  // namespace
 
 void Animate_PosY::On_Start() { Base_Pos = Transform().Local_Position(); }
 
 void Animate_PosY::On_Update(float) {
-  Transform().Set_Local_Position(Base_Pos + Engine::Vector3{0, 0, Animate_Amount * Swing(*this, Animate_Speed)});
+  Transform().Set_Local_Position(Swung(*this, Base_Pos, {0, 0, Animate_Amount}, Animate_Speed));
 }
 
 void Animate_Scale::On_Start() { Base_Scale = Transform().Local_Scale(); }
 
 void Animate_Scale::On_Update(float) {
-  float s = Animate_Amount * Swing(*this, Animate_Speed);
-  Transform().Set_Local_Scale(Base_Scale + Engine::Vector3{s, s, s});
+  Transform().Set_Local_Scale(
+      Swung(*this, Base_Scale, {Animate_Amount, Animate_Amount, Animate_Amount}, Animate_Speed));
 }
 
 void Object_Position_Shaker::On_Start() { Base_Position = Transform().Local_Position(); }
 
 void Object_Position_Shaker::On_Update(float) {
-  Transform().Set_Local_Position(Base_Position + Per_Axis(Animate_Amount, Swing(*this, Animate_Speed)));
+  Transform().Set_Local_Position(Swung(*this, Base_Position, Animate_Amount, Animate_Speed));
 }
 
 void Object_Rotate_Shaker::On_Start() {
@@ -39,7 +39,7 @@ void Object_Rotate_Shaker::On_Start() {
 }
 
 void Object_Rotate_Shaker::On_Update(float) {
-  Transform().Set_Local_Euler_Angles(Base_Rotation + Per_Axis(Animate_Amount, Swing(*this, Animate_Speed)));
+  Transform().Set_Local_Euler_Angles(Swung(*this, Base_Rotation, Animate_Amount, Animate_Speed));
 }
 
 void Object_Rotate_Shaker::On_Disable() {

@@ -6,17 +6,12 @@
 #include "game/player/player_control.h"
 #include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
+#include "game/util/world_channel.h"
 
 namespace {
 bool Is_Player(const Engine::Collider& other) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
   return player && &other.Object() == &player->Object();
-}
-
-::Game_Screen* Screen() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  return ui ? ui->Game_Screen.Get() : nullptr;
 }
 
 // Runs `actions` unless the trigger is once-only and has run; marks it run.
@@ -136,13 +131,13 @@ void Cinematic::On_Create() {
 }
 
 void Cinematic::Play_Cinematic() {
-  if (::Game_Screen* screen = Screen()) screen->Hide();
+  Engine::Invoke_Listeners(World_Channel<Cinematic_Events>(World()).Began);
   if (::Input_Control* input = Kelvar::Input_Control.Get()) input->Disable_Input();
   Run_Actions(Start_Actions);
 }
 
 void Cinematic::End_Cinematic() {
-  if (::Game_Screen* screen = Screen()) screen->Show();
+  Engine::Invoke_Listeners(World_Channel<Cinematic_Events>(World()).Ended);
   if (::Input_Control* input = Kelvar::Input_Control.Get()) input->Enable_Input();
   Run_Actions(End_Actions);
 }

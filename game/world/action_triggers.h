@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
@@ -126,15 +127,22 @@ class Physics_Action_Trigger : public Saveable {
   bool Exit_Triggered_ = false;
 };
 
+// What cinematics tell the world (World_Channel<Cinematic_Events>); the game screen
+// listens, and leaves the view to the cinematic meanwhile.
+struct Cinematic_Events {
+  Engine::Listener_List<> Began;
+  Engine::Listener_List<> Ended;
+};
+
 class Cinematic : public Engine::Component {
  public:
   std::vector<Game_Action> Start_Actions;
   std::vector<Game_Action> End_Actions;
 
   void On_Create() override;
-  // Hides the game screen, takes touch input away, runs the start actions.
+  // Raises Began (the game screen hides), takes touch input away, runs the start actions.
   void Play_Cinematic();
-  // Gives the game screen and touch input back, then runs the end actions.
+  // Raises Ended (the game screen shows), gives touch input back, then runs the end actions.
   void End_Cinematic();
 
   static void Describe(Engine::Class_Builder<Cinematic>& c);

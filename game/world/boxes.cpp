@@ -9,19 +9,13 @@
 #include "game/services/audio_control.h"
 #include "game/services/game_cycle.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
-#include "game/ui/box_popups.h"
 #include "game/util/kelvar_utils.h"
+#include "game/util/world_channel.h"
 
 namespace {
-constexpr float Collect_SFX_Delay = 0.28f;
-constexpr float Hide_Delay = 1.85f;  // the opening animation plays meanwhile
-constexpr float Save_Delay = 3;
-
-::Game_Screen* Screen() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  return ui ? ui->Game_Screen.Get() : nullptr;
-}
+constexpr float Collect_SFX_Delay_Seconds = 0.28f;
+constexpr float Hide_Delay_Seconds = 1.85f;  // the opening animation plays meanwhile
+constexpr float Save_Delay_Seconds = 3;
 
 bool Is_Player(const Engine::Collider& other) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
@@ -33,7 +27,7 @@ void Play(const std::string& sound) {
 }
 
 void After_Opening(const Engine::Component& box, bool rewarded) {
-  if (Game_Cycle* game = Game_Cycle::Of(box.World())) game->Delay_Save_Game(Save_Delay, true);
+  if (Game_Cycle* game = Game_Cycle::Of(box.World())) game->Delay_Save_Game(Save_Delay_Seconds, true);
   if (!rewarded) return;
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
 }
@@ -70,14 +64,12 @@ void Item_Box::On_Trigger_Enter(Engine::Collider& other) {
     Hide_Box();
     return;
   }
-  if (::Game_Screen* screen = Screen())
-    if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Item_Box>>(World()).Entered, this);
 }
 
 void Item_Box::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Game_Screen* screen = Screen())
-    if (::Item_Box_Popup* popup = screen->Item_Box_Popup.Get()) popup->Hide();
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Item_Box>>(World()).Left);
 }
 
 void Item_Box::Collect() { Open(true); }
@@ -104,8 +96,9 @@ void Item_Box::Open_Box_Animation() {
   }
   Play(Open_SFX);
   Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(Collect_SFX_Delay, Engine::Bind<&Item_Box::Play_Collect_SFX>(this)));
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(Hide_Delay, Engine::Bind<&Item_Box::Hide_Box>(this)));
+      Kelvar_Utils::Call_After(Collect_SFX_Delay_Seconds, Engine::Bind<&Item_Box::Play_Collect_SFX>(this)));
+  Kelvar_Utils::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Hide_Delay_Seconds, Engine::Bind<&Item_Box::Hide_Box>(this)));
 }
 
 void Item_Box::Play_Collect_SFX() { Play(Collect_SFX); }
@@ -148,14 +141,12 @@ void Powerup_Box::On_Trigger_Enter(Engine::Collider& other) {
     Object().Set_Active(false);
     return;
   }
-  if (::Game_Screen* screen = Screen())
-    if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Powerup_Box>>(World()).Entered, this);
 }
 
 void Powerup_Box::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Game_Screen* screen = Screen())
-    if (::Powerup_Box_Popup* popup = screen->Powerup_Box_Popup.Get()) popup->Hide();
+  Engine::Invoke_Listeners(World_Channel<Box_Events<Powerup_Box>>(World()).Left);
 }
 
 void Powerup_Box::Collect() { Open(true); }

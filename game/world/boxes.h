@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "game/items/collect_set.h"
 #include "game/quests/game_action.h"
@@ -36,6 +37,14 @@ struct Box_Save_Data {
 };
 using Item_Box_Save_Data = Box_Save_Data;
 using Powerup_Box_Save_Data = Box_Save_Data;
+
+// What the boxes of one class tell the world (World_Channel<Box_Events<Box>>); the box
+// popup of that class listens and shows the box.
+template <class Box>
+struct Box_Events {
+  Engine::Listener_List<Box*> Entered;  // the player walked into an unopened box's volume
+  Engine::Listener_List<> Left;         // the player left a box's volume
+};
 
 class Item_Box : public Saveable {
  public:

@@ -8,8 +8,7 @@
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
-#include "game/ui/merchant_popup.h"
+#include "game/util/world_channel.h"
 
 namespace {
 constexpr float Flight_Seconds = 0.25f;
@@ -18,12 +17,6 @@ constexpr float Flight_Scale = 0.7f;
 constexpr float Flight_Turn = 120;  // degrees either way on each axis
 constexpr Engine::Vector3 Counter_In{0.5f, 1.5f, 0};
 constexpr Engine::Vector3 Counter_Out{-0.5f, 1.5f, 0};
-
-::Merchant_Popup* Popup() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Merchant_Popup.Get() : nullptr;
-}
 
 bool Is_Player(const Engine::Collider& other) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
@@ -51,19 +44,18 @@ void Merchant::On_Create() { Set_Enabled(Enabled); }
 
 void Merchant::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Merchant_Popup* popup = Popup()) popup->Show(this);
+  Engine::Invoke_Listeners(World_Channel<Merchant_Events>(World()).Entered, this);
 }
 
 void Merchant::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Merchant_Popup* popup = Popup()) popup->Hide(this);
+  Engine::Invoke_Listeners(World_Channel<Merchant_Events>(World()).Closed, this);
 }
 
 void Merchant::Set_Enabled(bool enabled) {
   Enabled = enabled;
   if (auto* volume = Object().Get_Component<Engine::Collider>()) volume->Set_Enabled(enabled);
-  if (!enabled)
-    if (::Merchant_Popup* popup = Popup()) popup->Hide(this);
+  if (!enabled) Engine::Invoke_Listeners(World_Channel<Merchant_Events>(World()).Closed, this);
 }
 
 bool Merchant::Can_Sell_Item(Item_Kind kind, int count) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "game/items/item.h"
 #include "game/save/saveable.h"
@@ -26,6 +27,15 @@ struct Merchant_Save_Data {
   static void Describe(Engine::Record_Builder<Merchant_Save_Data>& r) {
     r.Field("Enabled", &Merchant_Save_Data::Enabled);
   }
+};
+
+class Merchant;
+
+// What merchants tell the world (World_Channel<Merchant_Events>); the merchant popup
+// listens and shows the merchant.
+struct Merchant_Events {
+  Engine::Listener_List<Merchant*> Entered;  // the player walked into its volume
+  Engine::Listener_List<Merchant*> Closed;   // the player left it, or it was disabled
 };
 
 class Merchant : public Saveable {

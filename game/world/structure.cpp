@@ -12,7 +12,7 @@
 
 namespace {
 constexpr float Part_Rise_Stagger = 0.1f;  // seconds between two parts' rise
-constexpr float Part_Rise_Duration = 0.25f;
+constexpr float Part_Rise_Seconds = 0.25f;
 
 bool Player_Holds(const std::vector<Collect_Set>& needs) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
@@ -93,7 +93,7 @@ void Structure::Play_Build_Animation() {
     Engine::Vector3 scale = part.Transform().Local_Scale();
     part.Transform().Set_Local_Scale({0, 0, 0});
     float at = static_cast<float>(i) * Part_Rise_Stagger;
-    rise.Insert(at, tweens.Scale(part, scale, Part_Rise_Duration).Ease(Engine::e_Ease::Out_Back));
+    rise.Insert(at, tweens.Scale(part, scale, Part_Rise_Seconds).Ease(Engine::e_Ease::Out_Back));
     Engine::Ref<Engine::Particle_System> dust = Build_Dust;
     Engine::Ref<Engine::Scene_Object> at_part(&part);
     rise.Insert_Callback(at, Engine::Callback<>::From_Function([dust, at_part] {

@@ -4,16 +4,9 @@
 #include "engine/physics/collider.h"
 #include "game/player/player_control.h"
 #include "game/services/kelvar.h"
-#include "game/shell/screens.h"
-#include "game/ui/found_item_popup.h"
+#include "game/util/world_channel.h"
 
 namespace {
-::Talk_Bubble* Bubble() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Player_Talk_Bubble.Get() : nullptr;
-}
-
 bool Is_Player(const Engine::Collider& other) {
   ::Player_Control* player = Kelvar::Player_Control.Get();
   return player && &other.Object() == &player->Object();
@@ -22,7 +15,7 @@ bool Is_Player(const Engine::Collider& other) {
 
 void Talk_Bubble_Trigger::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player(other)) return;
-  if (::Talk_Bubble* bubble = Bubble()) bubble->Show(Talk_Text);
+  Engine::Invoke_Listeners(World_Channel<Talk_Events>(World()).Spoken, Talk_Text);
 }
 
 void Talk_Bubble_Trigger::On_Trigger_Exit(Engine::Collider& other) {
@@ -32,6 +25,5 @@ void Talk_Bubble_Trigger::On_Trigger_Exit(Engine::Collider& other) {
 void Talk_Bubble_Trigger::On_Disable() { Hide_Own_Line(); }
 
 void Talk_Bubble_Trigger::Hide_Own_Line() {
-  ::Talk_Bubble* bubble = Bubble();
-  if (bubble && bubble->Object().Active_Self() && bubble->Shown_Text() == Talk_Text) bubble->Hide();
+  Engine::Invoke_Listeners(World_Channel<Talk_Events>(World()).Ended, Talk_Text);
 }

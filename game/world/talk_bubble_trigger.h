@@ -3,8 +3,16 @@
 
 #include <string>
 
+#include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+
+// What talk volumes tell the world (World_Channel<Talk_Events>); the player's talk
+// bubble listens and shows the line.
+struct Talk_Events {
+  Engine::Listener_List<const std::string&> Spoken;  // the player entered a volume with this line
+  Engine::Listener_List<const std::string&> Ended;   // the player left it, or it was switched off
+};
 
 class Talk_Bubble_Trigger : public Engine::Component {
  public:

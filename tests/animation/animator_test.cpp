@@ -78,8 +78,8 @@ class Animator_Test : public testing::Test {
   // An object with a recorder and an animator running the test controller.
   Animator& Make_Animator(const std::string& name = "Hero") {
     Engine::Scene_Object& object = World.Create_Object(name);
-    World.Classes().Add_Component<Event_Recorder>(object);
-    Animator& animator = World.Classes().Add_Component<Animator>(object);
+    object.Add_Component<Event_Recorder>();
+    Animator& animator = object.Add_Component<Animator>();
     EXPECT_TRUE(animator.Set_Controller("Test"));
     return animator;
   }
@@ -285,7 +285,7 @@ TEST_F(Animator_Test, Unknown_Parameters_And_Other_Types_Are_Ignored_With_One_Wa
 
 TEST_F(Animator_Test, A_Controller_That_Cannot_Be_Read_Leaves_A_Harmless_Animator) {
   Engine::Scene_Object& object = World.Create_Object("Prop");
-  Animator& animator = World.Classes().Add_Component<Animator>(object);
+  Animator& animator = object.Add_Component<Animator>();
   EXPECT_FALSE(animator.Set_Controller("Absent"));
   EXPECT_TRUE(World.Log().Contains("Animator on \"Prop\": " + (Content.Root() / "animators" / "Absent.json").string()));
   EXPECT_EQ(animator.Controller(), nullptr);

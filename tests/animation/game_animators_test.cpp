@@ -37,8 +37,8 @@ class Game_Animators : public testing::Test {
   }
   Animator& Make_Animator(const std::string& controller) {
     Engine::Scene_Object& object = World.Create_Object(controller);
-    World.Classes().Add_Component<Foot_Step_Counter>(object);
-    Animator& animator = World.Classes().Add_Component<Animator>(object);
+    object.Add_Component<Foot_Step_Counter>();
+    Animator& animator = object.Add_Component<Animator>();
     EXPECT_TRUE(animator.Set_Controller(controller));
     return animator;
   }

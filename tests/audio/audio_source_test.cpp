@@ -31,14 +31,14 @@ class Audio_Source_Test : public testing::Test {
   Audio_Source& Source(const std::string& clip, Engine::Vector3 position = {}) {
     Engine::Scene_Object& object = World.Create_Object("Source", nullptr, &Scene);
     object.Transform().Set_Position(position);
-    Audio_Source& source = World.Classes().Add_Component<Audio_Source>(object);
+    Audio_Source& source = object.Add_Component<Audio_Source>();
     source.Set_Clip(clip);
     return source;
   }
   Audio_Listener& Listener(Engine::Vector3 position, int priority = 0) {
     Engine::Scene_Object& object = World.Create_Object("Ears", nullptr, &Scene);
     object.Transform().Set_Position(position);
-    Audio_Listener& listener = World.Classes().Add_Component<Audio_Listener>(object);
+    Audio_Listener& listener = object.Add_Component<Audio_Listener>();
     listener.Priority = priority;
     return listener;
   }

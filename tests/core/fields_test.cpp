@@ -156,4 +156,43 @@ TEST(Record_Json, Field_Rules_Refuse_What_Their_Field_Cannot_Hold) {
   }
 }
 
+// A field renamed since older texts were written: read under its old name or its new
+// one, written under the new one only; a ruled field given under its old name counts as
+// given.
+struct Renamed_Record {
+  float Wait_Seconds = 0;
+  std::string Title = "untitled";
+  static void Describe(Engine::Record_Builder<Renamed_Record>& r) {
+    r.Field("Wait_Seconds", &Renamed_Record::Wait_Seconds)
+        .Old_Name("Wait_Time")
+        .Field("Title", &Renamed_Record::Title, Engine::Not_Empty())
+        .Old_Name("Caption");
+  }
+};
+
+TEST(Record_Json, Renamed_Fields_Read_Their_Old_Names_And_Write_The_New_Ones) {
+  const struct {
+    const char* Text;
+    float Wait_Seconds;
+    const char* Title;
+  } cases[] = {
+      {R"({"Wait_Time": 2.5, "Caption": "old"})", 2.5f, "old"},
+      {R"({"Wait_Seconds": 4, "Title": "new"})", 4, "new"},
+  };
+  for (const auto& c : cases) {
+    Renamed_Record record;
+    std::string error;
+    ASSERT_TRUE(Engine::Record_From_Text(c.Text, record, error)) << c.Text << ": " << error;
+    EXPECT_EQ(record.Wait_Seconds, c.Wait_Seconds) << c.Text;
+    EXPECT_EQ(record.Title, c.Title) << c.Text;
+    const Engine::Json written = Engine::Record_To_Json(record);
+    EXPECT_EQ(written.size(), 2u) << written.dump();
+    EXPECT_TRUE(written.contains("Wait_Seconds") && written.contains("Title")) << written.dump();
+  }
+  Renamed_Record record;
+  std::string error;
+  EXPECT_FALSE(Engine::Record_From_Text(R"({"Caption": ""})", record, error));
+  EXPECT_EQ(error, "Title: must not be empty") << "an old name is checked as the field it names";
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ class Probe : public Engine::Component {
 
   static void Describe(Engine::Class_Builder<Probe>& c) {
     c.Field("Speed", &Probe::Speed)
+        .Old_Name("Pace")
         .Field("Count", &Probe::Count)
         .Field("Label", &Probe::Label)
         .Field("Mode", &Probe::Mode)
@@ -110,6 +111,21 @@ TEST_F(Scene_Loader_Test, Instantiates_A_Template_Under_A_Parent) {
   EXPECT_EQ(World.Instantiate("Crate", nullptr)->Scene(), parent.Scene()) << "no parent: the first scene";
   EXPECT_EQ(World.Instantiate("No_Such_Template", &parent), nullptr);
   EXPECT_TRUE(World.Log().Contains("No_Such_Template"));
+}
+
+TEST(Scene_Loader_Old_Names, A_Renamed_Field_Is_Read_Under_Its_Old_Name_In_Objects_And_Overrides) {
+  Kelvar_Test::Temp_Content content;
+  content.Write_Template("Sled", R"({"Object": {"Name": "Sled", "Components": [{"Class": "Probe", "Pace": 1}]}})");
+  content.Write_Scene("Old", R"({"Objects": [
+      {"Name": "Cart", "Components": [{"Class": "Probe", "Pace": 3}]},
+      {"Template": "Sled", "Name": "Sled", "Overrides": {"Probe.Pace": 5}}]})");
+  Engine::Runtime world(content.Root());
+  world.Classes().Add<Probe>("Probe");
+  std::string error;
+  Engine::Scene* scene = world.Load_Scene("Old", error);
+  ASSERT_NE(scene, nullptr) << error;
+  EXPECT_FLOAT_EQ(scene->Find("Cart")->Get_Component<Probe>()->Speed, 3);
+  EXPECT_FLOAT_EQ(scene->Find("Sled")->Get_Component<Probe>()->Speed, 5);
 }
 
 struct Bad_Scene {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/world.h"
 #include "engine/frame/runtime.h"
 
@@ -38,6 +39,16 @@ class Tick_Recorder : public Recorder {
 
 // Overrides no tick at all.
 class Idle : public Engine::Component {};
+
+// A registered class with a field and an operation.
+class Lamp : public Engine::Component {
+ public:
+  float Brightness = 1;
+  void Switch_Off() { Brightness = 0; }
+  static void Describe(Engine::Class_Builder<Lamp>& c) {
+    c.Field("Brightness", &Lamp::Brightness).Operation<&Lamp::Switch_Off>("Switch_Off");
+  }
+};
 
 class World_Lifecycle : public ::testing::Test {
  protected:
@@ -262,6 +273,19 @@ TEST_F(World_Lifecycle, A_Child_Moved_Among_Its_Siblings_Leaves_The_Others_In_Or
   parent.Find_Child("A")->Set_Sibling_Index(99);
   EXPECT_EQ(names(), "BDCA") << "past the end: the last place";
   EXPECT_EQ(parent.Find_Child("C")->Sibling_Index(), 2u);
+}
+
+TEST_F(World_Lifecycle, A_Component_Added_By_Code_Carries_Its_Registered_Class) {
+  World.Classes().Add<Lamp>("Lamp");
+  auto& o = World.Create_Object("Porch");
+  Lamp& lamp = o.Add_Component<Lamp>();
+  ASSERT_EQ(lamp.Class(), World.Classes().Find<Lamp>());
+  EXPECT_EQ(lamp.Class()->Name, "Lamp");
+  const Engine::Operation_Info* off = lamp.Class()->Find_Operation("Switch_Off");
+  ASSERT_NE(off, nullptr);
+  off->Bind (&lamp)();
+  EXPECT_EQ(lamp.Brightness, 0) << "authored callbacks reach a component added by code";
+  EXPECT_EQ(o.Add_Component<Idle>().Class(), nullptr) << "an unregistered class has none";
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class Physics_Fixture : public testing::Test {
   }
   template <class T>
   T& Add(Engine::Scene_Object& object) {
-    return World().Classes().Add_Component<T>(object);
+    return object.Add_Component<T>();
   }
   Engine::Rigid_Body& Add_Body(Engine::Scene_Object& object, bool kinematic, bool gravity = true) {
     auto& body = Add<Engine::Rigid_Body>(object);

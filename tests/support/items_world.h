@@ -32,21 +32,20 @@ class Items_World {
       std::string problem;
       World->Set_Store(Engine::Key_Value_Store::Open(store, problem));
     }
-    auto& c = World->Classes();
     auto& entry = World->Create_Object("Main_Game_Control");
     entry.Set_Active(false);
-    auto& mgc = c.Add_Component<Main_Game_Control>(entry);
+    auto& mgc = entry.Add_Component<Main_Game_Control>();
     auto& game_object = World->Create_Object("Game_Control");
     game_object.Set_Active(false);
-    Game = &c.Add_Component<::Game_Control>(game_object);
+    Game = &game_object.Add_Component<::Game_Control>();
     Game->Autosave_Interval = 1e6f;  // saves only when a test asks
     game_object.Set_Active(true);
     Engine::Scene_Object* audio = World->Instantiate("Audio_Control", nullptr);
     Elements = &World->Create_Object("Game_Elements");
-    auto& elements = c.Add_Component<Game_Elements>(*Elements);
+    auto& elements = Elements->Add_Component<Game_Elements>();
     auto& ground = World->Create_Object("Ground", Elements);
     ground.Set_Layer(Layer("Ground"));
-    c.Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
     mgc.Game_Control = Game;
     mgc.Game_Elements = &elements;
     mgc.Audio_Control = audio ? audio->Get_Component<::Audio_Control>() : nullptr;
@@ -78,18 +77,17 @@ class Items_World {
   // A kinematic player body with the collector and magnet as the main scene has them,
   // both switched on; `Player` moves it.
   Item_Collector& Add_Player(Engine::Vector3 position, float magnet_radius = 3) {
-    auto& c = World->Classes();
     Player = &World->Create_Object("Player", Elements);
     Player->Set_Layer(Layer("Player"));
     Player->Transform().Set_Position(position);
-    c.Add_Component<Engine::Rigid_Body>(*Player).Set_Is_Kinematic(true);
+    Player->Add_Component<Engine::Rigid_Body>().Set_Is_Kinematic(true);
     auto& collector_object = World->Create_Object("Collector", Player);
     collector_object.Set_Layer(Layer("Trigger"));
-    Collector = &c.Add_Component<Item_Collector>(collector_object);
+    Collector = &collector_object.Add_Component<Item_Collector>();
     Add_Trigger(collector_object, 0.7f);
     auto& magnet_object = World->Create_Object("Magnet", Player);
     magnet_object.Set_Layer(Layer("Trigger"));
-    Magnet = &c.Add_Component<Item_Puller>(magnet_object);
+    Magnet = &magnet_object.Add_Component<Item_Puller>();
     Add_Trigger(magnet_object, magnet_radius);
     Collector->Item_Puller = Magnet;
     Collector->Init_Item_Collector({});
@@ -105,7 +103,7 @@ class Items_World {
 
  private:
   void Add_Trigger(Engine::Scene_Object& o, float radius) {
-    auto& sphere = World->Classes().Add_Component<Engine::Sphere_Collider>(o);
+    auto& sphere = o.Add_Component<Engine::Sphere_Collider>();
     sphere.Set_Is_Trigger(true);
     sphere.Set_Radius(radius);
     sphere.Set_Center({0, 0.6f, 0});

@@ -37,7 +37,7 @@ class Held_Ad_Service final : public Ad_Service {
   }
   void Show_Rewarded(Engine::Callback<bool> completed) override { Pending.push_back(std::move(completed)); }
   void Show_Interstitial(Engine::Callback<> completed, float, bool) override { completed(); }
-  float Interstitial_Interval() const override { return 30; }
+  float Interstitial_Interval_Seconds() const override { return 30; }
   bool Is_In_Sample(std::string_view name) const override { return name == Sample; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}
@@ -66,13 +66,12 @@ class Action_Recorder : public Engine::Component {
 class Tools_World : public Items_World {
  public:
   Tools_World() {
-    auto& c = World->Classes();
     auto ads = std::make_unique<Held_Ad_Service>();
     Ads = ads.get();
     World->Set_Service<Ad_Service>(std::move(ads));
     auto& services = World->Create_Object("Services");
-    Kelvar::Monetization_Control = &c.Add_Component<Monetization_Control>(services);
-    auto& settings = c.Add_Component<::Settings>(services);
+    Kelvar::Monetization_Control = &services.Add_Component<Monetization_Control>();
+    auto& settings = services.Add_Component<::Settings>();
     for (std::string_view name : Engine::Enum_Names<e_Attack_Tool_Type>::Names) {
       settings.Attack_Tool_Images.emplace_back(name);
       settings.Attack_Tool_Images.push_back(std::string(name) + "_RV");
@@ -81,18 +80,18 @@ class Tools_World : public Items_World {
     Kelvar::Settings = &settings;
     auto& popup_object = World->Create_Object("Popup");
     popup_object.Set_Active(false);
-    Popup = &c.Add_Component<Tool_Buttons_Popup>(popup_object);
+    Popup = &popup_object.Add_Component<Tool_Buttons_Popup>();
     Popup->Tool_Button_Prefab.Name = "Tool_Button";
+    Popup->Subscribe();  // as the game screen subscribes its popup
 
     Add_Player({0, 0, 0});
-    Character = &c.Add_Component<Character_Control>(*Player);
+    Character = &Player->Add_Component<Character_Control>();
     Character->Item_Collector = Collector;
-    Player_Control = &c.Add_Component<::Player_Control>(*Player);
+    Player_Control = &Player->Add_Component<::Player_Control>();
     Kelvar::Player_Control = Player_Control;
     Holder = &World->Create_Object("Tools", Player);
     Holder->Set_Active(false);  // as authored: the holder collects its tools when it wakes
-    Control = &c.Add_Component<Attack_Tool_Control>(*Holder);
-    Control->Tool_Buttons_Popup = Popup;
+    Control = &Holder->Add_Component<Attack_Tool_Control>();
     Character->Attack_Tool_Control = Control;
     Recorder = &World->Create_Object("Recorder").Add_Component<Action_Recorder>();
   }
@@ -101,9 +100,8 @@ class Tools_World : public Items_World {
   // unlocked unless told otherwise.
   template <class T>
   T& Add_Tool(const std::string& name, std::vector<e_Entity_Type> targets, float radius = 2, bool unlocked = true) {
-    auto& c = World->Classes();
     auto& o = World->Create_Object(name, Holder);
-    T& tool = c.Add_Component<T>(o);
+    T& tool = o.Add_Component<T>();
     tool.Unlocked = unlocked;
     tool.Attact_Targets = std::move(targets);
     auto& model = World->Create_Object("Model", &o);
@@ -115,10 +113,10 @@ class Tools_World : public Items_World {
     auto& range = World->Create_Object("Range", &o);
     range.Set_Active(false);
     range.Set_Layer(Layer("Trigger"));
-    auto& sphere = c.Add_Component<Engine::Sphere_Collider>(range);
+    auto& sphere = range.Add_Component<Engine::Sphere_Collider>();
     sphere.Set_Is_Trigger(true);
     sphere.Set_Radius(radius);
-    c.Add_Component<Attack_Range_Trigger>(range);
+    range.Add_Component<Attack_Range_Trigger>();
     return tool;
   }
 

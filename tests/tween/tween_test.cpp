@@ -114,7 +114,7 @@ TEST_F(Tween_Fixture, Rotation_Takes_The_Shorter_Way_Round) {
 }
 
 TEST_F(Tween_Fixture, Float_And_Fade_Drive_Any_Value_Of_A_Live_Owner) {
-  auto& image = World.Classes().Add_Component<Engine::Image>(Object);
+  auto& image = Object.Add_Component<Engine::Image>();
   float fov = 60;
   Tweens.Tween_Float(
       image, [&] { return fov; }, [&](float v) { fov = v; }, 30, 0.5f);
@@ -279,7 +279,7 @@ TEST_F(Tween_Fixture, Tween_Of_A_Destroyed_Object_Ends_Silently) {
 }
 
 TEST_F(Tween_Fixture, Kill_Tweens_Of_Reaches_Components_And_Sequences) {
-  auto& image = World.Classes().Add_Component<Engine::Image>(Object);
+  auto& image = Object.Add_Component<Engine::Image>();
   auto& other = World.Create_Object("Other");
   auto fade = Tweens.Fade(image, 0, 1);
   auto move = Tweens.Local_Move(Object, {10, 0, 0}, 1);
@@ -374,7 +374,7 @@ std::vector<Vector3> Shake_Path(uint64_t seed) {
   Engine::Runtime world({}, seed);
   auto& o = world.Create_Object("Shaken");
   o.Transform().Set_Local_Position({1, 1, 1});
-  world.Tweens().Shake_Position(o, 0.5f, {2, 1, 0}, 20, 90);
+  world.Tweens().Shake_Position(o, {2, 1, 0}, 0.5f, 20, 90);
   std::vector<Vector3> path;
   for (int i = 0; i < 31; ++i) {
     world.Step_Frame(Frame);
@@ -399,8 +399,8 @@ TEST(Shake, Repeats_With_The_Same_Seed_Stays_In_Reach_And_Ends_At_Rest) {
 }
 
 TEST_F(Tween_Fixture, Rotation_And_Scale_Shakes_End_At_Rest) {
-  Tweens.Shake_Rotation(Object, 0.3f, {0, 0, 15});
-  Tweens.Shake_Scale(Object, 0.3f, {0.2f, 0.2f, 0.2f});
+  Tweens.Shake_Rotation(Object, {0, 0, 15}, 0.3f);
+  Tweens.Shake_Scale(Object, {0.2f, 0.2f, 0.2f}, 0.3f);
   Steps(9);
   EXPECT_NE(Object.Transform().Local_Scale(), Vector3::One());
   Steps(10);

@@ -24,7 +24,7 @@ class Ui_Scene : public testing::Test {
 
   template <class T>
   T& Add(Engine::Scene_Object& object) {
-    return World.Classes().Add_Component<T>(object);
+    return object.Add_Component<T>();
   }
 
   // An element whose rectangle is [x, x + w] × [y, y + h] in its parent's canvas units.

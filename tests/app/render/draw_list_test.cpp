@@ -21,14 +21,14 @@ class Batching : public ::testing::Test {
     r.Mesh = mesh;
     return r;
   }
-  void Build(const Engine::Frustum* shadow = nullptr) {
+  void Build(const Frustum* shadow = nullptr) {
     Engine::Camera& camera = Camera_Object.Add_Component<Engine::Camera>();
-    Engine::Frustum view = Engine::Frustum::From_Matrix(camera.View_Projection({540, 960}));
+    Frustum view = Frustum::From_Matrix(camera.View_Projection({540, 960}));
     Builder.Build(
         Engine::Render_Registry::Of(World), view, shadow, camera.Transform().Position(),
         [this](const std::string&) -> const Engine::Mesh_Data& { return Unit_Mesh; }, List);
   }
-  static size_t Instances(const std::vector<Engine::Draw_Batch>& batches) {
+  static size_t Instances(const std::vector<Draw_Batch>& batches) {
     size_t n = 0;
     for (const auto& b : batches) n += b.Instances.size();
     return n;
@@ -42,8 +42,8 @@ class Batching : public ::testing::Test {
     return o;
   }();
   Engine::Mesh_Data Unit_Mesh{{}, {}, {{-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}}};
-  Engine::Draw_List_Builder Builder;
-  Engine::Draw_List List;
+  Draw_List_Builder Builder;
+  Draw_List List;
 };
 
 TEST_F(Batching, Objects_Of_One_Mesh_And_Material_Are_One_Batch) {
@@ -107,8 +107,7 @@ TEST_F(Batching, The_Sun_Sees_Opaque_Casters_In_View_By_Mesh_Alone) {
   Add("Tree", {3, 0, 0}).Color.a = 0.5f;
   Add("Tree", {0, 0, -40});            // out of view: its shadow would be a stray shape at the edge
   Add("Tree", {4, 0, 0}).Fade = 0.3f;  // faded for the player's sake: still casts
-  Engine::Frustum everything =
-      Engine::Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
+  Frustum everything = Frustum::From_Matrix(Engine::Matrix4::Orthographic(-100, 100, -100, 100, -100, 100));
   Build(&everything);
   ASSERT_EQ(List.Shadow_Casters.size(), 1u);
   EXPECT_EQ(List.Shadow_Casters[0].Instances.size(), 3u);
@@ -134,7 +133,7 @@ TEST(Frustum_Test, A_Mesh_Across_The_Edge_Is_Seen_Only_Where_A_Part_Of_It_Is) {
   auto& eye = world.Create_Object("Camera");
   eye.Transform().Set_Position({0, 10, -10});
   eye.Transform().Set_Euler_Angles({45, 0, 0});
-  Engine::Frustum view = Engine::Frustum::From_Matrix(eye.Add_Component<Engine::Camera>().View_Projection({540, 960}));
+  Frustum view = Frustum::From_Matrix(eye.Add_Component<Engine::Camera>().View_Projection({540, 960}));
   // A long box across the left edge of the view; where its vertices lie decides.
   auto mesh = [](std::vector<Engine::Vector3> points) {
     Engine::Mesh_Data m;

@@ -19,7 +19,7 @@ bool Parse(const std::string& text, Engine::Icon_Recipe& recipe, std::string& er
 }
 
 // The alpha of a painted pixel, 0..255.
-int Alpha_At(const Engine::Icon_Image& image, int x, int y) {
+int Alpha_At(const Icon_Image& image, int x, int y) {
   return image.Pixels[(static_cast<size_t>(y) * image.Width + x) * 4 + 3];
 }
 
@@ -30,9 +30,9 @@ TEST(Game_Icons, Every_Recipe_Reads_And_Paints_Something) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     std::string error;
-    const Engine::Icon_Recipe* recipe = recipes.Find(name, error);
+    const Engine::Icon_Recipe* recipe = recipes.Find(name, error).get();
     ASSERT_TRUE(recipe) << error;
-    Engine::Icon_Image image = Engine::Rasterise_Icon(*recipe);
+    Icon_Image image = Rasterise_Icon(*recipe);
     EXPECT_EQ(image.Width, recipe->Width) << name;
     EXPECT_GT(image.Covered_Pixels(), image.Pixels.size() / 4 / 20) << name << " paints almost nothing";
   }
@@ -40,7 +40,7 @@ TEST(Game_Icons, Every_Recipe_Reads_And_Paints_Something) {
 
 TEST(Game_Icons, The_Atlas_Holds_Every_Picture_The_Game_Names) {
   Engine::Log log;
-  auto atlas = Engine::Icon_Atlas::Build(std::filesystem::path(KELVAR_SOURCE_DIR) / "content" / "icons", 1, log);
+  auto atlas = Icon_Atlas::Build(std::filesystem::path(KELVAR_SOURCE_DIR) / "content" / "icons", 1, log);
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
   for (const char* name : {"Wood_Item",
                            "Stone_Item",
@@ -94,7 +94,7 @@ TEST(Icon_Raster, Painting_Covers_What_The_Shapes_Cover) {
       {"Type": "Star", "Center": [75, 25], "Radius": 20, "Inner_Radius": 8, "Fill": "#0000ff"}]})",
                     recipe, error))
       << error;
-  Engine::Icon_Image image = Engine::Rasterise_Icon(recipe);
+  Icon_Image image = Rasterise_Icon(recipe);
   // The disc's area, and a clean edge: inside opaque, outside clear.
   size_t disc = 0;
   for (int y = 0; y < 60; ++y)
@@ -110,7 +110,7 @@ TEST(Icon_Raster, Painting_Covers_What_The_Shapes_Cover) {
   EXPECT_EQ(Alpha_At(image, 75, 25), 255);
   EXPECT_EQ(Alpha_At(image, 83, 13), 0);
   // Twice the scale, twice the pixels across.
-  EXPECT_EQ(Engine::Rasterise_Icon(recipe, 2).Width, 200);
+  EXPECT_EQ(Rasterise_Icon(recipe, 2).Width, 200);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(Sun_View, The_Sun_Box_Holds_What_The_Camera_Sees_Nearby) {
   o.Transform().Set_Euler_Angles({50, 0, 0});
   Engine::Camera& camera = o.Add_Component<Engine::Camera>();
   Engine::Vector3 sun = Engine::Vector3{-0.4f, -0.8f, 0.45f}.Normalized();
-  Engine::Sun_View view = Engine::Fit_Sun_View(camera, {540, 960}, sun, 45, 2048);
+  Sun_View view = Fit_Sun_View(camera, {540, 960}, sun, 45, 2048);
   Engine::Vector3 focus = camera.Transform().Position() + camera.Transform().Forward() * 18;
   for (Engine::Vector3 offset : {Engine::Vector3{}, Engine::Vector3{6, 0, 6}, Engine::Vector3{-6, 0, -4},
                                  Engine::Vector3{0, 3, 0}, sun * -30.0f}) {

@@ -29,7 +29,7 @@ TEST(Triangle_Order, Higher_Layers_Go_First_And_Ties_Keep_Their_Order) {
       {"two in one plane keep the authored order", {0, 1, 0}, {3, 0, 6}},
   };
   for (const Case& c : cases) {
-    std::vector<uint32_t> indices = Engine::Highest_First_Indices(Layers(c.heights));
+    std::vector<uint32_t> indices = Highest_First_Indices(Layers(c.heights));
     ASSERT_EQ(indices.size(), c.first_indices.size() * 3) << c.what;
     for (size_t t = 0; t < c.first_indices.size(); ++t)
       for (uint32_t corner = 0; corner < 3; ++corner)
@@ -42,7 +42,7 @@ TEST(Triangle_Order, A_Triangle_Counts_By_Its_Centre) {
   // wall reaches higher.
   Engine::Mesh_Data mesh = Layers({0, 1.5f});
   mesh.Vertices[2].Position.y = 3;
-  std::vector<uint32_t> indices = Engine::Highest_First_Indices(mesh);
+  std::vector<uint32_t> indices = Highest_First_Indices(mesh);
   EXPECT_EQ(indices, (std::vector<uint32_t>{3, 4, 5, 0, 1, 2}));
 }
 

@@ -40,7 +40,7 @@ TEST(Craft_Station, A_Ready_Station_Produces_At_Level_Play_Then_Every_Interval_U
   Crafting_World w;
   Craft_Station& station = w.Add_Station("Sawmill", Far_Away, {.In_Count = 2, .Out_Count = 1});
   station.Inlet()->Add_Items_On_Set_Save_Data(5);
-  auto& pop = w.World->Classes().Add_Component<Engine::Particle_System>(w.World->Create_Object("Pop"));
+  auto& pop = w.World->Create_Object("Pop").Add_Component<Engine::Particle_System>();
   pop.Play_On_Awake = false;
   station.Outlet()->Out_Particles = &pop;
   Production_Log log(w);

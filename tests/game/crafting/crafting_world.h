@@ -44,7 +44,6 @@ struct Worker_Slot {
 class Crafting_World : public Tools_World {
  public:
   Crafting_World() {
-    auto& c = World->Classes();
     ::Settings* settings = Kelvar::Settings.Get();
     settings->Item_Icons.clear();
     settings->Item_Prefabs.clear();
@@ -56,15 +55,15 @@ class Crafting_World : public Tools_World {
     Kelvar::Craft_Station_Control = Station_Control;
 
     auto& ui = World->Create_Object("UI");
-    auto& ui_control = c.Add_Component<UI_Control>(ui);
+    auto& ui_control = ui.Add_Component<UI_Control>();
     auto& screen_object = World->Create_Object("Game_Screen", &ui);
-    auto& screen = c.Add_Component<Game_Screen>(screen_object);
+    auto& screen = screen_object.Add_Component<Game_Screen>();
     ui_control.Game_Screen = &screen;
     Kelvar::UI_Control = &ui_control;
 
     auto& inlet_popup = World->Create_Object("Inlet_Popup", &screen_object);
     inlet_popup.Set_Active(false);
-    Inlet_Popup = &c.Add_Component<Craft_Station_Inlet_Popup>(inlet_popup);
+    Inlet_Popup = &inlet_popup.Add_Component<Craft_Station_Inlet_Popup>();
     Inlet_Popup->Station_Name = &Label(inlet_popup, "Station_Name");
     Inlet_Popup->In_Item_Icon = &Icon(inlet_popup, "In_Item_Icon");
     Inlet_Popup->Add_One_Button =
@@ -73,12 +72,13 @@ class Crafting_World : public Tools_World {
 
     auto& worker_popup = World->Create_Object("Worker_Popup", &screen_object);
     worker_popup.Set_Active(false);
-    Worker_Popup = &c.Add_Component<Craft_Station_Worker_Popup>(worker_popup);
+    Worker_Popup = &worker_popup.Add_Component<Craft_Station_Worker_Popup>();
     Worker_Popup->Worker_Text = &Label(worker_popup, "Worker_Text");
     Worker_Popup->In_Item_Count = &Label(worker_popup, "In_Item_Count");
     Worker_Popup->Add_One_Button =
         &Repeat_Button(worker_popup, Engine::Bind<&Craft_Station_Worker_Popup::Add_One_Clicked>(Worker_Popup));
     screen.Craft_Station_Worker_Popup = Worker_Popup;
+    screen.Subscribe_Popups();  // as the entry component does when it fills the registry
   }
 
   // A station at `position` facing +z: its inlet volume at its centre, its outlet 3 units
@@ -87,11 +87,10 @@ class Crafting_World : public Tools_World {
   Craft_Station& Add_Station(const std::string& name, Engine::Vector3 position, const Station_Recipe& recipe = {},
                              const Worker_Slot* worker = nullptr,
                              const std::function<void(Craft_Station&)>& author = {}) {
-    auto& c = World->Classes();
     auto& o = World->Create_Object(name, Elements);
     o.Set_Active(false);
     o.Transform().Set_Position(position);
-    Craft_Station& station = c.Add_Component<Craft_Station>(o);
+    Craft_Station& station = o.Add_Component<Craft_Station>();
     station.Station_Name = name;
     station.In_Item_Type = recipe.In;
     station.In_Count = recipe.In_Count;
@@ -103,7 +102,7 @@ class Crafting_World : public Tools_World {
     auto& inlet_object = World->Create_Object("Inlet", &o);
     inlet_object.Set_Layer(Layer("Trigger"));
     auto& inlet_volume = Trigger_Box(inlet_object, {1.5f, 2, 1.5f});
-    auto& inlet = c.Add_Component<Craft_Station_Inlet>(inlet_object);
+    auto& inlet = inlet_object.Add_Component<Craft_Station_Inlet>();
     inlet.Trigger_Collider = &inlet_volume;
     inlet.Warning_Icon = &World->Create_Object("Warning", &inlet_object);
     inlet.Locator_Image = &World->Create_Object("Locator", &inlet_object);
@@ -112,7 +111,7 @@ class Crafting_World : public Tools_World {
     outlet_object.Set_Layer(Layer("Trigger"));
     outlet_object.Transform().Set_Local_Position({3, 0, 0});
     Trigger_Box(outlet_object, {1.5f, 2, 1.5f});
-    auto& outlet = c.Add_Component<Craft_Station_Outlet>(outlet_object);
+    auto& outlet = outlet_object.Add_Component<Craft_Station_Outlet>();
     outlet.Capacity = recipe.Outlet_Capacity;
     outlet.Out_Point = {0, 0.5f, 0};
     outlet.Out_Velocity = 0.5f;
@@ -123,7 +122,7 @@ class Crafting_World : public Tools_World {
       worker_object.Set_Layer(Layer("Trigger"));
       worker_object.Transform().Set_Local_Position({-3, 0, 0});
       Trigger_Box(worker_object, {1, 2, 1});
-      auto& w = c.Add_Component<Craft_Station_Worker>(worker_object);
+      auto& w = worker_object.Add_Component<Craft_Station_Worker>();
       Set_Field(w, "Inventory",
                 Engine::Json{{"Item_Slots",
                               {{{"Type_Enum", std::string(Engine::Enum_Names<e_Item_Type>::Names[int(worker->Kind)])},
@@ -133,7 +132,7 @@ class Crafting_World : public Tools_World {
       w.Req_Needed_Text = "Hungry";
       w.Warning_Icon = &World->Create_Object("Warning", &worker_object);
       auto& model = World->Create_Object("Model", &worker_object);
-      auto& animator = c.Add_Component<Engine::Animator>(model);
+      auto& animator = model.Add_Component<Engine::Animator>();
       animator.Set_Controller("Worker");
       w.Worker_Animator = &animator;
     }
@@ -162,7 +161,7 @@ class Crafting_World : public Tools_World {
   }
   // The player's body needs a solid shape for the station volumes to see it.
   void Give_Player_A_Body() {
-    auto& capsule = World->Classes().Add_Component<Engine::Capsule_Collider>(*Player);
+    auto& capsule = Player->Add_Component<Engine::Capsule_Collider>();
     capsule.Set_Center({0, 0.9f, 0});
   }
   int Errors() const {
@@ -177,23 +176,23 @@ class Crafting_World : public Tools_World {
 
  private:
   Engine::Box_Collider& Trigger_Box(Engine::Scene_Object& o, Engine::Vector3 half) {
-    auto& box = World->Classes().Add_Component<Engine::Box_Collider>(o);
+    auto& box = o.Add_Component<Engine::Box_Collider>();
     box.Set_Is_Trigger(true);
     box.Set_Size(half * 2);
     box.Set_Center({0, half.y, 0});
     return box;
   }
   Engine::Text& Label(Engine::Scene_Object& parent, const char* name) {
-    return World->Classes().Add_Component<Engine::Text>(World->Create_Object(name, &parent));
+    return World->Create_Object(name, &parent).Add_Component<Engine::Text>();
   }
   Engine::Image& Icon(Engine::Scene_Object& parent, const char* name) {
     auto& holder = World->Create_Object(std::string(name) + "_Parent", &parent);
-    return World->Classes().Add_Component<Engine::Image>(World->Create_Object(name, &holder));
+    return World->Create_Object(name, &holder).Add_Component<Engine::Image>();
   }
   Auto_Repeat_Button& Repeat_Button(Engine::Scene_Object& parent, Engine::Callback<> action) {
     auto& o = World->Create_Object("Add_One_Button", &parent);
-    World->Classes().Add_Component<Engine::Image>(o);
-    auto& button = World->Classes().Add_Component<Auto_Repeat_Button>(o);
+    o.Add_Component<Engine::Image>();
+    auto& button = o.Add_Component<Auto_Repeat_Button>();
     button.Click_Action.push_back(std::move(action));
     return button;
   }

@@ -46,7 +46,7 @@ TEST_F(Item_Content, Every_Kind_Has_A_Template_An_Icon_And_A_Mesh) {
     copy->Get_Components(items);
     ASSERT_EQ(items.size(), 1u) << name << ": exactly one item component";
     EXPECT_EQ(items[0]->Kind(), Item::Get_Item_Type(type));
-    EXPECT_TRUE(items[0]->ID().empty()) << name << ": drops are saved by their owner, not by themselves";
+    EXPECT_TRUE(items[0]->Get_ID().empty()) << name << ": drops are saved by their owner, not by themselves";
     EXPECT_NE(copy->Get_Component<Engine::Rigid_Body>(), nullptr) << name;
     EXPECT_NE(copy->Get_Component<Engine::Collider>(), nullptr) << name;
     auto* mesh = copy->Get_Component_In_Children<Engine::Mesh_Renderer>(true);
@@ -83,8 +83,8 @@ TEST_F(Item_Content, Saveables_Of_The_Main_Scene_Have_Set_And_Unique_Identifiers
   std::set<std::string> seen;
   int items = 0;
   for (Saveable* s : saveables) {
-    EXPECT_FALSE(s->ID().empty()) << s->Object().Path();
-    EXPECT_TRUE(seen.insert(s->ID()).second) << "duplicate " << s->ID() << " at " << s->Object().Path();
+    EXPECT_FALSE(s->Get_ID().empty()) << s->Object().Path();
+    EXPECT_TRUE(seen.insert(s->Get_ID()).second) << "duplicate " << s->Get_ID() << " at " << s->Object().Path();
     if (dynamic_cast<Item*>(s)) ++items;
   }
   EXPECT_GT(items, 0) << "items lie in the world";

@@ -40,7 +40,7 @@ TEST(Item_Lookups, Values_Names_And_Kinds_Map_Both_Ways) {
 
 TEST(Item_Lookups, Icons_Match_Exactly_And_Templates_By_Their_Item_Class) {
   Items_World w;
-  auto& settings = w.World->Classes().Add_Component<Settings>(w.World->Create_Object("Settings"));
+  auto& settings = w.World->Create_Object("Settings").Add_Component<Settings>();
   Kelvar::Settings = &settings;
   settings.Item_Icons = {"wood_item", "Stone_Item", "Wood_Item"};
   settings.Item_Prefabs = {{"Stone_Item"}, {"Tree_Entity"}, {"Wood_Item"}};

@@ -18,9 +18,8 @@ TEST(Player_Inventory, Passes_Through_To_The_Collector_And_Hears_Its_Reports) {
   Kelvar_Test::Items_World w;
   Item_Collector& collector = w.Add_Player({0, 0, 0});
   collector.Object().Set_Active(false);  // as authored: off until the level plays
-  auto& c = w.World->Classes();
-  auto& character = c.Add_Component<Character_Control>(*w.Player);
-  auto& player = c.Add_Component<Player_Control>(*w.Player);
+  auto& character = w.Player->Add_Component<Character_Control>();
+  auto& player = w.Player->Add_Component<Player_Control>();
   Item_Kind wood = Item::Get_Item_Type(e_Item_Type::Wood_Item);
   EXPECT_TRUE(player.Get_Inventory().empty()) << "no collector wired: nothing held";
   character.Item_Collector = &collector;

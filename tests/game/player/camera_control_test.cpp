@@ -15,13 +15,12 @@ using Kelvar_Test::Frame;
 class Cameras : public ::testing::Test {
  protected:
   Cameras() : World(Kelvar_Test::Make_Game_World({})) {
-    auto& c = World->Classes();
     Player = &World->Create_Object("Player");
     auto& rig_object = World->Create_Object("Rig");  // before the control: its late tick runs first
-    Rig = &c.Add_Component<Game_Camera_Control>(rig_object);
+    Rig = &rig_object.Add_Component<Game_Camera_Control>();
     Game = Make_Camera("Game_Camera", {0, 14, -11}, {50, 0, 0}, 50, &rig_object);
     auto& control_object = World->Create_Object("Camera_Control");
-    Control = &c.Add_Component<Camera_Control>(control_object);
+    Control = &control_object.Add_Component<Camera_Control>();
     Real = Make_Camera("Main_Camera", {0, 0, 0}, {0, 0, 0}, 60);
     Control->Camera = Real;
     Control->Game_Camera = Game;
@@ -35,7 +34,7 @@ class Cameras : public ::testing::Test {
     auto& o = World->Create_Object(name, parent);
     o.Transform().Set_Local_Position(local);
     o.Transform().Set_Local_Euler_Angles(euler);
-    auto& cam = World->Classes().Add_Component<Engine::Camera>(o);
+    auto& cam = o.Add_Component<Engine::Camera>();
     cam.Field_Of_View = fov;
     return &cam;
   }

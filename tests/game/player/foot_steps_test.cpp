@@ -27,7 +27,7 @@ class Foot_Steps_Test : public testing::Test {
     Wall("Shore_1", World->Create_Object("Shore"), {10.5f, 2, 0});
     Wall("Rock", World->Create_Object("Props"), {0, 2, 10.5f});
     Engine::Scene_Object& model = World->Create_Object("Model");
-    Feet = &World->Classes().Add_Component<Foot_Steps>(model);
+    Feet = &model.Add_Component<Foot_Steps>();
     Feet->Dust = Dust = &Effect(model, "Dust");
     Feet->Splash = Splash = &Effect(model, "Splash");
     World->Step_Frame(Kelvar_Test::Frame);
@@ -50,7 +50,7 @@ class Foot_Steps_Test : public testing::Test {
   void Wall(const char* name, Engine::Scene_Object& parent, Engine::Vector3 at) {
     Engine::Scene_Object& wall = World->Create_Object(name, &parent);
     wall.Transform().Set_Position(at);
-    World->Classes().Add_Component<Engine::Box_Collider>(wall).Set_Size({1, 4, 30});
+    wall.Add_Component<Engine::Box_Collider>().Set_Size({1, 4, 30});
   }
 
   Engine::Audio_Source& Sound(const char* name) {

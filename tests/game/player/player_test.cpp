@@ -31,21 +31,20 @@ using Kelvar_Test::Frame;
 class Player_Test : public ::testing::Test {
  protected:
   Player_Test() : World(Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content")) {
-    auto& classes = World->Classes();
     auto& ground = World->Create_Object("Ground");
-    classes.Add_Component<Engine::Ground_Collider>(ground);
+    ground.Add_Component<Engine::Ground_Collider>();
     auto& o = World->Create_Object("Player");
     o.Set_Active(false);
     o.Transform().Set_Position({0, 0.05f, 0});
-    Body = &classes.Add_Component<Engine::Rigid_Body>(o);
+    Body = &o.Add_Component<Engine::Rigid_Body>();
     Body->Set_Freeze_Rotation(true, true, true);
-    auto& capsule = classes.Add_Component<Engine::Capsule_Collider>(o);
+    auto& capsule = o.Add_Component<Engine::Capsule_Collider>();
     capsule.Set_Center({0, 0.9f, 0});
-    Movement = &classes.Add_Component<Movement_Control>(o);
-    Character = &classes.Add_Component<Character_Control>(o);
-    Player = &classes.Add_Component<Player_Control>(o);
+    Movement = &o.Add_Component<Movement_Control>();
+    Character = &o.Add_Component<Character_Control>();
+    Player = &o.Add_Component<Player_Control>();
     auto& model = World->Create_Object("Model", &o);
-    Animator = &classes.Add_Component<Engine::Animator>(model);
+    Animator = &model.Add_Component<Engine::Animator>();
     Animator->Set_Controller("Character");
     Character->Character_Animator = Animator;
     Boots = &World->Create_Object("Running_Boots", &model);
@@ -194,9 +193,9 @@ TEST_F(Player_Test, The_Save_Record_Restores_Pose_And_A_Running_Power_Up_Where_I
 TEST_F(Player_Test, A_Restore_Before_The_Creation_Hook_Still_Brings_The_Boots_Back) {
   auto& o = World->Create_Object("Sleeping_Player");
   o.Set_Active(false);
-  auto& movement = World->Classes().Add_Component<Movement_Control>(o);
-  World->Classes().Add_Component<Character_Control>(o);
-  auto& player = World->Classes().Add_Component<Player_Control>(o);
+  auto& movement = o.Add_Component<Movement_Control>();
+  o.Add_Component<Character_Control>();
+  auto& player = o.Add_Component<Player_Control>();
   player.Set_Save_Data(Engine::Record_To_Text(Player_Save_Data({}, {}, {2, 120, "", 30, true})));
   EXPECT_FALSE(player.Is_Created());
   EXPECT_FLOAT_EQ(movement.Move_Speed(), 12);

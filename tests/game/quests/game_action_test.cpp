@@ -80,10 +80,9 @@ TEST(Game_Action, A_Delayed_Run_Of_A_Record_That_Is_Gone_Does_Nothing) {
 
 TEST(Game_Action, Enable_Component_Switches_Scripts_And_Volumes_And_Leaves_Meshes_Alone) {
   Quests_World w;
-  auto& c = w.World->Classes();
   auto& o = w.World->Create_Object("Switched", w.Elements);
-  auto& mesh = c.Add_Component<Engine::Mesh_Renderer>(o);
-  auto& box = c.Add_Component<Engine::Box_Collider>(o);
+  auto& mesh = o.Add_Component<Engine::Mesh_Renderer>();
+  auto& box = o.Add_Component<Engine::Box_Collider>();
   Quest& quest = w.Add_Quest("Q");
   for (Engine::Component* component : std::vector<Engine::Component*>{&mesh, &box, &quest}) {
     Game_Action off(e_Game_Action_Type::Disable_Component);
@@ -100,7 +99,7 @@ TEST(Game_Action, Enable_Component_Switches_Scripts_And_Volumes_And_Leaves_Meshe
 TEST(Game_Action, Trigger_Animator_Fires_A_Trigger_Else_Plays_The_State_Of_That_Name) {
   Quests_World w;
   auto& o = w.World->Create_Object("Animated", w.Elements);
-  auto& animator = w.World->Classes().Add_Component<Engine::Animator>(o);
+  auto& animator = o.Add_Component<Engine::Animator>();
   ASSERT_TRUE(animator.Set_Controller("Character"));
   w.World->Step_Frame(Kelvar_Test::Frame);
   auto run = [&](const char* name) {
@@ -121,12 +120,11 @@ TEST(Game_Action, Trigger_Animator_Fires_A_Trigger_Else_Plays_The_State_Of_That_
 
 TEST(Game_Action, Set_Camera_Moves_To_Its_Camera_Or_Back_To_The_Game_Camera_Over_Its_Time) {
   Quests_World w;
-  auto& c = w.World->Classes();
   auto& cameras = w.World->Create_Object("Cameras");
-  auto& control = c.Add_Component<Camera_Control>(cameras);
-  control.Camera = &c.Add_Component<Engine::Camera>(w.World->Create_Object("Main_Camera", &cameras));
-  control.Game_Camera = &c.Add_Component<Engine::Camera>(w.World->Create_Object("Game_Camera", &cameras));
-  auto& scenic = c.Add_Component<Engine::Camera>(w.World->Create_Object("Scenic", &cameras));
+  auto& control = cameras.Add_Component<Camera_Control>();
+  control.Camera = &w.World->Create_Object("Main_Camera", &cameras).Add_Component<Engine::Camera>();
+  control.Game_Camera = &w.World->Create_Object("Game_Camera", &cameras).Add_Component<Engine::Camera>();
+  auto& scenic = w.World->Create_Object("Scenic", &cameras).Add_Component<Engine::Camera>();
   Kelvar::Camera_Control = &control;
   Game_Action away(e_Game_Action_Type::Set_Camera);
   away.Camera = &scenic;
@@ -145,8 +143,7 @@ TEST(Game_Action, Unlock_Tool_Opens_The_Found_Item_Popup_Only_With_A_Text) {
     Quests_World w;
     auto& popup_object = w.World->Create_Object("Found_Item_Popup");
     popup_object.Set_Active(false);
-    Kelvar::UI_Control->Game_Screen->Found_Item_Popup =
-        &w.World->Classes().Add_Component<Found_Item_Popup>(popup_object);
+    Kelvar::UI_Control->Game_Screen->Found_Item_Popup = &popup_object.Add_Component<Found_Item_Popup>();
     Game_Action unlock(e_Game_Action_Type::Unlock_Tool);
     unlock.Tool = e_Attack_Tool_Type::Watering_Can_Tool;
     unlock.Unlock_Tool_Text = text;

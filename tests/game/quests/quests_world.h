@@ -20,19 +20,19 @@ namespace Kelvar_Test {
 class Quests_World : public Interactables_World {
  public:
   Quests_World() {
-    auto& c = World->Classes();
     auto& registry_object = World->Create_Object("Quests");
-    Registry = &c.Add_Component<Quest_Control>(registry_object);
+    Registry = &registry_object.Add_Component<Quest_Control>();
     auto& ui_object = World->Create_Object("Canvas");
-    auto& ui = c.Add_Component<UI_Control>(ui_object);
+    auto& ui = ui_object.Add_Component<UI_Control>();
     auto& screen_object = World->Create_Object("Game_Screen", &ui_object);
-    ui.Game_Screen = &c.Add_Component<Game_Screen>(screen_object);
+    ui.Game_Screen = &screen_object.Add_Component<Game_Screen>();
     Kelvar::UI_Control = &ui;
     Bar = World->Instantiate("Quest_Info_Bar", &screen_object)->Get_Component<Quest_Info_Bar>();
     Popup = World->Instantiate("Quest_Popup", &screen_object)->Get_Component<Quest_Popup>();
     ui.Game_Screen->Quest_Info_Bar = Bar;
     ui.Game_Screen->Quest_Popup = Popup;
-    c.Add_Component<Engine::Capsule_Collider>(*Player);  // the body that quest volumes see
+    ui.Game_Screen->Subscribe_Popups();                 // as the entry component does when it fills the registry
+    Player->Add_Component<Engine::Capsule_Collider>();  // the body that quest volumes see
     Holder->Set_Active(true);
     Player_Control->Init_Player();  // the player's actions reach its listeners
   }
@@ -42,16 +42,15 @@ class Quests_World : public Interactables_World {
   // as in content, and is created when something enables it).
   Quest& Add_Quest(const std::string& name, const std::function<void(Quest&)>& author = {},
                    Engine::Vector3 position = {20, 0, 20}) {
-    auto& c = World->Classes();
     auto& o = World->Create_Object(name, Elements);
     o.Set_Active(false);
     o.Set_Layer(Layer("Trigger"));
     o.Transform().Set_Position(position);
-    auto& box = c.Add_Component<Engine::Box_Collider>(o);
+    auto& box = o.Add_Component<Engine::Box_Collider>();
     box.Set_Is_Trigger(true);
     box.Set_Size({3, 2, 3});
     box.Set_Center({0, 1, 0});
-    Quest& quest = c.Add_Component<Quest>(o);
+    Quest& quest = o.Add_Component<Quest>();
     Set_ID(quest, "q" + name);
     quest.State = Quest::e_Quest_State::Enabled;
     if (author) author(quest);

@@ -224,9 +224,9 @@ TEST_F(Save_Identity, Run_Time_Copies_Of_A_Template_Carry_No_Identifier_Unless_I
   Engine::Scene_Object* second = World->Instantiate("Dropped", root);
   Engine::Scene_Object* unique = World->Instantiate("Unique", root);
   ASSERT_TRUE(first && second && unique);
-  EXPECT_EQ(first->Get_Component<Probe_Saveable>()->ID(), "");
-  EXPECT_EQ(second->Get_Component<Probe_Saveable>()->ID(), "");
-  EXPECT_EQ(unique->Get_Component<Probe_Saveable>()->ID(), "one_of_a_kind");
+  EXPECT_EQ(first->Get_Component<Probe_Saveable>()->Get_ID(), "");
+  EXPECT_EQ(second->Get_Component<Probe_Saveable>()->Get_ID(), "");
+  EXPECT_EQ(unique->Get_Component<Probe_Saveable>()->Get_ID(), "one_of_a_kind");
   ASSERT_TRUE(Game().Save_Game_Data());
   EXPECT_EQ(Store().Get_String("Scene_Save_Data").find("tpl"), std::string::npos);
   EXPECT_EQ(Errors_Containing("share the identifier"), 0);
@@ -363,7 +363,7 @@ class Throwing_Ads : public Ad_Service {
  public:
   void Show_Rewarded(Engine::Callback<bool>) override {}
   void Show_Interstitial(Engine::Callback<>, float, bool) override { throw std::runtime_error("sdk crashed"); }
-  float Interstitial_Interval() const override { return 0; }
+  float Interstitial_Interval_Seconds() const override { return 0; }
   bool Is_In_Sample(std::string_view) const override { return false; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}

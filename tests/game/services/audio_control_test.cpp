@@ -303,8 +303,8 @@ TEST_F(Audio_Control_Haptics_Test, Continuous_Pulses_Every_Interval_Until_Stoppe
   ASSERT_GE(pulses.size(), 7u);
   for (size_t i = 1; i < pulses.size(); ++i) {
     const double gap = pulses[i].Time - pulses[i - 1].Time;
-    EXPECT_GE(gap, Audio_Control::Haptic_Continuous_Interval - 1e-6);
-    EXPECT_LT(gap, Audio_Control::Haptic_Continuous_Interval + Frame + 1e-6);
+    EXPECT_GE(gap, Audio_Control::Haptic_Continuous_Interval_Seconds - 1e-6);
+    EXPECT_LT(gap, Audio_Control::Haptic_Continuous_Interval_Seconds + Frame + 1e-6);
   }
   Control->Stop_Haptic_Continuous();
   const size_t at_stop = pulses.size();

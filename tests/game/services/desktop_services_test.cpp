@@ -326,7 +326,7 @@ TEST_P(Game_Config_Table, Reads_Or_Falls_Back_To_Defaults) {
   if (GetParam().Text) content.Write("settings.json", GetParam().Text);
   Engine::Log log;
   Game_Config config = Game_Config::Load(content.Root() / "settings.json", log);
-  EXPECT_EQ(config.Interstitial_Interval, GetParam().Interval);
+  EXPECT_EQ(config.Interstitial_Interval_Seconds, GetParam().Interval);
   EXPECT_EQ(config.Sample, GetParam().Sample);
   EXPECT_EQ(log.Lines().size(), GetParam().Logged ? 1u : 0u);
   if (GetParam().Logged) {
@@ -336,13 +336,15 @@ TEST_P(Game_Config_Table, Reads_Or_Falls_Back_To_Defaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Game_Config_Table,
-    testing::Values(Config_Case{"Full", R"({"Interstitial_Interval": 45, "Sample": "Faster_RV_Axe"})", 45,
+    testing::Values(Config_Case{"Full", R"({"Interstitial_Interval_Seconds": 45, "Sample": "Faster_RV_Axe"})", 45,
                                 "Faster_RV_Axe", false},
+                    Config_Case{"Old_Interval_Name", R"({"Interstitial_Interval": 45})", 45, "", false},
                     Config_Case{"Empty_Object", "{}", 30, "", false}, Config_Case{"Missing", nullptr, 30, "", true},
                     Config_Case{"Not_Json", "{ Interstitial", 30, "", true},
                     Config_Case{"Unknown_Key", R"({"Interstitial_Intervall": 10})", 30, "", true},
                     Config_Case{"Wrong_Type", R"({"Sample": 3})", 30, "", true},
-                    Config_Case{"Negative_Interval", R"({"Interstitial_Interval": -1, "Sample": "A"})", 30, "", true},
+                    Config_Case{"Negative_Interval", R"({"Interstitial_Interval_Seconds": -1, "Sample": "A"})", 30, "",
+                                true},
                     Config_Case{"Not_An_Object", "[]", 30, "", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

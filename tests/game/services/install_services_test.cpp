@@ -23,7 +23,7 @@ TEST(Install_Services, Scripted_Mode_Installs_Scripted_Services_And_The_Apps_Hap
   auto* ads = dynamic_cast<Scripted_Ad_Service*>(world.Service<Ad_Service>());
   ASSERT_NE(ads, nullptr);
   EXPECT_TRUE(ads->Is_In_Sample("Faster_RV_Axe")) << "the command line's sample";
-  EXPECT_EQ(ads->Interstitial_Interval(), 30) << "the shipped configuration";
+  EXPECT_EQ(ads->Interstitial_Interval_Seconds(), 30) << "the shipped configuration";
   EXPECT_NE(dynamic_cast<Scripted_Analytics*>(world.Service<Analytics_Service>()), nullptr);
   EXPECT_NE(dynamic_cast<Recording_Haptics*>(world.Service<Haptics>()), nullptr);
 

@@ -17,7 +17,7 @@ class Monetization_Test : public testing::Test {
  protected:
   void Start(e_Ad_Outcome outcome, float interval = 30) {
     Game_Config config;
-    config.Interstitial_Interval = interval;
+    config.Interstitial_Interval_Seconds = interval;
     Ads = &T.Install<Ad_Service>(std::make_unique<Scripted_Ad_Service>(T.World, outcome, config));
     Control = &T.Add<Monetization_Control>(T.Object("Monetization"));
   }
@@ -98,7 +98,7 @@ class Manual_Ads : public Ad_Service {
   std::vector<Engine::Callback<bool>> Requests;
   void Show_Rewarded(Engine::Callback<bool> completed) override { Requests.push_back(std::move(completed)); }
   void Show_Interstitial(Engine::Callback<>, float, bool) override {}
-  float Interstitial_Interval() const override { return 30; }
+  float Interstitial_Interval_Seconds() const override { return 30; }
   bool Is_In_Sample(std::string_view) const override { return false; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}

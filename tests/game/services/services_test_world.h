@@ -25,7 +25,7 @@ struct Test_World {
   // A component of registered class T added to `object`.
   template <class T>
   T& Add(Engine::Scene_Object& object) {
-    return World.Classes().Add_Component<T>(object);
+    return object.Add_Component<T>();
   }
   // A new object in the test scene, under `parent` when given.
   Engine::Scene_Object& Object(std::string name, Engine::Scene_Object* parent = nullptr) {

@@ -23,7 +23,7 @@ class Drop_Section : public ::testing::TestWithParam<int> {
   Drop_Section() {
     auto& o = W.World->Create_Object("Drop_Spot", Kelvar::Game_Elements ? &Kelvar::Game_Elements->Object() : nullptr);
     o.Transform().Set_Position({0, 0, 6});
-    Section = &W.World->Classes().Add_Component<Drop_Small_Items>(o);
+    Section = &o.Add_Component<Drop_Small_Items>();
     Section->Drop_Object_List = {{"Wood_Item"}, {"Stone_Item"}};
     Section->Drop_Count = GetParam();
     Owner = &W.World->Create_Object("Owner").Add_Component<Ends>();
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, Drop_Section, ::testing::Values(20, 0),
 TEST(Drop_Section_Without_Templates, Still_Runs_Its_Tap_And_Ends) {
   Kelvar_Test::Hud_World w;
   auto& o = w.World->Create_Object("Drop_Spot");
-  auto& section = w.World->Classes().Add_Component<Drop_Small_Items>(o);
+  auto& section = o.Add_Component<Drop_Small_Items>();
   auto& owner = w.World->Create_Object("Owner").Add_Component<Ends>();
   section.Start_Section(Engine::Bind<&Ends::Ended>(&owner));
   EXPECT_TRUE(section.Objects.empty());
@@ -82,7 +82,7 @@ TEST(Drop_Section_Authored_Inactive, Stays_Shown_Once_Started) {
   Kelvar_Test::Hud_World w;
   auto& o = w.World->Create_Object("Drop_Spot");
   o.Set_Active(false);
-  auto& section = w.World->Classes().Add_Component<Drop_Small_Items>(o);
+  auto& section = o.Add_Component<Drop_Small_Items>();
   auto& owner = w.World->Create_Object("Owner").Add_Component<Ends>();
   section.Start_Section(Engine::Bind<&Ends::Ended>(&owner));
   EXPECT_TRUE(section.Object().Active_Self());

@@ -25,9 +25,9 @@ class Loading_Screen_Test : public ::testing::TestWithParam<Loading_Case> {
   Loading_Screen_Test() : World(Kelvar_Test::Make_Game_World({})) {
     auto& o = World->Create_Object("Loading");
     o.Set_Active(false);
-    Image = &World->Classes().Add_Component<Engine::Image>(o);
+    Image = &o.Add_Component<Engine::Image>();
     Image->Raycast_Target = false;  // authored so: the screen decides when it blocks
-    Screen = &World->Classes().Add_Component<Loading_Screen>(o);
+    Screen = &o.Add_Component<Loading_Screen>();
     Screen->Start_Black = GetParam().Start_Black;
     Screen->Prevent_Touch = GetParam().Prevent_Touch;
     o.Set_Active(true);
@@ -71,7 +71,7 @@ class Clicks : public Engine::Component {
 TEST(Game_Screen, Buttons_Call_Back_Once_And_Hide_Even_Without_A_Callback) {
   auto world = Kelvar_Test::Make_Game_World({});
   auto& o = world->Create_Object("Game_Screen");
-  auto& screen = world->Classes().Add_Component<Game_Screen>(o);
+  auto& screen = o.Add_Component<Game_Screen>();
   auto& next = world->Create_Object("Next", &o);
   next.Set_Active(false);
   screen.Next_Button = &next;

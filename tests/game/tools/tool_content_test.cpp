@@ -15,6 +15,8 @@
 #include "engine/ui/image.h"
 #include "game/items/settings.h"
 #include "game/player/character_control.h"
+#include "game/services/kelvar.h"
+#include "game/shell/screens.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/tools/spear_tool.h"
 #include "game/ui/powerup_hud.h"
@@ -48,7 +50,9 @@ TEST(Tool_Content, The_Player_Holds_Every_Tool_Kind_Ready_To_Use) {
   ASSERT_NE(character, nullptr);
   Attack_Tool_Control* holder = character->Attack_Tool_Control.Get();
   ASSERT_NE(holder, nullptr) << "the character wires the holder";
-  EXPECT_NE(holder->Tool_Buttons_Popup.Get(), nullptr);
+  auto* screen = main.Find("Canvas/Game_Screen")->Get_Component<Game_Screen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_NE(screen->Tool_Buttons_Popup.Get(), nullptr) << "the game screen subscribes the tool choice popup";
   const ::Settings* settings = main.Find("Settings")->Get_Component<::Settings>();
   std::set<std::string> triggers = Character_Triggers();
 
@@ -83,12 +87,12 @@ TEST(Tool_Content, The_Player_Holds_Every_Tool_Kind_Ready_To_Use) {
     if (auto* spear = dynamic_cast<Spear_Tool*>(tool)) {
       EXPECT_TRUE(spear->Spear_Throw_Point) << name;
       std::string error;
-      EXPECT_NE(world->Loader().Read_Template(spear->Thrown_Spear_Prefab.Name, error), nullptr) << error;
+      EXPECT_NE(world->Loader().Read_Template(spear->Thrown_Spear_Template.Name, error), nullptr) << error;
     }
   }
   EXPECT_EQ(kinds.size(), static_cast<size_t>(Attack_Tool_Type_Count - 1)) << "one tool of every kind";
 
-  Tool_Buttons_Popup* popup = holder->Tool_Buttons_Popup.Get();
+  Tool_Buttons_Popup* popup = screen->Tool_Buttons_Popup.Get();
   std::string error;
   auto button = world->Loader().Read_Template(popup->Tool_Button_Prefab.Name, error);
   ASSERT_NE(button, nullptr) << error;
@@ -115,7 +119,9 @@ TEST(Tool_Content, The_Golden_Axe_Gauge_Follows_The_Axe_Upgrade) {
   for (Attack_Tool* tool : tools)
     if (tool->Powerup_Type == e_Powerup_Type::Golden_Axe) axe = tool;
   ASSERT_NE(axe, nullptr) << "a tool's upgrade is the golden axe";
-  Powerup_Indicator* gauge = Golden_Axe_Indicator();
+  ASSERT_TRUE(Kelvar::UI_Control && Kelvar::UI_Control->Game_Screen &&
+              Kelvar::UI_Control->Game_Screen->Powerup_Info_Popup);
+  Powerup_Indicator* gauge = Kelvar::UI_Control->Game_Screen->Powerup_Info_Popup->Golden_Axe_Indicator.Get();
   ASSERT_NE(gauge, nullptr);
   EXPECT_FALSE(gauge->Object().Active_Self());
 

@@ -29,7 +29,7 @@ TEST(Spear, Each_Throw_Hits_The_Target_Chosen_When_It_Began) {
   Tools_World w;
   auto& spear = w.Add_Tool<Spear_Tool>("Spear", {Animal}, 3.5f);
   spear.Attack_Interval = 0.2f * 0.85f;  // a throw every 0.2 s, below its 0.53 s flight
-  spear.Thrown_Spear_Prefab.Name = "Thrown_Spear";
+  spear.Thrown_Spear_Template.Name = "Thrown_Spear";
   w.Play();
   auto& far = Spawn<Animal_Entity>(w, "Animal_Entity", {0, 0, 3});
   auto& near = Spawn<Animal_Entity>(w, "Animal_Entity", {2, 0, 0});

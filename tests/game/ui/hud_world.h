@@ -45,7 +45,7 @@ class Held_Ads final : public Ad_Service {
   void Show_Interstitial(Engine::Callback<> completed, float, bool) override {
     if (completed) completed();
   }
-  float Interstitial_Interval() const override { return 1e6f; }
+  float Interstitial_Interval_Seconds() const override { return 1e6f; }
   bool Is_In_Sample(std::string_view) const override { return false; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}
@@ -70,8 +70,8 @@ class Hud_World {
   }
 
   Game_Screen& Screen() { return *Kelvar::UI_Control->Game_Screen; }
-  Powerup_Button& Boots() { return *Running_Boots_Button(); }
-  Powerup_Indicator& Axe_Gauge() { return *Golden_Axe_Indicator(); }
+  Powerup_Button& Boots() { return *Screen().Powerup_Info_Popup->Running_Boots_Button; }
+  Powerup_Indicator& Axe_Gauge() { return *Screen().Powerup_Info_Popup->Golden_Axe_Indicator; }
   Player_Control& Player() { return *Kelvar::Player_Control; }
   Input_Control& Input() { return *Kelvar::Input_Control; }
   Tutorial_Elements& Hints() { return *Kelvar::UI_Control->Tutorial_Elements; }

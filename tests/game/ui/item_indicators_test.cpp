@@ -28,7 +28,7 @@ TEST_F(Item_Indicators, The_Authored_Kinds_Lead_The_Row_And_The_Rest_Follow_Behi
   auto& node = W.World->Create_Object("Row", &W.Screen().Object());
   W.World->Create_Object("Header", &node);
   node.Set_Active(false);
-  auto& control = W.World->Classes().Add_Component<Item_Indicator_Control>(node);
+  auto& control = node.Add_Component<Item_Indicator_Control>();
   control.Item_Indicator_Prefab = {"Item_Indicator"};
   control.Item_Order = {e_Item_Type::Coin_Item, e_Item_Type::Wood_Item};
   node.Set_Active(true);

@@ -165,7 +165,7 @@ class Target_Arrow_Test : public testing::Test {
   Target_Arrow_Test() {
     auto& o = w.World->Create_Object("Target_Arrow", w.Player);
     auto& arrow = w.World->Create_Object("Arrow", &o);
-    Arrow = &w.World->Classes().Add_Component<Target_Arrow>(o);
+    Arrow = &o.Add_Component<Target_Arrow>();
     Arrow->Arrow = &arrow;
   }
   Engine::Component* Target() { return Arrow->Closest_Target(); }

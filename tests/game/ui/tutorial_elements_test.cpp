@@ -86,10 +86,10 @@ TEST_F(Tutorial_Hints, The_Hold_Hint_Points_At_The_Button_And_Releases_A_Held_Dr
 TEST_F(Tutorial_Hints, A_New_Auto_Repeat_Button_Calls_The_Hold_Hint_Over_Itself) {
   Kelvar_Test::Hud_World w;
   auto& object = w.World->Create_Object("Add_One", &w.Screen().Object());
-  auto& rect = w.World->Classes().Add_Component<Engine::Rect_Transform>(object);
+  auto& rect = object.Add_Component<Engine::Rect_Transform>();
   rect.Anchor_Min = rect.Anchor_Max = {0.25f, 0.25f};
   rect.Size_Delta = {200, 100};
-  w.World->Classes().Add_Component<Auto_Repeat_Button>(object);
+  object.Add_Component<Auto_Repeat_Button>();
   w.Run(0.1);
   EXPECT_FALSE(Hold(w).Active_Self()) << "not at once";
   w.Run(0.2);

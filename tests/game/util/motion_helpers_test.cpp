@@ -27,7 +27,7 @@ class Helpers : public ::testing::Test {
   T& Add(const char* name, Engine::Vector3 position = {}) {
     auto& o = World->Create_Object(name);
     o.Transform().Set_Local_Position(position);
-    return World->Classes().Add_Component<T>(o);
+    return o.Add_Component<T>();
   }
   std::unique_ptr<Engine::Runtime> World;
 };
@@ -107,9 +107,9 @@ struct Frame_Case {
 TEST_F(Helpers, Frame_Animator_Steps_Through_Its_Pictures_And_Leaves_An_Image_Without_Any) {
   auto& empty = Add<Engine::Image>("Empty");
   empty.Sprite = "Kept";
-  World->Classes().Add_Component<Frame_Animator>(empty.Object());
+  empty.Object().Add_Component<Frame_Animator>();
   auto& image = Add<Engine::Image>("Flame");
-  auto& animator = World->Classes().Add_Component<Frame_Animator>(image.Object());
+  auto& animator = image.Object().Add_Component<Frame_Animator>();
   animator.Sprites = {"F0", "F1", "F2"};
   for (Frame_Case c : {Frame_Case{0.1, 0}, {0.34, 1}, {0.65, 1}, {0.67, 2}, {0.98, 2}, {1.0, 0}, {1.35, 1}}) {
     Kelvar_Test::Run(*World, c.Time - World->Time());
@@ -147,12 +147,12 @@ TEST_F(Camera_Helpers, Billboards_Face_The_Way_The_Camera_Looks) {
 
 TEST_F(Camera_Helpers, A_Canvas_Follower_Sits_Where_The_Camera_Sees_Its_Target_And_Stays_Without_One) {
   auto& canvas = World->Create_Object("Canvas");
-  World->Classes().Add_Component<Engine::Canvas>(canvas);
+  canvas.Add_Component<Engine::Canvas>();
   auto& label = World->Create_Object("Label", &canvas);
-  auto& rect = World->Classes().Add_Component<Engine::Rect_Transform>(label);
+  auto& rect = label.Add_Component<Engine::Rect_Transform>();
   rect.Anchor_Min = rect.Anchor_Max = {1, 0};
   rect.Pivot = {0, 0};
-  auto& follower = World->Classes().Add_Component<Object_Canvas_Follower>(label);
+  auto& follower = label.Add_Component<Object_Canvas_Follower>();
   World->Step_Frame(Frame);
   EXPECT_EQ(rect.Anchored_Position, (Engine::Vector2{0, 0})) << "no target: the element stays";
 

@@ -13,7 +13,7 @@ class Sequence_Test : public ::testing::Test {
  protected:
   Sequence_Test() : World(Kelvar_Test::Make_Game_World({})) {
     auto& o = World->Create_Object("Fence_Line");
-    Line = &World->Classes().Add_Component<Object_Sequence>(o);
+    Line = &o.Add_Component<Object_Sequence>();
   }
   void Add_Children(int n) {
     for (int i = 0; i < n; ++i) World->Create_Object("Post", &Line->Object());

@@ -17,7 +17,7 @@ constexpr Engine::Vector3 Site{5, 0, 0};
 struct Trigger_World : Interactables_World {
   Trigger_World() {
     auto& input_object = World->Create_Object("Input");
-    Kelvar::Input_Control = &World->Classes().Add_Component<Input_Control>(input_object);
+    Kelvar::Input_Control = &input_object.Add_Component<Input_Control>();
     Marker = &World->Create_Object("Marker", Elements);
     Marker->Set_Active(false);
     Player->Transform().Set_Position(Away);
@@ -47,8 +47,8 @@ TEST(Physics_Action_Trigger, Once_Only_Runs_Its_Entry_And_Its_Exit_Once_Each_For
   gate.Exit_Actions = {w.Show_Marker()};
   auto& animal = w.World->Create_Object("Animal", w.Elements);
   animal.Transform().Set_Position(Site);
-  w.World->Classes().Add_Component<Engine::Rigid_Body>(animal).Set_Is_Kinematic(true);
-  w.World->Classes().Add_Component<Engine::Capsule_Collider>(animal);
+  animal.Add_Component<Engine::Rigid_Body>().Set_Is_Kinematic(true);
+  animal.Add_Component<Engine::Capsule_Collider>();
   Run_For(*w.World, 0.1);
   EXPECT_FALSE(w.Ran()) << "an animal walking in does not count";
   struct Step {
@@ -69,7 +69,7 @@ TEST(Physics_Action_Trigger, Once_Only_Runs_Its_Entry_And_Its_Exit_Once_Each_For
 TEST(Game_Action_Trigger, A_Once_Only_Trigger_Restored_As_Run_Never_Replays) {
   Trigger_World w;
   auto& o = w.World->Create_Object("Lever", w.Elements);
-  auto& lever = w.World->Classes().Add_Component<Game_Action_Trigger>(o);
+  auto& lever = o.Add_Component<Game_Action_Trigger>();
   lever.Trigger_Once = true;
   lever.Actions = {w.Show_Marker()};
   lever.Trigger();
@@ -77,7 +77,7 @@ TEST(Game_Action_Trigger, A_Once_Only_Trigger_Restored_As_Run_Never_Replays) {
   EXPECT_TRUE(w.Ran());
   EXPECT_EQ(lever.Get_Save_Data(), R"({"Active":true,"Enter_Triggered":true})");
 
-  auto& again = w.World->Classes().Add_Component<Game_Action_Trigger>(w.World->Create_Object("Lever_2", w.Elements));
+  auto& again = w.World->Create_Object("Lever_2", w.Elements).Add_Component<Game_Action_Trigger>();
   again.Trigger_Once = true;
   again.Actions = {w.Show_Marker()};
   again.Set_Save_Data(R"({"Active":true,"Enter_Triggered":true})");
@@ -90,7 +90,7 @@ TEST(Event_Action_Trigger, Runs_At_Every_Level_Play_Unless_Once_Only_And_Restore
   auto make = [&](const char* name, bool once) -> Event_Action_Trigger& {
     auto& o = w.World->Create_Object(name, w.Elements);
     o.Set_Active(false);
-    auto& t = w.World->Classes().Add_Component<Event_Action_Trigger>(o);
+    auto& t = o.Add_Component<Event_Action_Trigger>();
     t.Trigger_Once = once;
     t.Actions = {w.Show_Marker()};
     o.Set_Active(true);
@@ -114,10 +114,10 @@ TEST(Event_Action_Trigger, Runs_At_Every_Level_Play_Unless_Once_Only_And_Restore
 TEST(Cinematic, Takes_Screen_And_Input_Away_And_Its_End_Trigger_Gives_Them_Back_Before_The_End_Actions) {
   Trigger_World w;
   auto& scene = w.World->Create_Object("Cutscene", w.Elements);
-  auto& cinematic = w.World->Classes().Add_Component<Cinematic>(scene);
+  auto& cinematic = scene.Add_Component<Cinematic>();
   cinematic.Start_Actions = {w.Show_Marker()};
   cinematic.End_Actions = {Game_Action(e_Game_Action_Type::Disable_Input)};
-  auto& ender = w.World->Classes().Add_Component<Cinematic_End_Trigger>(w.World->Create_Object("End", &scene));
+  auto& ender = w.World->Create_Object("End", &scene).Add_Component<Cinematic_End_Trigger>();
   w.Screen->Show();
   Game_Action play(e_Game_Action_Type::Play_Cinematic);
   play.Cinematic = &cinematic;
@@ -137,9 +137,9 @@ TEST(Trigger_Item, Walking_Onto_It_Runs_Its_Actions_Uncounted_And_Delayed_Ones_L
   auto& o = w.World->Create_Object("Map_Piece", w.Elements);
   o.Set_Active(false);
   o.Transform().Set_Position({2.5f, 0, 0});
-  w.World->Classes().Add_Component<Engine::Rigid_Body>(o).Set_Is_Kinematic(true);
-  w.World->Classes().Add_Component<Engine::Sphere_Collider>(o).Set_Radius(0.3f);
-  auto& item = w.World->Classes().Add_Component<Trigger_Item>(o);
+  o.Add_Component<Engine::Rigid_Body>().Set_Is_Kinematic(true);
+  o.Add_Component<Engine::Sphere_Collider>().Set_Radius(0.3f);
+  auto& item = o.Add_Component<Trigger_Item>();
   Engine::Scene_Object& later = w.World->Create_Object("Later", w.Elements);
   later.Set_Active(false);
   Game_Action show_later(e_Game_Action_Type::Show_Object);

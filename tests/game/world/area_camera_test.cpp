@@ -19,7 +19,7 @@ TEST(Area_Camera, Stands_At_Its_Offset_From_The_Areas_World_Position_And_Looks_A
   const Engine::Vector3 centre = area.Transform().Position();
 
   auto& camera_object = world->Create_Object("Camera");
-  auto& camera = world->Classes().Add_Component<Area_Camera>(camera_object);
+  auto& camera = camera_object.Add_Component<Area_Camera>();
   camera.Area = &area;
   camera.Offset = {0, 6, -6};
   Kelvar_Test::Run(*world, Kelvar_Test::Frame);
@@ -34,7 +34,7 @@ TEST(Area_Camera, Without_An_Area_Stays_As_Authored) {
   auto world = Kelvar_Test::Make_Game_World({});
   auto& camera_object = world->Create_Object("Camera");
   camera_object.Transform().Set_Local_Position({1, 2, 3});
-  world->Classes().Add_Component<Area_Camera>(camera_object);
+  camera_object.Add_Component<Area_Camera>();
   Kelvar_Test::Run(*world, Kelvar_Test::Frame);
   EXPECT_NEAR((camera_object.Transform().Position() - Engine::Vector3{1, 2, 3}).Magnitude(), 0, 1e-6f);
 }

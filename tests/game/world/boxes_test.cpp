@@ -21,7 +21,7 @@ constexpr Engine::Vector3 Other_Site{5, 0, 6};
 struct Box_World : Interactables_World {
   Box_World() {
     auto& analytics_object = World->Create_Object("Analytics_Control");
-    Kelvar::Analytics_Control = &World->Classes().Add_Component<Analytics_Control>(analytics_object);
+    Kelvar::Analytics_Control = &analytics_object.Add_Component<Analytics_Control>();
     Kelvar::Settings->Item_Icons = {"Wood_Item", "Stone_Item"};
     Player->Transform().Set_Position(Away);
   }
@@ -138,7 +138,7 @@ TEST(Powerup_Box, Collecting_Hides_It_Runs_The_Boots_Asks_For_A_Save_And_Throws_
   w.Player_Control->Running_Boots_Powerup.Timeout = 60;
   Powerup_Box& box = w.Add_Powerup_Box("Boots", Box_Site, e_Powerup_Type::Running_Boots);
   auto& confetti_object = w.World->Create_Object("Confetti", &box.Object());
-  auto& confetti = w.World->Classes().Add_Component<Engine::Particle_System>(confetti_object);
+  auto& confetti = confetti_object.Add_Component<Engine::Particle_System>();
   confetti.Play_On_Awake = false;
   confetti.Count = 6;
   box.Confetti_Particles = &confetti;

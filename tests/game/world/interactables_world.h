@@ -26,79 +26,77 @@ inline Item_Kind Kind(e_Item_Type type) { return Item::Get_Item_Type(type); }
 class Interactables_World : public Tools_World {
  public:
   Interactables_World() {
-    auto& c = World->Classes();
     // The body's own capsule, as the main scene has it: what volumes see of the player.
-    c.Add_Component<Engine::Capsule_Collider>(*Player);
+    Player->Add_Component<Engine::Capsule_Collider>();
     auto& builder_object = World->Create_Object("Build_Tool", Player);
     builder_object.Set_Active(false);  // as authored: the character switches it on
     builder_object.Set_Layer(Layer("Player"));
-    auto& sphere = c.Add_Component<Engine::Sphere_Collider>(builder_object);
+    auto& sphere = builder_object.Add_Component<Engine::Sphere_Collider>();
     sphere.Set_Is_Trigger(true);
     sphere.Set_Radius(0.8f);
-    Builder = &c.Add_Component<Build_Tool>(builder_object);
+    Builder = &builder_object.Add_Component<Build_Tool>();
     Character->Build_Tool = Builder;
     Add_Game_Screen();
   }
 
   // The game screen with the interactables' popups, each hidden, as the main scene has them.
   void Add_Game_Screen() {
-    auto& c = World->Classes();
     auto& ui_object = World->Create_Object("UI");
-    auto& ui = c.Add_Component<UI_Control>(ui_object);
+    auto& ui = ui_object.Add_Component<UI_Control>();
     Kelvar::UI_Control = &ui;
     auto& screen_object = World->Create_Object("Game_Screen", &ui_object);
-    Screen = &c.Add_Component<Game_Screen>(screen_object);
+    Screen = &screen_object.Add_Component<Game_Screen>();
     ui.Game_Screen = Screen;
     auto hidden = [&](const char* name) -> Engine::Scene_Object& {
       auto& o = World->Create_Object(name, &screen_object);
       o.Set_Active(false);
       return o;
     };
-    Merchant_Popup = &c.Add_Component<::Merchant_Popup>(hidden("Merchant_Popup"));
+    Merchant_Popup = &hidden("Merchant_Popup").Add_Component<::Merchant_Popup>();
     Merchant_Popup->Merchant_List_Item_Prefab.Name = "Merchant_Row";
     Screen->Merchant_Popup = Merchant_Popup;
     Engine::Scene_Object& box_popup = hidden("Item_Box_Popup");
-    Item_Box_Popup = &c.Add_Component<::Item_Box_Popup>(box_popup);
+    Item_Box_Popup = &box_popup.Add_Component<::Item_Box_Popup>();
     Item_Box_Popup->Content_Group = &World->Create_Object("Content", &box_popup);
     Item_Box_Popup->Item_Icon_Prefab.Name = "Box_Item_Icon";
-    Item_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &box_popup));
+    Item_Box_Popup->Button = &World->Create_Object("Button", &box_popup).Add_Component<Engine::Button>();
     Engine::Add_Listener(Item_Box_Popup->Button->Click_Listeners,
                          Engine::Bind<&Item_Box_Popup::Collect_Clicked>(Item_Box_Popup));
-    Item_Box_Popup->Free_Button = &c.Add_Component<Engine::Button>(World->Create_Object("Free_Button", &box_popup));
+    Item_Box_Popup->Free_Button = &World->Create_Object("Free_Button", &box_popup).Add_Component<Engine::Button>();
     Engine::Add_Listener(Item_Box_Popup->Free_Button->Click_Listeners,
                          Engine::Bind<&Item_Box_Popup::Free_Clicked>(Item_Box_Popup));
     Screen->Item_Box_Popup = Item_Box_Popup;
     Engine::Scene_Object& powerup_popup = hidden("Powerup_Box_Popup");
-    Powerup_Box_Popup = &c.Add_Component<::Powerup_Box_Popup>(powerup_popup);
-    Powerup_Box_Popup->Button = &c.Add_Component<Engine::Button>(World->Create_Object("Button", &powerup_popup));
+    Powerup_Box_Popup = &powerup_popup.Add_Component<::Powerup_Box_Popup>();
+    Powerup_Box_Popup->Button = &World->Create_Object("Button", &powerup_popup).Add_Component<Engine::Button>();
     Engine::Add_Listener(Powerup_Box_Popup->Button->Click_Listeners,
                          Engine::Bind<&Powerup_Box_Popup::Collect_Clicked>(Powerup_Box_Popup));
     Powerup_Box_Popup->Free_Button =
-        &c.Add_Component<Engine::Button>(World->Create_Object("Free_Button", &powerup_popup));
+        &World->Create_Object("Free_Button", &powerup_popup).Add_Component<Engine::Button>();
     Engine::Add_Listener(Powerup_Box_Popup->Free_Button->Click_Listeners,
                          Engine::Bind<&Powerup_Box_Popup::Free_Clicked>(Powerup_Box_Popup));
     Screen->Powerup_Box_Popup = Powerup_Box_Popup;
     Engine::Scene_Object& bubble = hidden("Talk_Bubble");
-    Talk_Bubble = &c.Add_Component<::Talk_Bubble>(bubble);
-    Talk_Bubble->Bubble_Text = &c.Add_Component<Engine::Text>(World->Create_Object("Text", &bubble));
+    Talk_Bubble = &bubble.Add_Component<::Talk_Bubble>();
+    Talk_Bubble->Bubble_Text = &World->Create_Object("Text", &bubble).Add_Component<Engine::Text>();
     Screen->Player_Talk_Bubble = Talk_Bubble;
     Engine::Scene_Object& found = hidden("Found_Item_Popup");
-    Found_Item_Popup = &c.Add_Component<::Found_Item_Popup>(found);
-    Found_Item_Popup->Item_Text = &c.Add_Component<Engine::Text>(World->Create_Object("Text", &found));
+    Found_Item_Popup = &found.Add_Component<::Found_Item_Popup>();
+    Found_Item_Popup->Item_Text = &World->Create_Object("Text", &found).Add_Component<Engine::Text>();
     Screen->Found_Item_Popup = Found_Item_Popup;
+    Screen->Subscribe_Popups();  // as the entry component does when it fills the registry
   }
 
   // A component of class T on a new object at `position` with a box volume of `size`.
   template <class T>
   T& Add_Volume(const std::string& name, Engine::Vector3 position, Engine::Vector3 size = {1, 2, 1}) {
-    auto& c = World->Classes();
     auto& o = World->Create_Object(name, Elements);
     o.Set_Active(false);
     o.Transform().Set_Position(position);
-    auto& box = c.Add_Component<Engine::Box_Collider>(o);
+    auto& box = o.Add_Component<Engine::Box_Collider>();
     box.Set_Is_Trigger(true);
     box.Set_Size(size);
-    T& t = c.Add_Component<T>(o);
+    T& t = o.Add_Component<T>();
     o.Set_Active(true);
     return t;
   }
@@ -107,7 +105,6 @@ class Interactables_World : public Tools_World {
   // group, a box volume, and `needs` as its requirements.
   Structure& Add_Structure(const std::string& name, Engine::Vector3 position, std::vector<Collect_Set> needs,
                            int parts = 3, Structure::e_Structure_State state = Structure::e_Structure_State::Unbuilt) {
-    auto& c = World->Classes();
     auto& o = World->Create_Object(name, Elements);
     o.Set_Active(false);
     o.Transform().Set_Position(position);
@@ -116,9 +113,9 @@ class Interactables_World : public Tools_World {
       auto& part = World->Create_Object("Part_" + std::to_string(i), o.Find_Child("Built_Group"));
       part.Transform().Set_Local_Scale({2, 2, 2});
     }
-    auto& box = c.Add_Component<Engine::Box_Collider>(o);
+    auto& box = o.Add_Component<Engine::Box_Collider>();
     box.Set_Is_Trigger(true);
-    Structure& s = c.Add_Component<Structure>(o);
+    Structure& s = o.Add_Component<Structure>();
     s.Requirements = std::move(needs);
     s.State = state;
     o.Set_Active(true);

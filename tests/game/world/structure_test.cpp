@@ -84,7 +84,7 @@ TEST(Structure, Building_Raises_Each_Part_From_Nothing_To_Its_Own_Scale_With_Dus
   Touch_World w;
   Structure& house = w.Site_Structure({});
   auto& dust_object = w.World->Create_Object("Dust", &house.Object());
-  auto& dust = w.World->Classes().Add_Component<Engine::Particle_System>(dust_object);
+  auto& dust = dust_object.Add_Component<Engine::Particle_System>();
   dust.Play_On_Awake = false;
   dust.Count = 4;
   house.Build_Dust = &dust;

@@ -24,8 +24,8 @@ struct Talk_World : Interactables_World {
   Engine::Scene_Object& Add_Animal(Engine::Vector3 at) {
     auto& animal = World->Create_Object("Animal", Elements);
     animal.Transform().Set_Position(at);
-    World->Classes().Add_Component<Engine::Rigid_Body>(animal).Set_Is_Kinematic(true);
-    World->Classes().Add_Component<Engine::Capsule_Collider>(animal);
+    animal.Add_Component<Engine::Rigid_Body>().Set_Is_Kinematic(true);
+    animal.Add_Component<Engine::Capsule_Collider>();
     return animal;
   }
 };
