@@ -4,6 +4,7 @@
 #include "game/entities/entities_classes.h"
 #include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
+#include "game/quests/game_action_kinds.h"
 #include "game/quests/quests_classes.h"
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
@@ -26,4 +27,10 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Util_Classes(registry);
   Register_World_Classes(registry);
   Register_Quests_Classes(registry);
+
+  Game_Action_Kinds& kinds = Game_Action_Kinds::Game();
+  Register_Quests_Action_Kinds(kinds);
+  Register_Crafting_Action_Kinds(kinds);
+  Register_World_Action_Kinds(kinds);
+  Register_Ui_Action_Kinds(kinds);
 }

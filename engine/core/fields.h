@@ -151,6 +151,12 @@ class Record_Builder {
     return *this;
   }
 
+  // A field made elsewhere with Make_Field_Info (by a part that knows its value type).
+  Record_Builder& Field(Field_Info field) {
+    Fields_.push_back(std::move(field));
+    return *this;
+  }
+
   template <class Of, class V, class Owner>
   static Field_Info Make_Field_Info(const char* name, V Owner::*member, std::optional<Field_Rule> rule = {}) {
     Field_Info f;

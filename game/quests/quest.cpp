@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/core/read_context.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/entities/entity.h"
@@ -100,26 +100,9 @@ void Quest::On_Create() {
   }
   if (Use_Linked_Structure) Spend_Items_On_Complete = false;
 
-  Engine::Log& log = World().Log();
-  const std::string head = "Quest (" + Object().Name() + "): ";
-  if (State > e_Quest_State::Enabled)
-    log.Error(head +
-              "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
-  for (size_t i = 0; i < Requirements.size(); ++i) {
-    Requirement& req = Requirements[i];
-    const char* missing = nullptr;
-    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
-    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
-    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
-    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
-    if (missing) log.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+  for (Requirement& req : Requirements)
     if (const ::Entity* entity = req.Entity.Get()) req.Entity_Icon = entity->Get_Icon();
-  }
   if (Use_Linked_Structure) Hide_Icons = false;
-
-  Check_Actions(Enable_Actions, log, Object().Name());
-  Check_Actions(Start_Actions, log, Object().Name());
-  Check_Actions(Complete_Actions, log, Object().Name());
   if (Cheer_Animation) {
     Game_Action cheer(e_Game_Action_Type::Player_Animation);
     cheer.Player_Animation = Character_Control::e_Character_Animation::Cheer;
@@ -129,6 +112,24 @@ void Quest::On_Create() {
   if (::Game_Control* game = Kelvar::Game_Control.Get())
     game->Add_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
   Created_ = true;
+}
+
+void Quest::Check_Authoring(Engine::Read_Context& context) const {
+  const std::string head = "Quest (" + Object().Name() + "): ";
+  if (State > e_Quest_State::Enabled)
+    context.Error(
+        head + "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
+  for (size_t i = 0; i < Requirements.size(); ++i) {
+    const Requirement& req = Requirements[i];
+    const char* missing = nullptr;
+    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
+    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
+    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
+    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
+    if (missing) context.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+  }
+  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Complete_Actions})
+    Check_Actions(*actions, context, Object().Name());
 }
 
 void Quest::On_Destroy() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/class_registry.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
@@ -54,14 +55,14 @@ struct Physics_Action_Trigger_Save_Data {
   }
 };
 
-class Game_Action_Trigger : public Saveable {
+class Game_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
   std::vector<Game_Action> Actions;
 
   bool Triggered() const { return Triggered_; }
 
-  void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // For scene bindings: runs the actions, once only with Trigger_Once.
   void Trigger();
 
@@ -75,7 +76,7 @@ class Game_Action_Trigger : public Saveable {
   bool Triggered_ = false;
 };
 
-class Event_Action_Trigger : public Saveable {
+class Event_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   enum class e_Event_Type { Level_Play = 0 };
 
@@ -86,6 +87,7 @@ class Event_Action_Trigger : public Saveable {
   bool Triggered() const { return Triggered_; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Destroy() override;
   // Each time the level starts to play.
   void Run();
@@ -104,13 +106,13 @@ struct Engine::Enum_Names<Event_Action_Trigger::e_Event_Type> {
   static constexpr std::string_view Names[] = {"Level_Play"};
 };
 
-class Physics_Action_Trigger : public Saveable {
+class Physics_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
   std::vector<Game_Action> Enter_Actions;
   std::vector<Game_Action> Exit_Actions;
 
-  void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Only the player counts; with Trigger_Once the first entry and the first exit each
   // run once, independently.
   void On_Trigger_Enter(Engine::Collider& other) override;
@@ -126,12 +128,12 @@ class Physics_Action_Trigger : public Saveable {
   bool Exit_Triggered_ = false;
 };
 
-class Cinematic : public Engine::Component {
+class Cinematic : public Engine::Component, public Authoring_Check {
  public:
   std::vector<Game_Action> Start_Actions;
   std::vector<Game_Action> End_Actions;
 
-  void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Hides the game screen, takes touch input away, runs the start actions.
   void Play_Cinematic();
   // Gives the game screen and touch input back, then runs the end actions.

@@ -14,6 +14,7 @@
 #include "engine/core/class_registry.h"
 #include "game/items/collect_set.h"
 #include "game/player/powerup_config.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
@@ -37,7 +38,7 @@ struct Box_Save_Data {
 using Item_Box_Save_Data = Box_Save_Data;
 using Powerup_Box_Save_Data = Box_Save_Data;
 
-class Item_Box : public Saveable {
+class Item_Box : public Saveable, public Authoring_Check {
  public:
   std::vector<Collect_Set> Items;  // given in order
   std::string Open_SFX = "Item_Box_Open";
@@ -54,7 +55,7 @@ class Item_Box : public Saveable {
   // The first controller on the box or below it; authored disabled, enabling it opens the lid.
   Engine::Animator* Box_Animator() const;
 
-  void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
@@ -78,7 +79,7 @@ class Item_Box : public Saveable {
   bool Collected_ = false;
 };
 
-class Powerup_Box : public Saveable {
+class Powerup_Box : public Saveable, public Authoring_Check {
  public:
   e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;
   std::string Title_Text = "You found running boots!";
@@ -94,7 +95,7 @@ class Powerup_Box : public Saveable {
   // the same either way.
   bool Rewarded_Gives_More() const { return !Free_Open; }
 
-  void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 

@@ -1,4 +1,4 @@
-#include "game/quests/content_check.h"
+#include "game/shell/content_check.h"
 
 #include <gtest/gtest.h>
 
