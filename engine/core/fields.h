@@ -388,9 +388,11 @@ struct Field_Codec<Template_Ref> {
 };
 
 // A reference to an object or component, authored as a path ("Canvas/Game_Screen",
-// "./Child", "../Sibling", "." for the own object) or null for none.
+// "./Child", "../Sibling", "." for the own object) or null for none. Named apart from
+// its Field_Codec so that a part of the game which may not see T (a class of a higher
+// floor) can specialise the codec and have it call this one through T's own subsystem.
 template <class T>
-struct Field_Codec<Ref<T>> {
+struct Ref_Codec {
   static void Read(const Json& j, Ref<T>& v, Read_Context& c) {
     if (j.is_null()) {
       v.Reset();
@@ -421,6 +423,9 @@ struct Field_Codec<Ref<T>> {
     else out = t->Object().Path();
   }
 };
+
+template <class T>
+struct Field_Codec<Ref<T>> : Ref_Codec<T> {};
 
 // An authored callback: {"Target": path, "Operation": name} and optionally
 // "Component": class name, naming an operation registered by a component class.

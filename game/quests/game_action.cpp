@@ -43,6 +43,7 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
       .Field("Trigger_Once", &Game_Action::Trigger_Once)
       .Field("Trigger_Delay", &Game_Action::Trigger_Delay)
       .Field("Show_Object", &Game_Action::Show_Object)
+      .Field("Structure", &Game_Action::Structure)
       .Field("Quest", &Game_Action::Quest)
       .Field("Tool", &Game_Action::Tool)
       .Field("Unlock_Tool_Text", &Game_Action::Unlock_Tool_Text)

@@ -8,7 +8,7 @@
 //
 // What each kind does, and what it needs, is registered by the subsystem of its target
 // (game_action_kinds.h), and so are the fields naming targets above the quests
-// (Structure, Craft_Station, Merchant, Cinematic).
+// (Craft_Station, Merchant, Cinematic; a structure is read through Structure_Link).
 #pragma once
 
 #include <memory>
@@ -18,6 +18,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "game/player/character_control.h"
+#include "game/quests/structure_link.h"
 #include "game/tools/attack_tool.h"
 
 namespace Engine {

@@ -17,7 +17,6 @@
 #include "game/shell/screens.h"
 #include "game/ui/quest_info_bar.h"
 #include "game/ui/quest_popup.h"
-#include "game/world/structure.h"
 
 void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {
   r.Field("Type", &Requirement::Type)
@@ -80,18 +79,19 @@ int Completed_Quest_Count() {
 
 void Quest::On_Create() {
   if (No_UI) Auto_Complete = Auto_Start = Auto_Resume = true;
+  const Structure_Link& structures = Structure_Link::Game();
   ::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr;
   if (linked) {
     Requirements.clear();
-    for (const Collect_Set& item : linked->Requirements) {
+    for (const Collect_Set& item : structures.Requirements(*linked)) {
       Requirement req;
       req.Item = item;
       Requirements.push_back(req);
     }
-    linked->Auto_Build = false;
+    structures.Leave_Building_To_Quest(*linked);
     // The build itself is Complete_Quest's own step, not a complete action.
     Game_Action activate(e_Game_Action_Type::Activate_Structure);
-    activate.Structure = linked;
+    activate.Structure = Linked_Structure;
     Start_Actions.push_back(activate);
   }
   if (!Custom_SFX) {
@@ -250,7 +250,8 @@ void Quest::Complete_Quest(bool ui_button) {
   // The linked structure is built before anybody hears of the completion, so a quest
   // that completes on that notice cannot spend the structure's items first. The build
   // is unconditional: the items were the quest's requirements.
-  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr) linked->Build();
+  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr)
+    Structure_Link::Game().Build(*linked);
   Object().Set_Active(false);
   Remove_Listeners();
   State = e_Quest_State::Completed;
@@ -352,7 +353,7 @@ bool Quest::Water_Requirement_Done(const Requirement& req) const { return req.Wa
 
 bool Quest::Build_Requirement_Done(const Requirement& req) const {
   const ::Structure* structure = req.Structure.Get();
-  return structure && structure->Built();
+  return structure && Structure_Link::Game().Built(*structure);
 }
 
 bool Quest::Complete_Requirement_Done(const Requirement& req) const {

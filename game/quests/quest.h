@@ -14,6 +14,7 @@
 #include "game/player/action_info.h"
 #include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
+#include "game/quests/structure_link.h"
 #include "game/save/saveable.h"
 
 class Entity;

@@ -11,6 +11,15 @@
 #include "game/world/trigger_item.h"
 
 void Register_World_Classes(Engine::Class_Registry& r) {
+  // What the quests, below the world, ask of a structure.
+  Structure_Link::Game() = {
+      .Read = Engine::Ref_Codec<Structure>::Read,
+      .Write = Engine::Ref_Codec<Structure>::Write,
+      .Built = [](const Structure& s) { return s.Built(); },
+      .Requirements = [](const Structure& s) -> const std::vector<Collect_Set>& { return s.Requirements; },
+      .Leave_Building_To_Quest = [](Structure& s) { s.Auto_Build = false; },
+      .Build = [](Structure& s) { s.Build(); },
+  };
   r.Add<Structure>("Structure");
   r.Add<Build_Tool>("Build_Tool");
   r.Add<Merchant>("Merchant");
@@ -61,7 +70,6 @@ void Check_Cinematic(const Game_Action& action, Game_Action_Check& check) {
 }  // namespace
 
 void Register_World_Action_Kinds(Game_Action_Kinds& kinds) {
-  kinds.Field("Structure", &Game_Action::Structure);
   kinds.Field("Merchant", &Game_Action::Merchant);
   kinds.Field("Cinematic", &Game_Action::Cinematic);
   kinds.Add({Type::Activate_Structure}, {.Perform = Activate_Structure, .Check = Check_Structure});
