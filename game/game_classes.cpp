@@ -15,6 +15,13 @@
 #include "game/world/world_classes.h"
 
 void Register_Game_Classes(Engine::Class_Registry& registry) {
+  // First, as the action fields they add must be there before anything reads an action.
+  Game_Action_Kinds& kinds = Game_Action_Kinds::Game();
+  Register_Quests_Action_Kinds(kinds);
+  Register_Crafting_Action_Kinds(kinds);
+  Register_World_Action_Kinds(kinds);
+  Register_Ui_Action_Kinds(kinds);
+
   Register_Shell_Classes(registry);
   Register_Save_Classes(registry);
   Register_Player_Classes(registry);
@@ -27,10 +34,4 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Util_Classes(registry);
   Register_World_Classes(registry);
   Register_Quests_Classes(registry);
-
-  Game_Action_Kinds& kinds = Game_Action_Kinds::Game();
-  Register_Quests_Action_Kinds(kinds);
-  Register_Crafting_Action_Kinds(kinds);
-  Register_World_Action_Kinds(kinds);
-  Register_Ui_Action_Kinds(kinds);
 }

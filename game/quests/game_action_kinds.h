@@ -7,7 +7,7 @@
 //
 //   kinds.Field("Merchant", &Game_Action::Merchant);
 //   kinds.Add({e_Game_Action_Type::Enable_Merchant, e_Game_Action_Type::Disable_Merchant},
-//             {.Perform = Switch_Merchant, .Check = Check_Merchant_Set});
+//             {.Perform = Switch_Merchant, .Check = Check_Merchant});
 //
 // Player and tools sit below the quests and cannot name an action: the quests register
 // the input, camera and player-animation kinds, and the UI the tool unlock, which shows

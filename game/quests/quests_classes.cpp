@@ -35,9 +35,24 @@ void Check_Object(const Game_Action& action, Game_Action_Check& check) {
 }
 
 // The quest kinds, each one operation of the quest.
-template <void (*Operation)(Quest&)>
-void On_Quest(const Game_Action& action) {
-  if (::Quest* quest = action.Quest.Get()) Operation(*quest);
+void Enable_Quest(const Game_Action& action) {
+  if (::Quest* quest = action.Quest.Get()) quest->Enable_Quest();
+}
+
+void Disable_Quest(const Game_Action& action) {
+  if (::Quest* quest = action.Quest.Get()) quest->Disable_Quest();
+}
+
+void Start_Quest(const Game_Action& action) {
+  if (::Quest* quest = action.Quest.Get()) quest->Start_Quest();
+}
+
+void Pause_Quest(const Game_Action& action) {
+  if (::Quest* quest = action.Quest.Get()) quest->Pause_Quest(false);
+}
+
+void Complete_Quest(const Game_Action& action) {
+  if (::Quest* quest = action.Quest.Get()) quest->Complete_Quest(false);
 }
 
 void Check_Quest(const Game_Action& action, Game_Action_Check& check) {
@@ -102,12 +117,11 @@ void Play_Player_Animation(const Game_Action& action) {
 
 void Register_Quests_Action_Kinds(Game_Action_Kinds& kinds) {
   kinds.Add({Type::Show_Object, Type::Hide_Object}, {.Perform = Show_Or_Hide, .Check = Check_Object});
-  kinds.Add({Type::Enable_Quest}, {.Perform = On_Quest<[](Quest& q) { q.Enable_Quest(); }>, .Check = Check_Quest});
-  kinds.Add({Type::Disable_Quest}, {.Perform = On_Quest<[](Quest& q) { q.Disable_Quest(); }>, .Check = Check_Quest});
-  kinds.Add({Type::Start_Quest}, {.Perform = On_Quest<[](Quest& q) { q.Start_Quest(); }>, .Check = Check_Quest});
-  kinds.Add({Type::Pause_Quest}, {.Perform = On_Quest<[](Quest& q) { q.Pause_Quest(false); }>, .Check = Check_Quest});
-  kinds.Add({Type::Complete_Quest},
-            {.Perform = On_Quest<[](Quest& q) { q.Complete_Quest(false); }>, .Check = Check_Quest});
+  kinds.Add({Type::Enable_Quest}, {.Perform = Enable_Quest, .Check = Check_Quest});
+  kinds.Add({Type::Disable_Quest}, {.Perform = Disable_Quest, .Check = Check_Quest});
+  kinds.Add({Type::Start_Quest}, {.Perform = Start_Quest, .Check = Check_Quest});
+  kinds.Add({Type::Pause_Quest}, {.Perform = Pause_Quest, .Check = Check_Quest});
+  kinds.Add({Type::Complete_Quest}, {.Perform = Complete_Quest, .Check = Check_Quest});
   kinds.Add({Type::Trigger_Animator}, {.Perform = Trigger_Animator, .Check = Check_Animator});
   kinds.Add({Type::Enable_Component, Type::Disable_Component}, {.Perform = Switch_Component, .Check = Check_Component});
   kinds.Add({Type::Set_Camera}, {.Perform = Set_Camera});
