@@ -103,6 +103,7 @@ void Quest::On_Create() {
   for (Requirement& req : Requirements)
     if (const ::Entity* entity = req.Entity.Get()) req.Entity_Icon = entity->Get_Icon();
   if (Use_Linked_Structure) Hide_Icons = false;
+  Log_Authoring(*this, World().Log());
   if (Cheer_Animation) {
     Game_Action cheer(e_Game_Action_Type::Player_Animation);
     cheer.Player_Animation = Character_Control::e_Character_Animation::Cheer;

@@ -36,6 +36,8 @@ void Game_Action_Trigger::Describe(Engine::Class_Builder<Game_Action_Trigger>& c
       .Operation<&Game_Action_Trigger::Trigger>("Trigger");
 }
 
+void Game_Action_Trigger::On_Create() { Log_Authoring(*this, World().Log()); }
+
 void Game_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
   Check_Actions(Actions, context, Object().Name());
 }
@@ -67,6 +69,7 @@ void Event_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const 
 }
 
 void Event_Action_Trigger::On_Create() {
+  Log_Authoring(*this, World().Log());
   if (Trigger_On == e_Event_Type::Level_Play)
     if (::Game_Control* game = Kelvar::Game_Control.Get())
       game->Add_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
@@ -99,6 +102,8 @@ void Physics_Action_Trigger::Describe(Engine::Class_Builder<Physics_Action_Trigg
       .Field("Enter_Actions", &Physics_Action_Trigger::Enter_Actions)
       .Field("Exit_Actions", &Physics_Action_Trigger::Exit_Actions);
 }
+
+void Physics_Action_Trigger::On_Create() { Log_Authoring(*this, World().Log()); }
 
 void Physics_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
   Check_Actions(Enter_Actions, context, Object().Name());
@@ -134,6 +139,8 @@ void Cinematic::Describe(Engine::Class_Builder<Cinematic>& c) {
       .Operation<&Cinematic::Play_Cinematic>("Play_Cinematic")
       .Operation<&Cinematic::End_Cinematic>("End_Cinematic");
 }
+
+void Cinematic::On_Create() { Log_Authoring(*this, World().Log()); }
 
 void Cinematic::Check_Authoring(Engine::Read_Context& context) const {
   Check_Actions(Start_Actions, context, Object().Name());

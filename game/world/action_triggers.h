@@ -62,6 +62,7 @@ class Game_Action_Trigger : public Saveable, public Authoring_Check {
 
   bool Triggered() const { return Triggered_; }
 
+  void On_Create() override;
   void Check_Authoring(Engine::Read_Context& context) const override;
   // For scene bindings: runs the actions, once only with Trigger_Once.
   void Trigger();
@@ -112,6 +113,7 @@ class Physics_Action_Trigger : public Saveable, public Authoring_Check {
   std::vector<Game_Action> Enter_Actions;
   std::vector<Game_Action> Exit_Actions;
 
+  void On_Create() override;
   void Check_Authoring(Engine::Read_Context& context) const override;
   // Only the player counts; with Trigger_Once the first entry and the first exit each
   // run once, independently.
@@ -133,6 +135,7 @@ class Cinematic : public Engine::Component, public Authoring_Check {
   std::vector<Game_Action> Start_Actions;
   std::vector<Game_Action> End_Actions;
 
+  void On_Create() override;
   void Check_Authoring(Engine::Read_Context& context) const override;
   // Hides the game screen, takes touch input away, runs the start actions.
   void Play_Cinematic();

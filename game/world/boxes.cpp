@@ -60,6 +60,8 @@ void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
       .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation");
 }
 
+void Item_Box::On_Create() { Log_Authoring(*this, World().Log()); }
+
 void Item_Box::Check_Authoring(Engine::Read_Context& context) const {
   Check_Actions(Opened_Actions, context, Object().Name());
 }
@@ -142,6 +144,8 @@ void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
       .Operation<&Powerup_Box::Open_Free>("Open_Free")
       .Operation<&Powerup_Box::Play_Confetti>("Play_Confetti");
 }
+
+void Powerup_Box::On_Create() { Log_Authoring(*this, World().Log()); }
 
 void Powerup_Box::Check_Authoring(Engine::Read_Context& context) const {
   Check_Actions(Opened_Actions, context, Object().Name());

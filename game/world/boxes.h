@@ -55,6 +55,7 @@ class Item_Box : public Saveable, public Authoring_Check {
   // The first controller on the box or below it; authored disabled, enabling it opens the lid.
   Engine::Animator* Box_Animator() const;
 
+  void On_Create() override;
   void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
@@ -95,6 +96,7 @@ class Powerup_Box : public Saveable, public Authoring_Check {
   // the same either way.
   bool Rewarded_Gives_More() const { return !Free_Open; }
 
+  void On_Create() override;
   void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;

@@ -13,6 +13,7 @@ void Trigger_Item::Check_Authoring(Engine::Read_Context& context) const {
 }
 
 void Trigger_Item::On_Create() {
+  Log_Authoring(*this, World().Log());
   Item::On_Create();
   Dont_Pull = true;
 }
