@@ -20,7 +20,7 @@
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/run_lock.h"
-#include "game/quests/content_check.h"
+#include "game/shell/content_check.h"
 
 const char* const Usage_Text = R"(Usage: kelvar [options]
 

@@ -164,6 +164,12 @@ class Record_Builder {
     return *this;
   }
 
+  // A field made elsewhere with Make_Field_Info (by a part that knows its value type).
+  Record_Builder& Field(Field_Info field) {
+    Fields_.push_back(std::move(field));
+    return *this;
+  }
+
   template <class Of, class V, class Owner>
   static Field_Info Make_Field_Info(const char* name, V Owner::*member, std::optional<Field_Rule> rule = {}) {
     Field_Info f;
@@ -395,9 +401,11 @@ struct Field_Codec<Template_Ref> {
 };
 
 // A reference to an object or component, authored as a path ("Canvas/Game_Screen",
-// "./Child", "../Sibling", "." for the own object) or null for none.
+// "./Child", "../Sibling", "." for the own object) or null for none. Named apart from
+// its Field_Codec so that a part of the game which may not see T (a class of a higher
+// floor) can specialise the codec and have it call this one through T's own subsystem.
 template <class T>
-struct Field_Codec<Ref<T>> {
+struct Ref_Codec {
   static void Read(const Json& j, Ref<T>& v, Read_Context& c) {
     if (j.is_null()) {
       v.Reset();
@@ -428,6 +436,9 @@ struct Field_Codec<Ref<T>> {
     else out = t->Object().Path();
   }
 };
+
+template <class T>
+struct Field_Codec<Ref<T>> : Ref_Codec<T> {};
 
 // An authored callback: {"Target": path, "Operation": name} and optionally
 // "Component": class name, naming an operation registered by a component class.

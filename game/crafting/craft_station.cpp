@@ -43,11 +43,15 @@ void Craft_Station::On_Create() {
   if (Craft_Station_Outlet* outlet = Outlet()) outlet->Add_Action_Listener(check);
   if (Craft_Station_Worker* worker = Worker()) worker->Add_Action_Listener(check);
   if (!Inlet() || !Outlet()) World().Log().Error("Craft station " + Object().Path() + " needs an inlet and an outlet");
-  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Stop_Actions})
-    Check_Actions(*actions, World().Log(), Object().Name());
+  Log_Authoring(*this, World().Log());
   // Not Set_Enabled: the restore comes after this hook, and enable actions run here would
   // run at every launch before their saved flags could hold them back.
   Pass_Enabled_To_Units();
+}
+
+void Craft_Station::Check_Authoring(Engine::Read_Context& context) const {
+  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Stop_Actions})
+    Check_Actions(*actions, context, Object().Name());
 }
 
 void Craft_Station::On_Start() {

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/items/item_type.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
@@ -49,7 +50,7 @@ struct Craft_Station_Save_Data {
   }
 };
 
-class Craft_Station : public Saveable {
+class Craft_Station : public Saveable, public Authoring_Check {
  public:
   std::string Station_Name;
   e_Item_Type In_Item_Type = e_Item_Type::Wood_Item;
@@ -79,6 +80,7 @@ class Craft_Station : public Saveable {
   void Check_Start_Process();
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Start() override;
   void On_Enable() override;
   void On_Disable() override;

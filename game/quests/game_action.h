@@ -2,11 +2,13 @@
 // a quest, a station or a merchant, unlock a tool, open a popup, play an animation,
 // switch a component, the camera or touch input. Quests, stations, cinematics, action
 // triggers and trigger items hold ordered lists of them and run a whole list when their
-// own event happens: validate each list in the creation hook with Check_Fields, run it
-// with Run_Actions, save its flags with Actions_Save_Data.
+// own event happens: run a list with Run_Actions, save its flags with Actions_Save_Data,
+// and report what the lists lack with Check_Actions from the owner's Check_Authoring
+// (authoring_check.h).
 //
-// Every kind is dispatched in one switch in game_action.cpp; the kinds whose target
-// class lives in another subsystem are that subsystem's cases there.
+// What each kind does, and what it needs, is registered by the subsystem of its target
+// (game_action_kinds.h), and so are the fields naming targets above the quests
+// (Craft_Station, Merchant, Cinematic; a structure is read through Structure_Link).
 #pragma once
 
 #include <memory>
@@ -17,13 +19,14 @@
 #include "engine/core/named_enum.h"
 #include "engine/core/ref.h"
 #include "game/player/character_control.h"
+#include "game/quests/structure_link.h"
 #include "game/tools/attack_tool.h"
 
 namespace Engine {
 class Animator;
 class Camera;
 class Component;
-class Log;
+class Read_Context;
 class Scene_Object;
 }  // namespace Engine
 class Structure;
@@ -83,12 +86,14 @@ struct Game_Action {
   // once-test is made when the run happens. A delayed run of a record that no longer
   // exists (its owner was destroyed) does nothing.
   void Handle_Action();
-  // Logs one line for a reference or text the kind needs and lacks; changes nothing.
-  void Check_Fields(Engine::Log& log, const std::string& parent_name) const;
+  // Records in `context` what the kind needs and lacks ("Game_Action (<parent_name>):
+  // ..."), or that no kind is registered for it; changes nothing.
+  void Check_Fields(Engine::Read_Context& context, const std::string& parent_name) const;
 
   Game_Action_Save_Data Get_Save_Data() const { return Game_Action_Save_Data(Triggered); }
   void Set_Save_Data(const Game_Action_Save_Data& record) { Triggered = record.Triggered; }
 
+  // The fields of every kind: the quests' own, then those the subsystems registered.
   static void Describe(Engine::Record_Builder<Game_Action>& r);
 
  private:
@@ -100,7 +105,8 @@ struct Game_Action {
 };
 
 // The lists' operations that every owner shares.
-void Check_Actions(const std::vector<Game_Action>& actions, Engine::Log& log, const std::string& parent_name);
+void Check_Actions(const std::vector<Game_Action>& actions, Engine::Read_Context& context,
+                   const std::string& parent_name);
 void Run_Actions(std::vector<Game_Action>& actions);
 // One Game_Action_Save_Data per action, in list order.
 std::vector<Game_Action_Save_Data> Actions_Save_Data(const std::vector<Game_Action>& actions);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/core/read_context.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/entities/entity.h"
@@ -15,7 +15,6 @@
 #include "game/shell/kelvar.h"
 #include "game/shell/kelvar_utils.h"
 #include "game/util/world_channel.h"
-#include "game/world/structure.h"
 
 void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {
   r.Field("Type", &Requirement::Type)
@@ -66,18 +65,19 @@ int Completed_Quest_Count() {
 
 void Quest::On_Create() {
   if (No_UI) Auto_Complete = Auto_Start = Auto_Resume = true;
+  const Structure_Link& structures = Structure_Link::Game();
   ::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr;
   if (linked) {
     Requirements.clear();
-    for (const Collect_Set& item : linked->Requirements) {
+    for (const Collect_Set& item : structures.Requirements(*linked)) {
       Requirement req;
       req.Item = item;
       Requirements.push_back(req);
     }
-    linked->Auto_Build = false;
+    structures.Leave_Building_To_Quest(*linked);
     // The build itself is Complete_Quest's own step, not a complete action.
     Game_Action activate(e_Game_Action_Type::Activate_Structure);
-    activate.Structure = linked;
+    activate.Structure = Linked_Structure;
     Start_Actions.push_back(activate);
   }
   if (!Custom_SFX) {
@@ -86,26 +86,10 @@ void Quest::On_Create() {
   }
   if (Use_Linked_Structure) Spend_Items_On_Complete = false;
 
-  Engine::Log& log = World().Log();
-  const std::string head = "Quest (" + Object().Name() + "): ";
-  if (State > e_Quest_State::Enabled)
-    log.Error(head +
-              "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
-  for (size_t i = 0; i < Requirements.size(); ++i) {
-    Requirement& req = Requirements[i];
-    const char* missing = nullptr;
-    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
-    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
-    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
-    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
-    if (missing) log.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+  for (Requirement& req : Requirements)
     if (const ::Entity* entity = req.Entity.Get()) req.Entity_Icon = entity->Get_Icon();
-  }
   if (Use_Linked_Structure) Hide_Icons = false;
-
-  Check_Actions(Enable_Actions, log, Object().Name());
-  Check_Actions(Start_Actions, log, Object().Name());
-  Check_Actions(Complete_Actions, log, Object().Name());
+  Log_Authoring(*this, World().Log());
   if (Cheer_Animation) {
     Game_Action cheer(e_Game_Action_Type::Player_Animation);
     cheer.Player_Animation = Character_Control::e_Character_Animation::Cheer;
@@ -115,6 +99,24 @@ void Quest::On_Create() {
   if (::Game_Control* game = Kelvar::Game_Control.Get())
     game->Add_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
   Created_ = true;
+}
+
+void Quest::Check_Authoring(Engine::Read_Context& context) const {
+  const std::string head = "Quest (" + Object().Name() + "): ";
+  if (State > e_Quest_State::Enabled)
+    context.Error(
+        head + "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
+  for (size_t i = 0; i < Requirements.size(); ++i) {
+    const Requirement& req = Requirements[i];
+    const char* missing = nullptr;
+    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
+    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
+    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
+    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
+    if (missing) context.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+  }
+  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Complete_Actions})
+    Check_Actions(*actions, context, Object().Name());
 }
 
 void Quest::On_Destroy() {
@@ -235,7 +237,8 @@ void Quest::Complete_Quest(bool ui_button) {
   // The linked structure is built before anybody hears of the completion, so a quest
   // that completes on that notice cannot spend the structure's items first. The build
   // is unconditional: the items were the quest's requirements.
-  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr) linked->Build();
+  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr)
+    Structure_Link::Game().Build(*linked);
   Object().Set_Active(false);
   Remove_Listeners();
   State = e_Quest_State::Completed;
@@ -337,7 +340,7 @@ bool Quest::Water_Requirement_Done(const Requirement& req) const { return req.Wa
 
 bool Quest::Build_Requirement_Done(const Requirement& req) const {
   const ::Structure* structure = req.Structure.Get();
-  return structure && structure->Built();
+  return structure && Structure_Link::Game().Built(*structure);
 }
 
 bool Quest::Complete_Requirement_Done(const Requirement& req) const {

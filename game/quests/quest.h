@@ -13,7 +13,9 @@
 #include "engine/core/fields.h"
 #include "game/items/collect_set.h"
 #include "game/player/action_info.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
+#include "game/quests/structure_link.h"
 #include "game/save/saveable.h"
 
 class Entity;
@@ -49,7 +51,7 @@ struct Quest_Save_Data {
   }
 };
 
-class Quest : public Saveable {
+class Quest : public Saveable, public Authoring_Check {
  public:
   enum class e_Quest_State { Disabled = 0, Enabled = 1, Started = 2, Paused = 3, Completed = 4 };
 
@@ -93,6 +95,9 @@ class Quest : public Saveable {
   std::vector<Game_Action> Complete_Actions;
 
   void On_Create() override;
+  // The authored state (Disabled or Enabled only), the requirements' targets and the
+  // action lists, as they stand after the creation hook.
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Destroy() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;

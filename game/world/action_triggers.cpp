@@ -31,7 +31,11 @@ void Game_Action_Trigger::Describe(Engine::Class_Builder<Game_Action_Trigger>& c
       .Operation<&Game_Action_Trigger::Trigger>("Trigger");
 }
 
-void Game_Action_Trigger::On_Create() { Check_Actions(Actions, World().Log(), Object().Name()); }
+void Game_Action_Trigger::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Game_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Actions, context, Object().Name());
+}
 
 void Game_Action_Trigger::Trigger() { Run_Once_Or_Always(Trigger_Once, Triggered_, Actions); }
 
@@ -55,8 +59,12 @@ void Event_Action_Trigger::Describe(Engine::Class_Builder<Event_Action_Trigger>&
       .Field("Actions", &Event_Action_Trigger::Actions);
 }
 
+void Event_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Actions, context, Object().Name());
+}
+
 void Event_Action_Trigger::On_Create() {
-  Check_Actions(Actions, World().Log(), Object().Name());
+  Log_Authoring(*this, World().Log());
   if (Trigger_On == e_Event_Type::Level_Play)
     if (::Game_Control* game = Kelvar::Game_Control.Get())
       game->Add_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
@@ -90,9 +98,11 @@ void Physics_Action_Trigger::Describe(Engine::Class_Builder<Physics_Action_Trigg
       .Field("Exit_Actions", &Physics_Action_Trigger::Exit_Actions);
 }
 
-void Physics_Action_Trigger::On_Create() {
-  Check_Actions(Enter_Actions, World().Log(), Object().Name());
-  Check_Actions(Exit_Actions, World().Log(), Object().Name());
+void Physics_Action_Trigger::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Physics_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Enter_Actions, context, Object().Name());
+  Check_Actions(Exit_Actions, context, Object().Name());
 }
 
 void Physics_Action_Trigger::On_Trigger_Enter(Engine::Collider& other) {
@@ -125,9 +135,11 @@ void Cinematic::Describe(Engine::Class_Builder<Cinematic>& c) {
       .Operation<&Cinematic::End_Cinematic>("End_Cinematic");
 }
 
-void Cinematic::On_Create() {
-  Check_Actions(Start_Actions, World().Log(), Object().Name());
-  Check_Actions(End_Actions, World().Log(), Object().Name());
+void Cinematic::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Cinematic::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Start_Actions, context, Object().Name());
+  Check_Actions(End_Actions, context, Object().Name());
 }
 
 void Cinematic::Play_Cinematic() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
@@ -55,7 +56,7 @@ struct Physics_Action_Trigger_Save_Data {
   }
 };
 
-class Game_Action_Trigger : public Saveable {
+class Game_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
   std::vector<Game_Action> Actions;
@@ -63,6 +64,7 @@ class Game_Action_Trigger : public Saveable {
   bool Triggered() const { return Triggered_; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // For scene bindings: runs the actions, once only with Trigger_Once.
   void Trigger();
 
@@ -76,7 +78,7 @@ class Game_Action_Trigger : public Saveable {
   bool Triggered_ = false;
 };
 
-class Event_Action_Trigger : public Saveable {
+class Event_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   enum class e_Event_Type { Level_Play = 0 };
 
@@ -87,6 +89,7 @@ class Event_Action_Trigger : public Saveable {
   bool Triggered() const { return Triggered_; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Destroy() override;
   // Each time the level starts to play.
   void Run();
@@ -105,13 +108,14 @@ struct Engine::Enum_Names<Event_Action_Trigger::e_Event_Type> {
   static constexpr std::string_view Names[] = {"Level_Play"};
 };
 
-class Physics_Action_Trigger : public Saveable {
+class Physics_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
   std::vector<Game_Action> Enter_Actions;
   std::vector<Game_Action> Exit_Actions;
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Only the player counts; with Trigger_Once the first entry and the first exit each
   // run once, independently.
   void On_Trigger_Enter(Engine::Collider& other) override;
@@ -134,12 +138,13 @@ struct Cinematic_Events {
   Engine::Listener_List<> Ended;
 };
 
-class Cinematic : public Engine::Component {
+class Cinematic : public Engine::Component, public Authoring_Check {
  public:
   std::vector<Game_Action> Start_Actions;
   std::vector<Game_Action> End_Actions;
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Raises Began (the game screen hides), takes touch input away, runs the start actions.
   void Play_Cinematic();
   // Raises Ended (the game screen shows), gives touch input back, then runs the end actions.

@@ -54,7 +54,11 @@ void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
       .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation");
 }
 
-void Item_Box::On_Create() { Check_Actions(Opened_Actions, World().Log(), Object().Name()); }
+void Item_Box::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Item_Box::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Opened_Actions, context, Object().Name());
+}
 
 Engine::Animator* Item_Box::Box_Animator() const { return Object().Get_Component_In_Children<Engine::Animator>(true); }
 
@@ -133,7 +137,11 @@ void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
       .Operation<&Powerup_Box::Play_Confetti>("Play_Confetti");
 }
 
-void Powerup_Box::On_Create() { Check_Actions(Opened_Actions, World().Log(), Object().Name()); }
+void Powerup_Box::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Powerup_Box::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Opened_Actions, context, Object().Name());
+}
 
 void Powerup_Box::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player(other)) return;

@@ -15,6 +15,7 @@
 #include "engine/core/class_registry.h"
 #include "game/items/collect_set.h"
 #include "game/player/powerup_config.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
@@ -46,7 +47,7 @@ struct Box_Events {
   Engine::Listener_List<> Left;         // the player left a box's volume
 };
 
-class Item_Box : public Saveable {
+class Item_Box : public Saveable, public Authoring_Check {
  public:
   std::vector<Collect_Set> Items;  // given in order
   std::string Open_SFX = "Item_Box_Open";
@@ -64,6 +65,7 @@ class Item_Box : public Saveable {
   Engine::Animator* Box_Animator() const;
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
@@ -87,7 +89,7 @@ class Item_Box : public Saveable {
   bool Collected_ = false;
 };
 
-class Powerup_Box : public Saveable {
+class Powerup_Box : public Saveable, public Authoring_Check {
  public:
   e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;
   std::string Title_Text = "You found running boots!";
@@ -104,6 +106,7 @@ class Powerup_Box : public Saveable {
   bool Rewarded_Gives_More() const { return !Free_Open; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 

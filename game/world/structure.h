@@ -13,6 +13,7 @@
 #include "engine/core/fields.h"
 #include "game/items/collect_set.h"
 #include "game/player/action_info.h"
+#include "game/quests/structure_link.h"
 #include "game/save/saveable.h"
 
 namespace Engine {
