@@ -3,7 +3,7 @@
 // switch a component, the camera or touch input. Quests, stations, cinematics, action
 // triggers and trigger items hold ordered lists of them and run a whole list when their
 // own event happens: validate each list in the creation hook with Check_Fields, run it
-// with Run_Actions, save its flags with Actions_Save_Data.
+// with Run_Actions, save its flags with Save_Action_Flags in the owner's Describe.
 //
 // Every kind is dispatched in one switch in game_action.cpp; the kinds whose target
 // class lives in another subsystem are that subsystem's cases there.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "game/player/character_control.h"
@@ -67,18 +68,6 @@ struct Engine::Enum_Names<e_Game_Action_Type> {
       "Play_Cinematic",       "Enable_Input",          "Disable_Input"};
 };
 
-// The one saved piece of an action, inside its owner's record: {"Triggered":true}.
-struct Game_Action_Save_Data {
-  bool Triggered = false;
-
-  Game_Action_Save_Data() = default;
-  explicit Game_Action_Save_Data(bool triggered) : Triggered(triggered) {}
-
-  static void Describe(Engine::Record_Builder<Game_Action_Save_Data>& r) {
-    r.Field("Triggered", &Game_Action_Save_Data::Triggered);
-  }
-};
-
 struct Game_Action {
   e_Game_Action_Type Action_Type = e_Game_Action_Type::Show_Object;
   bool Trigger_Once = false;  // run at most once
@@ -114,9 +103,6 @@ struct Game_Action {
   // Logs one line for a reference or text the kind needs and lacks; changes nothing.
   void Check_Fields(Engine::Log& log, const std::string& parent_name) const;
 
-  Game_Action_Save_Data Get_Save_Data() const { return Game_Action_Save_Data(Triggered); }
-  void Set_Save_Data(const Game_Action_Save_Data& record) { Triggered = record.Triggered; }
-
   static void Describe(Engine::Record_Builder<Game_Action>& r);
 
  private:
@@ -130,10 +116,24 @@ struct Game_Action {
 // The lists' operations that every owner shares.
 void Check_Actions(const std::vector<Game_Action>& actions, Engine::Log& log, const std::string& parent_name);
 void Run_Actions(std::vector<Game_Action>& actions);
-// One Game_Action_Save_Data per action, in list order.
-std::vector<Game_Action_Save_Data> Actions_Save_Data(const std::vector<Game_Action>& actions);
-// Sets the flags by position, up to the shorter of the two lists. An owner that adds
-// actions of its own appends them after the authored ones, so the authored actions keep
-// the positions they were saved at whether the restore comes before or after the
+// The one saved piece of each action, its run-once flag, as its owner's record holds
+// it: [{"Triggered":true}, ...], in list order.
+Engine::Json Action_Flags(const std::vector<Game_Action>& actions);
+// Sets the flags by position, up to the shorter of the two lists; returns the problem
+// of a list that does not read (and then changes nothing), else empty. An owner that
+// adds actions of its own appends them after the authored ones, so the authored actions
+// keep the positions they were saved at whether the restore comes before or after the
 // additions (a quest's creation hook can run after its restore).
-void Restore_Actions(std::vector<Game_Action>& actions, const std::vector<Game_Action_Save_Data>& records);
+std::string Restore_Action_Flags(std::vector<Game_Action>& actions, const Engine::Json& flags);
+
+// Saves the run-once flags of the owner's list `actions` as the part `key` of its
+// record; a record without the key leaves them as they are.
+template <class T>
+void Save_Action_Flags(Engine::Class_Builder<T>& c, const char* key, std::vector<Game_Action> T::*actions) {
+  c.Saved_Part(
+      key, [actions](T& owner) { return Action_Flags(owner.*actions); },
+      [key, actions](T& owner, const Engine::Json& flags, Engine::Read_Context& context) {
+        if (std::string why = Restore_Action_Flags(owner.*actions, flags); !why.empty())
+          context.Error("\"" + std::string(key) + "\" could not be read: " + why);
+      });
+}
