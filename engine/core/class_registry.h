@@ -23,9 +23,10 @@
 // with its own getter and setter, or several keys with their own write and read). The
 // game's saving (game/save) reads and writes every record from this one list.
 //
-//   c.Field("State", &Structure::State).Saved()
-//    .Saved_Field("Collected", &Item_Box::Collected_)
-//    .Saved_Part("Item_Count", &Inlet::Get_Stacked_Count, &Inlet::Add_Stacked, {.Makes = "stacked items"});
+//   c.Field("State", &Structure::State).Saved();           // authored and saved
+//   c.Saved_Field("Collected", &Item_Box::Collected_);      // saved only
+//   c.Saved_Part("Lying_Drops", &Entity::Lying_Drop_Positions, &Entity::Restore_Lying_Drops,
+//                {.Makes = "lying drops"});                 // a getter and a setter
 #pragma once
 
 #include <functional>

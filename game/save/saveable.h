@@ -1,9 +1,11 @@
 // The base of every component whose state survives a restart.
 //
 // A saveable carries an identifier fixed in the authored data, writes its state as the
-// JSON text of its own save record, and takes such a text back at the next launch.
-// Restore can reach a saveable on an inactive object before its creation hook, so
-// Set_Save_Data must not rely on creation work having run. The restore runs in the
+// JSON text of its own save record, and takes such a text back at the next launch. The
+// record's keys are the ones its class's Describe marks as saved (class_registry.h);
+// this class writes and reads every record from them. Restore can reach a saveable on
+// an inactive object before its creation hook, so its setters and restore hooks must
+// not rely on creation work having run. The restore runs in the
 // loader's first frame, after the creation hooks of every active object and before
 // their first-frame hooks: no saveable may set a saved field in On_Start, On_Enable or
 // a creation hook that can still run afterwards (an inactive object's), or the restored
@@ -83,7 +85,7 @@ class Saveable : public Engine::Component {
  private:
   // Logs that (part of) the record was refused; Restore then reports it.
   void Refuse_Record(const std::string& why);
-  // Restores one part of a parsed record; false when it was refused.
+  // Restores one part of a parsed record, or refuses that part alone.
   void Restore_Part(const Engine::Saved_Info& part, const Engine::Json& record);
 
   std::string _ID;
