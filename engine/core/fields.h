@@ -1,16 +1,18 @@
 // Field descriptions: how a value of each type is read from and written to JSON.
 //
-// Every component class and every record (save records, authored sub-records) lists
-// its fields once, by name and member, in a static Describe function:
+// Every component class and every record (authored sub-records, files) lists its fields
+// once, by name and member, in a static Describe function:
 //
-//   struct Active_State_Save_Data {
-//     bool Active = false;
-//     static void Describe(Engine::Record_Builder<Active_State_Save_Data>& r) {
-//       r.Field("Active", &Active_State_Save_Data::Active);
+//   struct Item_Price {
+//     e_Item_Type Item_Type = e_Item_Type::Wood_Item;
+//     int Price = 0;
+//     static void Describe(Engine::Record_Builder<Item_Price>& r) {
+//       r.Field("Item_Type", &Item_Price::Item_Type).Field("Price", &Item_Price::Price);
 //     }
 //   };
 //
-// The scene loader, the save records and any tooling read that one list. Values are
+// The scene loader, the save records (class_registry.h: a class marks its saved
+// fields there) and any tooling read that one list. Values are
 // written in declaration order (nlohmann::ordered_json); floats round-trip exactly;
 // enumerations are written as their integer value and read from an integer or a name;
 // 3-vectors are written as {"x","y","z"}.
@@ -98,6 +100,9 @@ template <class V>
 struct Rule_Target<std::vector<V>> : Rule_Target<V> {};
 template <class V>
 struct Rule_Target<std::optional<V>> : Rule_Target<V> {};
+// A number rule holds for each coordinate.
+template <>
+struct Rule_Target<Vector3> : std::true_type {};
 
 // Applies a rule to a read value.
 template <class V>
@@ -107,6 +112,8 @@ void Check_Field_Rule(const V& value, const Field_Rule& rule, Read_Context& cont
     rule.Check(static_cast<double>(value), context);
   } else if constexpr (std::is_same_v<V, std::string>) {
     rule.Check(value, context);
+  } else if constexpr (std::is_same_v<V, Vector3>) {
+    for (float coordinate : {value.x, value.y, value.z}) rule.Check(static_cast<double>(coordinate), context);
   } else if constexpr (requires { value.has_value(); }) {
     if (value) Check_Field_Rule(*value, rule, context);
   } else {
@@ -339,6 +346,13 @@ struct Field_Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
   }
   static void Write(E v, Json& out) { out = static_cast<int>(v); }
+};
+
+// Any JSON value, taken as it stands (a part of a save record that reads it itself).
+template <>
+struct Field_Codec<Json> {
+  static void Read(const Json& j, Json& v, Read_Context&) { v = j; }
+  static void Write(const Json& v, Json& out) { out = v; }
 };
 
 template <class T>

@@ -19,13 +19,18 @@ void Craft_Station::Describe(Engine::Class_Builder<Craft_Station>& c) {
       .Field("Out_Item_Type", &Craft_Station::Out_Item_Type)
       .Field("Out_Count", &Craft_Station::Out_Count)
       .Field("Worker_Spend_Amount", &Craft_Station::Worker_Spend_Amount)
+      // After the flags: enabling runs the enable actions, which they may hold back.
       .Field("Enabled", &Craft_Station::Enabled)
+      .Saved(&Craft_Station::Set_Enabled, {.Applied_Last = true})
       .Field("Process_Interval", &Craft_Station::Process_Interval)
       .Field("Enable_Actions", &Craft_Station::Enable_Actions)
       .Field("Start_Actions", &Craft_Station::Start_Actions)
       .Field("Stop_Actions", &Craft_Station::Stop_Actions)
       .Operation<&Craft_Station::Enable_Station>("Enable_Station")
       .Operation<&Craft_Station::Disable_Station>("Disable_Station");
+  Save_Action_Flags(c, "Enable_Action_Data", &Craft_Station::Enable_Actions);
+  Save_Action_Flags(c, "Start_Action_Data", &Craft_Station::Start_Actions);
+  Save_Action_Flags(c, "Stop_Action_Data", &Craft_Station::Stop_Actions);
 }
 
 void Craft_Station::Find_Units() {
@@ -160,19 +165,6 @@ void Craft_Station::Update_Worker_State() {
   else if (Running) worker->Set_State(e_Worker_State::Working);
 }
 
-std::string Craft_Station::Get_Save_Data() {
-  return Engine::Record_To_Text(Craft_Station_Save_Data{
-      Enabled, Actions_Save_Data(Enable_Actions), Actions_Save_Data(Start_Actions), Actions_Save_Data(Stop_Actions)});
-}
-
-void Craft_Station::Set_Save_Data(const std::string& data_str) {
-  Craft_Station_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  // The restore can come before the creation hook of a station authored inactive.
+void Craft_Station::Before_Restore() {
   if (!Inlet_.Get()) Find_Units();
-  // The flags first: enabling runs the enable actions, which they may hold back.
-  Restore_Actions(Enable_Actions, data.Enable_Action_Data);
-  Restore_Actions(Start_Actions, data.Start_Action_Data);
-  Restore_Actions(Stop_Actions, data.Stop_Action_Data);
-  Set_Enabled(data.Enabled);
 }

@@ -95,13 +95,31 @@ void Run_Actions(std::vector<Game_Action>& actions) {
   for (size_t i = 0; i < actions.size(); ++i) actions[i].Handle_Action();
 }
 
-std::vector<Game_Action_Save_Data> Actions_Save_Data(const std::vector<Game_Action>& actions) {
-  std::vector<Game_Action_Save_Data> records;
-  records.reserve(actions.size());
-  for (const Game_Action& action : actions) records.push_back(action.Get_Save_Data());
-  return records;
+Engine::Json Action_Flags(const std::vector<Game_Action>& actions) {
+  Engine::Json flags = Engine::Json::array();
+  for (const Game_Action& action : actions) flags.push_back({{"Triggered", action.Triggered}});
+  return flags;
 }
 
-void Restore_Actions(std::vector<Game_Action>& actions, const std::vector<Game_Action_Save_Data>& records) {
-  for (size_t i = 0; i < actions.size() && i < records.size(); ++i) actions[i].Set_Save_Data(records[i]);
+std::string Restore_Action_Flags(std::vector<Game_Action>& actions, const Engine::Json& flags) {
+  if (!flags.is_array()) return "expected an array";
+  Engine::Read_Context context;
+  context.Strict = false;
+  std::vector<bool> triggered(flags.size(), false);  // an entry without the flag: not run
+  for (size_t i = 0; i < flags.size(); ++i) {
+    Engine::Field_Scope entry(context, i);
+    if (!flags[i].is_object()) {
+      context.Error("expected an object");
+      continue;
+    }
+    if (auto it = flags[i].find("Triggered"); it != flags[i].end()) {
+      Engine::Field_Scope field(context, "Triggered");
+      bool value = false;
+      Engine::Field_Codec<bool>::Read(*it, value, context);
+      triggered[i] = value;
+    }
+  }
+  if (context.Failed()) return context.First_Error();
+  for (size_t i = 0; i < actions.size() && i < triggered.size(); ++i) actions[i].Triggered = triggered[i];
+  return {};
 }

@@ -29,6 +29,7 @@ void Quest::Describe(Engine::Class_Builder<Quest>& c) {
   // Quests are found in the save by their identifier: one without would never keep its state.
   Saveable::Describe(c, Engine::Not_Empty());
   c.Field("State", &Quest::State)
+      .Saved(&Quest::Restore_State, {.Required = true})
       .Field("Silent", &Quest::Silent)
       .Field("No_UI", &Quest::No_UI)
       .Field("Auto_Start", &Quest::Auto_Start)
@@ -51,7 +52,14 @@ void Quest::Describe(Engine::Class_Builder<Quest>& c) {
       .Field("Complete_Actions", &Quest::Complete_Actions)
       .Operation<&Quest::Enable_Quest>("Enable_Quest")
       .Operation<&Quest::Disable_Quest>("Disable_Quest")
-      .Operation<&Quest::Start_Quest>("Start_Quest");
+      .Operation<&Quest::Start_Quest>("Start_Quest")
+      .Saved_Field("Collect_Done", &Quest::Collect_Done, {.Required = true});
+  // After the state: activating a quest authored inactive runs its creation hook, which
+  // appends its own actions after the authored ones. A record without the flags (an older
+  // save) leaves them as they are.
+  Save_Action_Flags(c, "Enable_Action_Data", &Quest::Enable_Actions);
+  Save_Action_Flags(c, "Start_Action_Data", &Quest::Start_Actions);
+  Save_Action_Flags(c, "Complete_Action_Data", &Quest::Complete_Actions);
 }
 
 namespace {
@@ -407,47 +415,13 @@ void Quest::On_Trigger_Exit(Engine::Collider& other) {
   Engine::Invoke_Listeners(World_Channel<Quest_Events>(World()).Popup_Closed, nullptr);
 }
 
-std::string Quest::Get_Save_Data() {
-  Quest_Save_Data record;
-  record.State = static_cast<int>(State);
-  record.Collect_Done = Collect_Done;
-  record.Enable_Action_Data = Actions_Save_Data(Enable_Actions);
-  record.Start_Action_Data = Actions_Save_Data(Start_Actions);
-  record.Complete_Action_Data = Actions_Save_Data(Complete_Actions);
-  return Engine::Record_To_Text(record);
-}
-
-void Quest::Set_Save_Data(const std::string& data_str) {
-  Engine::Json record;
-  std::string error;
-  if (!Engine::Parse_Record_Text(data_str, record, error)) {
-    Refuse_Record("could not be read: " + error);
-    return;
-  }
-  int state = static_cast<int>(State);
-  if (Read_Save_Field(record, "State", state)) {
-    if (state >= 0 && state <= static_cast<int>(e_Quest_State::Completed)) {
-      auto restored = static_cast<e_Quest_State>(state);
-      // A quest authored inactive must still apply its restored state at level play: its
-      // creation hook, which joins the level-play listeners, runs only once it is active.
-      // It runs here, before the state is taken, so it judges the authored state only.
-      if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
-        Object().Set_Active(true);
-      State = restored;
-      // A start restored is one already announced.
-      Start_Sent_ = restored == e_Quest_State::Started;
-    } else {
-      Refuse_Record("\"State\" is out of range");
-    }
-  }
-  Read_Save_Field(record, "Collect_Done", Collect_Done);
-  // After the state: activating a quest authored inactive runs its creation hook, which
-  // appends its own actions after the authored ones. A record without the flags (an older
-  // save) leaves them as they are.
-  for (auto [key, actions] :
-       {std::pair{"Enable_Action_Data", &Enable_Actions}, std::pair{"Start_Action_Data", &Start_Actions},
-        std::pair{"Complete_Action_Data", &Complete_Actions}}) {
-    std::vector<Game_Action_Save_Data> flags;
-    if (record.contains(key) && Read_Save_Field(record, key, flags)) Restore_Actions(*actions, flags);
-  }
+void Quest::Restore_State(e_Quest_State restored) {
+  // A quest authored inactive must still apply its restored state at level play: its
+  // creation hook, which joins the level-play listeners, runs only once it is active.
+  // It runs here, before the state is taken, so it judges the authored state only.
+  if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
+    Object().Set_Active(true);
+  State = restored;
+  // A start restored is one already announced.
+  Start_Sent_ = restored == e_Quest_State::Started;
 }

@@ -35,22 +35,6 @@ struct Quest_Events {
   Engine::Listener_List<Quest*> Popup_Closed;
 };
 
-struct Quest_Save_Data {
-  int State = 0;
-  bool Collect_Done = false;
-  std::vector<Game_Action_Save_Data> Enable_Action_Data;
-  std::vector<Game_Action_Save_Data> Start_Action_Data;
-  std::vector<Game_Action_Save_Data> Complete_Action_Data;
-
-  static void Describe(Engine::Record_Builder<Quest_Save_Data>& r) {
-    r.Field("State", &Quest_Save_Data::State)
-        .Field("Collect_Done", &Quest_Save_Data::Collect_Done)
-        .Field("Enable_Action_Data", &Quest_Save_Data::Enable_Action_Data)
-        .Field("Start_Action_Data", &Quest_Save_Data::Start_Action_Data)
-        .Field("Complete_Action_Data", &Quest_Save_Data::Complete_Action_Data);
-  }
-};
-
 class Quest : public Saveable, public Authoring_Check {
  public:
   enum class e_Quest_State { Disabled = 0, Enabled = 1, Started = 2, Paused = 3, Completed = 4 };
@@ -131,12 +115,12 @@ class Quest : public Saveable, public Authoring_Check {
   const std::string& Get_Icon() const { return Icon; }
   void Align_Quest_Sign();
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves the state, Collect_Done and the run-once flags of the three action lists.
   static void Describe(Engine::Class_Builder<Quest>& c);
 
  private:
+  // The saved state, taken before anything else of the record.
+  void Restore_State(e_Quest_State restored);
   // Shows the quest, runs the enable actions, and starts it when it starts by itself.
   void Enable();
   // Start_Quest; `announce` sends the start analytics event.

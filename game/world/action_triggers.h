@@ -14,48 +14,6 @@
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
-struct Game_Action_Trigger_Save_Data {
-  bool Active = false;
-  bool Enter_Triggered = false;  // the trigger's Triggered
-
-  Game_Action_Trigger_Save_Data() = default;
-  Game_Action_Trigger_Save_Data(bool active, bool entered) : Active(active), Enter_Triggered(entered) {}
-
-  static void Describe(Engine::Record_Builder<Game_Action_Trigger_Save_Data>& r) {
-    r.Field("Active", &Game_Action_Trigger_Save_Data::Active)
-        .Field("Enter_Triggered", &Game_Action_Trigger_Save_Data::Enter_Triggered);
-  }
-};
-
-struct Event_Action_Trigger_Save_Data {
-  bool Active = false;
-  bool Triggered = false;
-
-  Event_Action_Trigger_Save_Data() = default;
-  Event_Action_Trigger_Save_Data(bool active, bool triggered) : Active(active), Triggered(triggered) {}
-
-  static void Describe(Engine::Record_Builder<Event_Action_Trigger_Save_Data>& r) {
-    r.Field("Active", &Event_Action_Trigger_Save_Data::Active)
-        .Field("Triggered", &Event_Action_Trigger_Save_Data::Triggered);
-  }
-};
-
-struct Physics_Action_Trigger_Save_Data {
-  bool Active = false;
-  bool Enter_Triggered = false;
-  bool Exit_Triggered = false;
-
-  Physics_Action_Trigger_Save_Data() = default;
-  Physics_Action_Trigger_Save_Data(bool active, bool entered, bool exited)
-      : Active(active), Enter_Triggered(entered), Exit_Triggered(exited) {}
-
-  static void Describe(Engine::Record_Builder<Physics_Action_Trigger_Save_Data>& r) {
-    r.Field("Active", &Physics_Action_Trigger_Save_Data::Active)
-        .Field("Enter_Triggered", &Physics_Action_Trigger_Save_Data::Enter_Triggered)
-        .Field("Exit_Triggered", &Physics_Action_Trigger_Save_Data::Exit_Triggered);
-  }
-};
-
 class Game_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
@@ -68,10 +26,7 @@ class Game_Action_Trigger : public Saveable, public Authoring_Check {
   // For scene bindings: runs the actions, once only with Trigger_Once.
   void Trigger();
 
-  std::string Get_Save_Data() override;
-  // Restores the once-flag too, so a once-only trigger never replays after a restart.
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves the once-flag too, so a once-only trigger never replays after a restart.
   static void Describe(Engine::Class_Builder<Game_Action_Trigger>& c);
 
  private:
@@ -93,9 +48,6 @@ class Event_Action_Trigger : public Saveable, public Authoring_Check {
   void On_Destroy() override;
   // Each time the level starts to play.
   void Run();
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Event_Action_Trigger>& c);
 
@@ -120,9 +72,6 @@ class Physics_Action_Trigger : public Saveable, public Authoring_Check {
   // run once, independently.
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Physics_Action_Trigger>& c);
 

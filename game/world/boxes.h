@@ -24,21 +24,6 @@ class Animator;
 class Particle_System;
 }  // namespace Engine
 
-// The record of either box.
-struct Box_Save_Data {
-  bool Active = false;  // the box's own object is active
-  bool Collected = false;
-
-  Box_Save_Data() = default;
-  Box_Save_Data(bool active, bool collected) : Active(active), Collected(collected) {}
-
-  static void Describe(Engine::Record_Builder<Box_Save_Data>& r) {
-    r.Field("Active", &Box_Save_Data::Active).Field("Collected", &Box_Save_Data::Collected);
-  }
-};
-using Item_Box_Save_Data = Box_Save_Data;
-using Powerup_Box_Save_Data = Box_Save_Data;
-
 // What the boxes of one class tell the world (World_Channel<Box_Events<Box>>); the box
 // popup of that class listens and shows the box.
 template <class Box>
@@ -77,15 +62,14 @@ class Item_Box : public Saveable, public Authoring_Check {
   void Open_Free();
   void Open_Box_Animation();
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   static void Describe(Engine::Class_Builder<Item_Box>& c);
 
  private:
   void Open(bool rewarded);
   void Play_Collect_SFX();
   void Hide_Box();
+  // The restored flag, once Collected_ is restored: a collected box stays hidden.
+  void Restore_Active(bool active);
   bool Collected_ = false;
 };
 
@@ -116,9 +100,6 @@ class Powerup_Box : public Saveable, public Authoring_Check {
   // The same without an advertisement, when the box opens for free.
   void Open_Free();
   void Play_Confetti();
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Powerup_Box>& c);
 

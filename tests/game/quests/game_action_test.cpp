@@ -225,16 +225,17 @@ TEST(Game_Action_Kinds, A_Kind_Nobody_Registered_Is_Reported_And_Does_Nothing) {
 TEST(Game_Action, Flags_Are_Saved_And_Restored_By_Position_Up_To_The_Shorter_List) {
   std::vector<Game_Action> actions(3, Game_Action(e_Game_Action_Type::Enable_Input));
   actions[1].Triggered = true;
-  EXPECT_EQ(Engine::Record_To_Text(Quest_Save_Data{0, false, Actions_Save_Data(actions), {}, {}}),
-            R"({"State":0,"Collect_Done":false,"Enable_Action_Data":[{"Triggered":false},{"Triggered":true},)"
-            R"({"Triggered":false}],"Start_Action_Data":[],"Complete_Action_Data":[]})");
-  Restore_Actions(actions, {Game_Action_Save_Data(true), Game_Action_Save_Data(false)});
+  EXPECT_EQ(Action_Flags(actions).dump(), R"([{"Triggered":false},{"Triggered":true},{"Triggered":false}])");
+  EXPECT_EQ(Restore_Action_Flags(actions, Engine::Json::parse(R"([{"Triggered":true},{"Triggered":false}])")), "");
   EXPECT_TRUE(actions[0].Triggered);
   EXPECT_FALSE(actions[1].Triggered);
   EXPECT_FALSE(actions[2].Triggered);
-  Restore_Actions(actions, {Game_Action_Save_Data(true), Game_Action_Save_Data(true), Game_Action_Save_Data(true),
-                            Game_Action_Save_Data(true)});
+  const auto four =
+      Engine::Json::parse(R"([{"Triggered":true},{"Triggered":true},{"Triggered":true},{"Triggered":true}])");
+  EXPECT_EQ(Restore_Action_Flags(actions, four), "");
   EXPECT_TRUE(actions[2].Triggered);
+  EXPECT_NE(Restore_Action_Flags(actions, Engine::Json::parse(R"([{"Triggered":false},{"Triggered":7}])")), "");
+  EXPECT_TRUE(actions[0].Triggered) << "a list that does not read changes nothing";
 }
 
 }  // namespace
