@@ -191,12 +191,12 @@ btCollisionShape& Body_Shape(const Body_Slot& body) {
   return *body.Shape;
 }
 
-// The colliders a body carries: its compound's children and its riding triggers.
-std::vector<Collider_Slot*> Carried_By(const Body_Slot& body) {
-  std::vector<Collider_Slot*> carried = body.Riders;
+// Lists into `carried` the colliders a body carries: its riding triggers and its
+// compound's children.
+void List_Carried_By(const Body_Slot& body, std::vector<Collider_Slot*>& carried) {
+  carried.assign(body.Riders.begin(), body.Riders.end());
   for (int i = 0; i < body.Shape->getNumChildShapes(); ++i)
     carried.push_back(static_cast<Collider_Slot*>(body.Shape->getChildShape(i)->getUserPointer()));
-  return carried;
 }
 
 }  // namespace
@@ -346,10 +346,7 @@ void Physics_World::Remove_Body(Rigid_Body& body) {
     body.Velocity_ = From_Bullet(slot->Body->getLinearVelocity());
     body.Angular_Velocity_ = From_Bullet(slot->Body->getAngularVelocity());
     // Its colliders stay live: they find their new place at the next step or query.
-    for (Collider_Slot* carried : Carried_By(*slot)) {
-      Detach(*carried);
-      Set_Pending(*carried);
-    }
+    Detach_Carried(*slot);
     Bullet_->Dynamics.removeRigidBody(slot->Body.get());
   }
   body.Object().Transform().Remove_Watch();
@@ -609,6 +606,14 @@ void Physics_World::Attach(Collider_Slot& slot) {
   }
 }
 
+void Physics_World::Detach_Carried(Body_Slot& body) {
+  List_Carried_By(body, Carried_);
+  for (Collider_Slot* carried : Carried_) {
+    Detach(*carried);
+    Set_Pending(*carried);
+  }
+}
+
 void Physics_World::Detach(Collider_Slot& slot) {
   if (!slot.Attached) return;
   if (slot.Object) {
@@ -713,10 +718,7 @@ void Physics_World::Sync_Body(Body_Slot& slot) {
     Vector3 scale = transform.Lossy_Scale();
     if (!(scale == slot.Built_Scale)) {
       slot.Built_Scale = scale;
-      for (Collider_Slot* carried : Carried_By(slot)) {
-        Detach(*carried);
-        Set_Pending(*carried);
-      }
+      Detach_Carried(slot);
     }
     // A kinematic body travels to its transform, so Bullet gives it the velocity to
     // push with; a dynamic one is placed there and keeps its velocity.
