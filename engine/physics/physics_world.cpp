@@ -8,6 +8,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/json_read.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_blocks.h"
 #include "engine/physics/bullet_state.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -248,6 +249,12 @@ void Dynamics_World::synchronizeMotionStates() {
 }
 
 Physics_World& Physics_World::Of(World& world) { return *world.Service<Physics_World>(); }
+
+namespace {
+// Before any Bullet object can exist, so that every Bullet block is freed by the
+// allocator that made it.
+[[maybe_unused]] const bool Bullet_Blocks_Cached = (Cache_Bullet_Blocks(), true);
+}  // namespace
 
 Physics_World::Physics_World(World& world) : World_(world), Bullet_(std::make_unique<Bullet_State>()) {
   Read_Layers();
