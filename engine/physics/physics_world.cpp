@@ -463,16 +463,22 @@ void Physics_World::On_Watched_Object_Changed(Scene_Object& object) {
 void Physics_World::Flush_Pending() {
   // Queries call this between steps, mostly with nothing to do.
   if (Pending_Bodies_.empty() && Pending_Colliders_.empty() && !Any_Settings_Dirty_) return;
-  std::vector<Body_Slot*> bodies;
+  // Each batch is taken in exchange for the emptied list of the one before, so that
+  // both keep their capacity.
+  std::vector<Body_Slot*> bodies = std::move(Flushed_Bodies_);
   bodies.swap(Pending_Bodies_);
   for (Body_Slot* body : bodies) Create_Body(*body);
+  bodies.clear();
+  Flushed_Bodies_ = std::move(bodies);
   // After the bodies, so that each collider finds the body it belongs to.
-  std::vector<Collider_Slot*> colliders;
+  std::vector<Collider_Slot*> colliders = std::move(Flushed_Colliders_);
   colliders.swap(Pending_Colliders_);
   for (Collider_Slot* collider : colliders) {
     collider->Pending = false;
     Attach(*collider);
   }
+  colliders.clear();
+  Flushed_Colliders_ = std::move(colliders);
   if (!Any_Settings_Dirty_) return;
   // A body not yet built stays dirty and is marked again when it is built.
   Any_Settings_Dirty_ = false;

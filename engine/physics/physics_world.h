@@ -232,6 +232,10 @@ class Physics_World final : private Transform_Watcher {
   std::vector<Overlap> Overlaps_;             // sorted
   std::vector<Overlap> New_Overlaps_;         // scratch of Update_Overlaps
   std::vector<Trigger_Call> Calls_;           // being delivered
+
+  // What Flush_Pending takes in exchange for the pending lists, kept for their capacity.
+  std::vector<Body_Slot*> Flushed_Bodies_;
+  std::vector<Collider_Slot*> Flushed_Colliders_;
 };
 
 }  // namespace Engine
