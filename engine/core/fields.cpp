@@ -1,5 +1,6 @@
 #include "engine/core/fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -42,9 +43,12 @@ void Field_Rule::Check(const std::string& value, Read_Context& context) const {
 }
 
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
-                 std::string_view skip_key) {
+                 std::initializer_list<std::string_view> not_fields) {
+  auto is_field_key = [not_fields](std::string_view key) {
+    return std::find(not_fields.begin(), not_fields.end(), key) == not_fields.end();
+  };
   for (auto it = object.begin(); it != object.end(); ++it) {
-    if (!skip_key.empty() && it.key() == skip_key) continue;
+    if (!is_field_key(it.key())) continue;
     const Field_Info* field = nullptr;
     for (const auto& f : fields)
       if (f.Name == it.key()) {
@@ -59,7 +63,7 @@ void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json&
     field->Read(owner, it.value(), context);
   }
   for (const auto& f : fields)
-    if (f.Check_Default && !object.contains(f.Name)) {
+    if (f.Check_Default && !(is_field_key(f.Name) && object.contains(f.Name))) {
       Field_Scope scope(context, f.Name);
       f.Check(owner, context);
     }
