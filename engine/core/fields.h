@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -217,8 +218,10 @@ const std::vector<Field_Info>& Record_Fields() {
 
 // Reads the fields of `owner` from a JSON object (shared by records and components); a
 // field with a rule that the object leaves out is held to the rule with the value it has.
+// The keys in `not_fields` (read by the caller, as a component's "Class") are passed
+// over as if the object did not have them.
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
-                 std::string_view skip_key = {});
+                 std::initializer_list<std::string_view> not_fields = {});
 void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json& out);
 
 // --- Records as JSON -------------------------------------------------------------
