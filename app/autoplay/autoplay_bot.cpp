@@ -67,19 +67,21 @@ Seen_Thing Autoplay_Bot::Target() {
   // one's supply each time leaves the player standing between the two.
   if (target.Kind == e_Seen_Kind::Station) {
     if (Seen_Thing served = Face_.Arrow_Lists(Serving_)) target = served;
-    Serving_ = target.Id;
+    Serving_ = target;
   } else {
     Serving_ = {};
   }
   // At a station that cannot make what the quest wants, a player fetches what it takes;
   // with it in hand, the player goes to the part of the station that takes it.
-  if (const std::optional<Station_Seen> station = Face_.Station(target.Id)) {
-    if (Seen_Thing supply = Supply_For(*station)) return supply;
-    if (Seen_Thing unit = Unit_To_Feed(*station)) return unit;
-  }
+  if (target.Kind == e_Seen_Kind::Station)
+    if (const std::optional<Station_Seen> station = Face_.Station(target.Id)) {
+      if (Seen_Thing supply = Supply_For(*station)) return supply;
+      if (Seen_Thing unit = Unit_To_Feed(*station)) return unit;
+    }
   // At a merchant with nothing to sell, a player fetches something it buys.
-  if (const std::optional<Merchant_Seen> merchant = Face_.Merchant(target.Id))
-    if (Seen_Thing supply = Goods_For(*merchant)) return supply;
+  if (target.Kind == e_Seen_Kind::Merchant)
+    if (const std::optional<Merchant_Seen> merchant = Face_.Merchant(target.Id))
+      if (Seen_Thing supply = Goods_For(*merchant)) return supply;
   // The arrow shows no way to a plant to water: it points at the quest's own giver, and
   // the quest bar shows the plant's picture. The bot walks to the plant the bar names,
   // filling the water collector at the nearest water source first (the watering can's

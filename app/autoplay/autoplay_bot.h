@@ -105,7 +105,7 @@ class Autoplay_Bot {
   Seen_Id Target_;
   // The station the bot last served while the arrow pointed at stations: it keeps to it
   // while the arrow lists it, though another may come nearer on the way to its supply.
-  Seen_Id Serving_;
+  Seen_Thing Serving_;
   Engine::Vector2 Planned_Goal_;  // where the target stood when the way was planned
   double Next_Plan_ = 0;
   std::vector<Engine::Vector2> Stuck_Points_;  // learned for the current target

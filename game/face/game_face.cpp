@@ -48,14 +48,26 @@ static_assert(static_cast<int>(e_Quest_Seen::Completed) == static_cast<int>(Ques
 
 // Makes and reads the ids the face hands out.
 struct Seen_Access {
-  static Seen_Id Id(const Engine::Ref_Target* target) {
+  static Seen_Id Id(const Engine::Scene_Object* object) {
     Seen_Id id;
-    id.Target_ = const_cast<Engine::Ref_Target*>(target);
+    id.Target_ = const_cast<Engine::Scene_Object*>(object);
     return id;
   }
+  static Seen_Id Id(const Engine::Component* component) {
+    Seen_Id id;
+    id.Target_ = const_cast<Engine::Component*>(component);
+    id.Component_ = id.Target_ ? const_cast<Engine::Component*>(component) : nullptr;
+    return id;
+  }
+  static Engine::Component* Component(const Seen_Id& id) { return id.Target_ ? id.Component_ : nullptr; }
+  // The component as a T, or null.
   template <class T>
   static T* Get(const Seen_Id& id) {
-    return dynamic_cast<T*>(id.Target_.Get());
+    return dynamic_cast<T*>(Component(id));
+  }
+  static const Engine::Scene_Object* Object(const Seen_Id& id) {
+    if (const Engine::Component* component = Component(id)) return &component->Object();
+    return dynamic_cast<const Engine::Scene_Object*>(id.Target_.Get());
   }
 };
 
@@ -75,15 +87,16 @@ e_Seen_Kind Kind_Of_Thing(const Engine::Component& thing) {
   return e_Seen_Kind::Other;
 }
 
-Seen_Thing Thing(const Engine::Component* component) {
+// A thing whose kind is known.
+Seen_Thing Thing(const Engine::Component* component, e_Seen_Kind kind) {
   if (!component) return {};
-  return {Seen_Access::Id(component), Kind_Of_Thing(*component), component->Object().Transform().Position()};
+  return {Seen_Access::Id(component), kind, component->Object().Transform().Position()};
 }
 
 // A tap button: it takes a press while it shows and is interactable.
 Button_Seen Tap_Button(Engine::Button* button) {
-  if (!button) return {};
-  return {Seen_Access::Id(&button->Object()), Showing(button) && button->Is_Interactable(), false};
+  if (!Showing(button)) return {};
+  return {Seen_Access::Id(&button->Object()), button->Is_Interactable(), false};
 }
 // The button on a shown object.
 Button_Seen Tap_Button(Engine::Scene_Object* object) {
@@ -91,14 +104,8 @@ Button_Seen Tap_Button(Engine::Scene_Object* object) {
 }
 // A button held down to repeat: it takes a press while it shows and is enabled.
 Button_Seen Held_Button(Auto_Repeat_Button* button) {
-  if (!button) return {};
-  return {Seen_Access::Id(&button->Object()), Showing(button) && button->Enabled(), true};
-}
-
-const Engine::Scene_Object* Object_Of(const Seen_Id& id) {
-  if (const auto* object = Seen_Access::Get<Engine::Scene_Object>(id)) return object;
-  const auto* component = Seen_Access::Get<Engine::Component>(id);
-  return component ? &component->Object() : nullptr;
+  if (!Showing(button)) return {};
+  return {Seen_Access::Id(&button->Object()), button->Enabled(), true};
 }
 
 // The nearest T on a shown object below the world root that is `wanted`; null without a
@@ -156,6 +163,18 @@ struct Game_Face::Walks {
     ::Player_Control* player = Kelvar::Player_Control.Get();
     return player ? Arrows.First(player->Object()) : nullptr;
   }
+  // The kind of `thing`, told apart once while it stays the one asked about (the arrow's
+  // target changes seldom).
+  e_Seen_Kind Kind_Of(const Engine::Component& thing) {
+    if (Kind_Told_.Get() != &thing) {
+      Kind_Told_ = const_cast<Engine::Component*>(&thing);
+      Kind_ = Kind_Of_Thing(thing);
+    }
+    return Kind_;
+  }
+  Engine::Ref<Engine::Component> Kind_Told_;
+  e_Seen_Kind Kind_ = e_Seen_Kind::None;
+
   // The first button that takes a tap at or below `object`, when it shows.
   Button_Seen First_Tap(const Engine::Component* below, Found_Below<Engine::Button>& buttons) {
     if (!Showing(below)) return {};
@@ -255,51 +274,57 @@ std::optional<Quest_Bar_Seen> Game_Face::Quest_Bar() const {
   for (const Quest::Requirement& req : shown->Requirements)
     if (req.Type == e_Action_Perform_Type::Water && !shown->Water_Requirement_Done(req) &&
         Showing(req.Waterable_Entity.Get()))
-      seen.Plants_To_Water.push_back(Thing(req.Waterable_Entity.Get()));
+      seen.Plants_To_Water.push_back(Thing(req.Waterable_Entity.Get(), e_Seen_Kind::Living));
   return seen;
 }
 
 Seen_Thing Game_Face::Arrow_Target() const {
   const Target_Arrow* arrow = Walks_->Arrow();
-  return arrow && arrow->Arrow_Active() ? Thing(arrow->Closest_Target()) : Seen_Thing{};
+  const Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+  return target ? Thing(target, Walks_->Kind_Of(*target)) : Seen_Thing{};
 }
 
-Seen_Thing Game_Face::Arrow_Lists(const Seen_Id& thing) const {
+Seen_Thing Game_Face::Arrow_Lists(const Seen_Thing& thing) const {
   const Target_Arrow* arrow = Walks_->Arrow();
-  const auto* component = Seen_Access::Get<Engine::Component>(thing);
+  const auto* component = Seen_Access::Component(thing.Id);
   if (!arrow || !Showing(component)) return {};
   for (const Engine::Ref<Engine::Component>& entry : arrow->Target_List())
-    if (entry.Get() == component) return Thing(component);
+    if (entry.Get() == component) return Thing(component, thing.Kind);
   return {};
 }
 
 Seen_Thing Game_Face::Nearest_Item() const {
-  return Thing(Nearest<Item>(World_, [](const Item&) { return true; }));
+  return Thing(Nearest<Item>(World_, [](const Item&) { return true; }), e_Seen_Kind::Item);
 }
 
 Seen_Thing Game_Face::Nearest_Item_Of(Item_Kind kind) const {
-  return Thing(Nearest<Item>(World_, [kind](const Item& item) { return item.Kind() == kind; }));
+  return Thing(Nearest<Item>(World_, [kind](const Item& item) { return item.Kind() == kind; }), e_Seen_Kind::Item);
 }
 
 Seen_Thing Game_Face::Nearest_Source(Item_Kind kind) const {
   // Each kind's item template bears the kind's name.
-  return Thing(Nearest<Entity>(World_, [kind](const Entity& entity) {
-    return kind && entity.Is_Alive() && entity.Drop_Item_Prefab.Name == kind->Name;
-  }));
+  return Thing(Nearest<Entity>(World_,
+                               [kind](const Entity& entity) {
+                                 return kind && entity.Is_Alive() && entity.Drop_Item_Prefab.Name == kind->Name;
+                               }),
+               e_Seen_Kind::Living);
 }
 
 Seen_Thing Game_Face::Nearest_Station_Making(Item_Kind kind, const Seen_Id& besides) const {
   const Craft_Station* other_than = Seen_Access::Get<Craft_Station>(besides);
-  return Thing(Nearest<Craft_Station>(World_, [&](const Craft_Station& station) {
-    return &station != other_than && station.Enabled && Kind_Of(station.Out_Item_Type) == kind;
-  }));
+  return Thing(Nearest<Craft_Station>(World_,
+                                      [&](const Craft_Station& station) {
+                                        return &station != other_than && station.Enabled &&
+                                               Kind_Of(station.Out_Item_Type) == kind;
+                                      }),
+               e_Seen_Kind::Station);
 }
 
 std::optional<Station_Seen> Game_Face::Station(const Seen_Id& thing) const {
   Craft_Station* station = Seen_Access::Get<Craft_Station>(thing);
   if (!station) return std::nullopt;
   Station_Seen seen;
-  seen.Thing = Thing(station);
+  seen.Thing = Thing(station, e_Seen_Kind::Station);
   seen.Working = station->Enabled;
   seen.Takes = Kind_Of(station->In_Item_Type);
   seen.Makes = Kind_Of(station->Out_Item_Type);
@@ -307,13 +332,13 @@ std::optional<Station_Seen> Game_Face::Station(const Seen_Id& thing) const {
   seen.Makes_A_Batch = station->Out_Count;
   if (const Craft_Station_Inlet* inlet = station->Inlet()) {
     seen.Inlet.emplace();
-    seen.Inlet->Thing = Thing(inlet);
+    seen.Inlet->Thing = Thing(inlet, e_Seen_Kind::Other);
     seen.Inlet->Shown = Showing(inlet);
     seen.Inlet->Stacked = inlet->Get_Stacked_Count();
   }
   if (Craft_Station_Worker* worker = station->Worker()) {
     seen.Worker.emplace();
-    seen.Worker->Thing = Thing(worker);
+    seen.Worker->Thing = Thing(worker, e_Seen_Kind::Other);
     seen.Worker->Shown = Showing(worker);
     seen.Worker->Fed = worker->Requirements_OK();
     seen.Worker->Eats = worker->Get_Accepted_Item_Type();
@@ -322,7 +347,7 @@ std::optional<Station_Seen> Game_Face::Station(const Seen_Id& thing) const {
 }
 
 Seen_Id Game_Face::Station_Around(const Seen_Id& thing) const {
-  const Engine::Scene_Object* object = Object_Of(thing);
+  const Engine::Scene_Object* object = Seen_Access::Object(thing);
   return object ? Seen_Access::Id(object->Get_Component_In_Parent<Craft_Station>()) : Seen_Id{};
 }
 
@@ -330,13 +355,13 @@ std::optional<Merchant_Seen> Game_Face::Merchant(const Seen_Id& thing) const {
   const ::Merchant* merchant = Seen_Access::Get<::Merchant>(thing);
   if (!merchant) return std::nullopt;
   Merchant_Seen seen;
-  seen.Thing = Thing(merchant);
+  seen.Thing = Thing(merchant, e_Seen_Kind::Merchant);
   for (const Item_Price& price : merchant->Item_Prices) seen.Buys.push_back(price.Type());
   return seen;
 }
 
 std::string Game_Face::Name_Of(const Seen_Id& thing) const {
-  const Engine::Scene_Object* object = Object_Of(thing);
+  const Engine::Scene_Object* object = Seen_Access::Object(thing);
   return object ? object->Name() : std::string();
 }
 
@@ -436,13 +461,13 @@ std::optional<Merchant_Popup_Seen> Game_Face::Merchant_Popup() const {
 }
 
 std::optional<Engine::Rect> Game_Face::Screen_Rect(const Seen_Id& element) const {
-  const Engine::Scene_Object* object = Object_Of(element);
+  const Engine::Scene_Object* object = Seen_Access::Object(element);
   if (!Showing(object)) return std::nullopt;
   return Engine::Ui_Frame::Of(*object, Engine::Pointer_Dispatch::Of(World_).Screen_Size()).Screen_Rect();
 }
 
 std::optional<Engine::Vector2> Game_Face::Press_Point(const Seen_Id& element) const {
-  const Engine::Scene_Object* object = Object_Of(element);
+  const Engine::Scene_Object* object = Seen_Access::Object(element);
   return object ? ::Press_Point(*object) : std::nullopt;
 }
 

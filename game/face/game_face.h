@@ -39,6 +39,7 @@ class Seen_Id {
  private:
   friend struct Seen_Access;
   Engine::Ref<Engine::Ref_Target> Target_;
+  Engine::Component* Component_ = nullptr;  // Target_ as a component, when it is one
 };
 
 // What a thing in the world is, as a player tells it apart.
@@ -105,8 +106,9 @@ struct Merchant_Seen {
   std::vector<Item_Kind> Buys;  // in the order of its popup's rows
 };
 
-// A button on the screen. `Takes_Press`: it shows and answers a press now (a tap button
-// interactable, a held one enabled); where a press reaches it is Game_Face::Press_Point.
+// A button on the screen, when it shows (empty otherwise). `Takes_Press`: it answers a
+// press now (a tap button interactable, a held one enabled); where a press reaches it is
+// Game_Face::Press_Point.
 struct Button_Seen {
   Seen_Id Id;
   bool Takes_Press = false;
@@ -199,9 +201,9 @@ class Game_Face {
   // --- The target arrow ---
   // The nearest target the arrow shows, or none when it is hidden.
   Seen_Thing Arrow_Target() const;
-  // `thing`, where it stands, when the arrow shows it among its targets and it is shown;
-  // none otherwise.
-  Seen_Thing Arrow_Lists(const Seen_Id& thing) const;
+  // `thing`, where it stands now, when the arrow shows it among its targets and it is
+  // shown; none otherwise.
+  Seen_Thing Arrow_Lists(const Seen_Thing& thing) const;
 
   // --- The world, round the player (shown things below the island, nearest first; ties
   // go to the one the world lists first) ---
