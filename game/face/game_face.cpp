@@ -207,8 +207,8 @@ std::optional<Player_Seen> Game_Face::Player() const {
     const Engine::Vector3 scale = player.Transform().Lossy_Scale();
     const float centre = seen.Feet.y + capsule->Center().y * scale.y;
     seen.Capsule =
-        Player_Seen::Extent{capsule->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z)),
-                            centre - capsule->Height() * 0.5f * scale.y, centre + capsule->Height() * 0.5f * scale.y};
+        Body_Extent{capsule->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z)),
+                    centre - capsule->Height() * 0.5f * scale.y, centre + capsule->Height() * 0.5f * scale.y};
   }
   return seen;
 }

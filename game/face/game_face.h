@@ -60,14 +60,16 @@ struct Seen_Thing {
   explicit operator bool() const { return static_cast<bool>(Id); }
 };
 
+// What a body takes up: its radius, the heights its sides span (world y).
+struct Body_Extent {
+  float Radius = 0, Bottom = 0, Top = 0;
+};
+
 // The player's body, as the walk needs it.
 struct Player_Seen {
   Engine::Vector3 Feet;  // the object's position
   int Layer = 0;
-  struct Extent {
-    float Radius = 0, Bottom = 0, Top = 0;  // metres; world heights
-  };
-  std::optional<Extent> Capsule;  // the capsule it bumps with, when it has one
+  std::optional<Body_Extent> Capsule;  // the capsule it bumps with, when it has one
 };
 
 // The states of a quest of the level's chain, as the quest log shows them.
@@ -85,18 +87,18 @@ struct Station_Part_Seen {
   Seen_Thing Thing;
   bool Shown = false;
 };
+struct Inlet_Seen : Station_Part_Seen {
+  int Stacked = 0;  // items on its stack
+};
+struct Worker_Seen : Station_Part_Seen {
+  bool Fed = false;  // has food and has not run dry
+  Item_Kind Eats = nullptr;
+};
 struct Station_Seen {
   Seen_Thing Thing;
   bool Working = false;  // enabled: it takes items and makes them
   Item_Kind Takes = nullptr, Makes = nullptr;
   int Takes_A_Batch = 1, Makes_A_Batch = 1;  // as authored (a batch of 0 may stand)
-  struct Inlet_Seen : Station_Part_Seen {
-    int Stacked = 0;  // items on its stack
-  };
-  struct Worker_Seen : Station_Part_Seen {
-    bool Fed = false;  // has food and has not run dry
-    Item_Kind Eats = nullptr;
-  };
   std::optional<Inlet_Seen> Inlet;
   std::optional<Worker_Seen> Worker;
 };

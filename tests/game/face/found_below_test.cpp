@@ -1,4 +1,4 @@
-// What the bot holds of a tree walk stays what a fresh walk finds, in its order, through
+// What the face holds of a tree walk stays what a fresh walk finds, in its order, through
 // every change the tree can go through between two asks.
 #include "game/face/found_below.h"
 

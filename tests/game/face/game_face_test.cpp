@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "game/items/item.h"
 #include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/quest_popup.h"
@@ -19,15 +20,19 @@ bool Inside(const Engine::Scene_Object* hit, const Engine::Scene_Object* object)
   return false;
 }
 
+// The shipped island on a screen of `screen` pixels, 1.5 s in: the player stands in the
+// first giver's volume.
+std::unique_ptr<Engine::Runtime> Island(Engine::Vector2 screen) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  world->Pointers().Set_Screen_Size(screen);
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 1.5);
+  return world;
+}
+
 class Game_Face_On_The_Island : public testing::TestWithParam<Engine::Vector2> {
  protected:
-  void SetUp() override {
-    World->Pointers().Set_Screen_Size(GetParam());
-    Kelvar_Test::Load(*World, "Main");
-    Kelvar_Test::Run(*World, 1.5);  // the player stands in the first giver's volume
-  }
-  std::unique_ptr<Engine::Runtime> World =
-      Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  std::unique_ptr<Engine::Runtime> World = Island(GetParam());
 };
 
 TEST_P(Game_Face_On_The_Island, A_Popup_Button_Is_Seen_Where_A_Press_Reaches_It) {
@@ -71,5 +76,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, Game_Face_On_The_Island,
                            return "Screen_" + std::to_string(static_cast<int>(info.param.x)) + "x" +
                                   std::to_string(static_cast<int>(info.param.y));
                          });
+
+// The bot tells a new target from the last by its id: an item picked up (destroyed) must
+// not look like one made later, perhaps where it lay in memory.
+TEST(Game_Face, An_Id_Reads_Empty_Once_Its_Thing_Is_Gone) {
+  std::unique_ptr<Engine::Runtime> world = Island({1080, 1920});
+  Game_Face face(*world);
+  const Seen_Thing item = face.Nearest_Item();
+  ASSERT_TRUE(item) << "items lie about the island";
+  EXPECT_EQ(item.Kind, e_Seen_Kind::Item);
+  EXPECT_TRUE(face.Nearest_Item().Id == item.Id) << "the same item, seen again";
+
+  const std::vector<Item*> items = world->All<Item>();
+  for (Item* lying : items) world->Destroy(lying->Object());
+  world->Step_Frame(Kelvar_Test::Frame);
+  EXPECT_FALSE(item.Id);
+  EXPECT_FALSE(face.Nearest_Item());
+  EXPECT_TRUE(face.Name_Of(item.Id).empty());
+}
 
 }  // namespace
