@@ -65,19 +65,18 @@ Seen_Thing Autoplay_Bot::Target() {
   if (!target) return Face_.Nearest_Item();
   // Walking to one station's supply can bring another station nearer; turning to that
   // one's supply each time leaves the player standing between the two.
-  if (target.Kind == e_Seen_Kind::Station) {
+  if (target.Kind != e_Seen_Kind::Station) {
+    Serving_ = {};
+  } else {
     if (Seen_Thing served = Face_.Arrow_Lists(Serving_)) target = served;
     Serving_ = target;
-  } else {
-    Serving_ = {};
-  }
-  // At a station that cannot make what the quest wants, a player fetches what it takes;
-  // with it in hand, the player goes to the part of the station that takes it.
-  if (target.Kind == e_Seen_Kind::Station)
+    // At a station that cannot make what the quest wants, a player fetches what it takes;
+    // with it in hand, the player goes to the part of the station that takes it.
     if (const std::optional<Station_Seen> station = Face_.Station(target.Id)) {
       if (Seen_Thing supply = Supply_For(*station)) return supply;
       if (Seen_Thing unit = Unit_To_Feed(*station)) return unit;
     }
+  }
   // At a merchant with nothing to sell, a player fetches something it buys.
   if (target.Kind == e_Seen_Kind::Merchant)
     if (const std::optional<Merchant_Seen> merchant = Face_.Merchant(target.Id))
@@ -88,7 +87,7 @@ Seen_Thing Autoplay_Bot::Target() {
   // button shows water as the missing item).
   if (target.Kind != e_Seen_Kind::Quest) return target;
   const std::optional<Quest_Bar_Seen> bar = Face_.Quest_Bar();
-  if (!bar || !(bar->Quest == target.Id) || bar->Plants_To_Water.empty()) return target;
+  if (!bar || bar->Quest != target.Id || bar->Plants_To_Water.empty()) return target;
   const Seen_Thing& plant = bar->Plants_To_Water.front();
   const Item_Kind water = Game_Face::Kind_Of(e_Item_Type::Water_Item);
   if (Held(water) >= Water_To_Set_Out || (Held(water) > 0 && Target_ == plant.Id)) return plant;
@@ -117,7 +116,7 @@ Seen_Thing Autoplay_Bot::Supply_For(const Station_Seen& station) const {
   // The inlet's kind, while its stack will not do: fetched until there is enough for
   // every batch still wanted, or nothing more to fetch; a single batch's worth sends the
   // bot back.
-  const bool fetching = Target_ && !(Target_ == station.Thing.Id);
+  const bool fetching = Target_ && Target_ != station.Thing.Id;
   if (batches > 0 && Held(station.Takes) < (fetching ? batches * per_batch : per_batch))
     if (Seen_Thing source = Source_Of(station.Takes, station.Thing.Id)) return source;
   return {};
@@ -373,7 +372,7 @@ void Autoplay_Bot::Walk() {
   const double now = World_.Time();
   const Vector2 position = Flat(*feet);
   const Vector2 goal = Flat(target.Position);
-  if (!(target.Id == Target_)) {
+  if (target.Id != Target_) {
     World_.Log().Debug("Autoplay: heading for " + Face_.Name_Of(target.Id));
     Target_ = target.Id;
     Stuck_Points_.clear();
