@@ -95,7 +95,7 @@ Seen_Thing Autoplay_Bot::Target() {
   return source ? source : plant;
 }
 
-Seen_Thing Autoplay_Bot::Frame_Target() {
+const Seen_Thing& Autoplay_Bot::Frame_Target() {
   if (Frame_Target_Frame_ != Frames_) {
     Frame_Target_ = Target();
     Frame_Target_Frame_ = Frames_;

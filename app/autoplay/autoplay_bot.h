@@ -58,7 +58,7 @@ class Autoplay_Bot {
   Seen_Thing Target();
   // Target() as it stands this frame, judged once (the bot acts on the game only through
   // the events it queues, which the coming frame delivers).
-  Seen_Thing Frame_Target();
+  const Seen_Thing& Frame_Target();
   // What to fetch for a station that cannot make what the quest still wants (its inlet's
   // kind, its worker's food), or none when it can.
   Seen_Thing Supply_For(const Station_Seen& station) const;

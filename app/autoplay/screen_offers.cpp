@@ -57,7 +57,7 @@ std::vector<Screen_Offer> Screen_Offers(Game_Face& face, const Offer_Policy& pol
   // The rewarded tool first when the advertisements pay; the plain one otherwise.
   for (bool rewarded : {true, false})
     for (const Tool_Button_Seen& tool : screen.Tools)
-      if (tool.Rewarded == rewarded && (!rewarded || policy.Rewarded_Ads) &&
+      if (tool.Rewarded == rewarded && (!rewarded || policy.Rewarded_Ads) && tool.Button.Takes_Press &&
           Works_On_Target(face, tool.Tool, policy.Target))
         offers.Press(tool.Button, rewarded ? "rewarded tool" : "tool");
 
