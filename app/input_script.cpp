@@ -6,9 +6,10 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_dispatch.h"
-#include "game/entities/entity.h"
+#include "game/face/scripted_hit.h"
 
 namespace {
 bool Parse_Number(std::string_view text, double& out) {
@@ -124,25 +125,6 @@ void Input_Player::Deliver_Until(double time, Engine::World& world) {
       case e_Input_Kind::Hit: Hit_Entity_At(world, e.Path); break;
     }
   }
-}
-
-namespace {
-Engine::Scene_Object* Find_In_Scenes(Engine::World& world, const std::string& path) {
-  Engine::Scene_Object* object = nullptr;
-  for (size_t i = 0; i < world.Scene_Count() && !object; ++i) object = world.Scene_At(i)->Find(path);
-  return object;
-}
-}  // namespace
-
-bool Hit_Entity_At(Engine::World& world, const std::string& path) {
-  Engine::Scene_Object* object = Find_In_Scenes(world, path);
-  Entity* entity = object ? object->Get_Component<Entity>() : nullptr;
-  if (!entity) {
-    world.Log().Warning("Scripted hit: no entity at \"" + path + "\"");
-    return false;
-  }
-  if (entity->Apply_Damage()) world.Log().Info("Scripted hit: \"" + path + "\" died");
-  return true;
 }
 
 bool Click_Button_At(Engine::World& world, const std::string& path) {

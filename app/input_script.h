@@ -4,6 +4,7 @@
 //   <seconds> up <x> <y>        pointer goes up
 //   <seconds> click <path>      the button at a UI object path is clicked
 //   <seconds> hit <path>        debug: one tool hit on the entity at an object path
+//                               (game/face/scripted_hit.h)
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
 
@@ -50,6 +51,3 @@ class Input_Player {
 // Clicks the button at `path` (a root's name, then children's names, in any scene).
 // Returns false, and logs why, when there is no interactable button there.
 bool Click_Button_At(Engine::World& world, const std::string& path);
-// Debug hook while no tool strikes entities: one hit on the entity at `path`. Returns
-// false, and logs why, when there is no entity there.
-bool Hit_Entity_At(Engine::World& world, const std::string& path);
