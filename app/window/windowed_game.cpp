@@ -287,6 +287,11 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
         presence_changed(presence.Handle(static_cast<SDL_WindowEventID>(event.window.event)));
       }
+      // With no window manager nobody gives the focus back: a press in the window takes
+      // it, as a manager would, so the player can come back.
+      else if (presence.Away() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) &&
+               !Has_Window_Manager(window.Get()))
+        SDL_SetWindowInputFocus(window.Get());
       pointer.Handle(event, world);
     }
     if (closed) break;
