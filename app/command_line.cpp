@@ -51,7 +51,9 @@ Options:
   --input FILE          scripted input, one event a line:
                           <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
                           | hit <path> (debug: one hit on an entity)
-                        (screen pixels, x right, y up)
+                          | window minimise|restore|focus-out|focus-in (windowed)
+                        (screen pixels, x right, y up; the seconds of a windowed
+                        run count on while the game is paused)
   --screen WxH          headless screen size in pixels (default 1080x1920)
   --seed N              random seed, so that a run can be repeated (default 1)
   --data-dir D          where the save lives (default $XDG_DATA_HOME/kelvar,
@@ -96,7 +98,8 @@ Options:
 
 In the window: drag with the mouse or a finger to walk (WASD, the arrow keys and a
 gamepad's left stick steer too), F11 toggles fullscreen, and closing the window saves
-the game. The game also saves itself every 20 seconds. The window's log goes to
+the game. Minimised or without the focus, the window saves and the game pauses, silent,
+until the player comes back. The game also saves itself every 20 seconds. The window's log goes to
 $XDG_STATE_HOME/kelvar/kelvar.log (else ~/.local/state/kelvar/kelvar.log), the run
 before kept as kelvar.log.1.
 
