@@ -2,7 +2,7 @@
 # CMake preset the first time (build/<preset>), builds with all cores (JOBS=N for fewer)
 # and runs.
 JOBS ?= $(shell nproc)
-SOURCES = $(shell find engine game app tests bench -name '*.h' -o -name '*.cpp')
+SOURCES = $(shell find engine game app tests bench packaging -name '*.h' -o -name '*.cpp')
 
 # Configures preset $(1) afresh unless it has a cache newer than the presets (a tree
 # configured before a preset changed, its compiler say, is made again), then builds
@@ -17,7 +17,7 @@ define Test
 	ctest --test-dir build/$(1) --output-on-failure -j$(JOBS) --timeout 300
 endef
 
-.PHONY: deps play test crash bench soak fuzz headless format hooks clean
+.PHONY: deps play test install package crash bench soak fuzz headless format hooks clean
 
 # Installs the missing Debian packages (silent when nothing is missing).
 deps:
@@ -38,6 +38,20 @@ test: deps
 	$(call Build,dev)
 	$(call Build,release,kelvar)
 	$(call Test,dev)
+
+# Builds the optimised game and its desktop icons and installs them below PREFIX, the FHS
+# way (bin/kelvar, share/kelvar, the menu entry, the icons, the metainfo):
+# make install PREFIX=~/.local.
+PREFIX ?= /usr/local
+install: deps
+	$(call Build,release,kelvar kelvar_icons)
+	cmake --install build/release --prefix $(PREFIX)
+
+# Builds the optimised game and its Debian package, build/release/kelvar_<version>_<arch>.deb,
+# which `apt install ./build/release/kelvar_*.deb` installs with what it needs.
+package: deps
+	$(call Build,release,kelvar kelvar_icons)
+	cd build/release && cpack
 
 # Kills the optimised headless game again and again, checking its store after every
 # kill (tests/e2e/crash_check.py): make crash KILLS=2000.

@@ -11,6 +11,7 @@
 #include "app/autoplay/autoplay_bot.h"
 #include "app/autoplay/play_chart.h"
 #include "app/autoplay/play_record.h"
+#include "app/content_directory.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
@@ -20,7 +21,7 @@
 #include "engine/store/data_directory.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/run_lock.h"
-#include "game/quests/content_check.h"
+#include "game/shell/content_check.h"
 
 const char* const Usage_Text = R"(Usage: kelvar [options]
 
@@ -50,12 +51,16 @@ Options:
   --input FILE          scripted input, one event a line:
                           <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
                           | hit <path> (debug: one hit on an entity)
-                        (screen pixels, x right, y up)
+                          | window minimise|restore|focus-out|focus-in (windowed)
+                        (screen pixels, x right, y up; the seconds of a windowed
+                        run count on while the game is paused)
   --screen WxH          headless screen size in pixels (default 1080x1920)
   --seed N              random seed, so that a run can be repeated (default 1)
   --data-dir D          where the save lives (default $XDG_DATA_HOME/kelvar,
                         else ~/.local/share/kelvar)
-  --content DIR         the content folder (default: the game's own content/)
+  --content DIR         the content folder (default: the one installed beside the
+                        executable, ../share/kelvar; a build tree's kelvar reads the
+                        source tree's content/)
   --save-on-exit        write the whole game when the run ends (headless; SIGTERM and
                         SIGINT always save, then exit with 128 + the signal's number)
   --frame-times FILE    headless: write the wall-clock time of every frame to FILE
@@ -93,7 +98,8 @@ Options:
 
 In the window: drag with the mouse or a finger to walk (WASD, the arrow keys and a
 gamepad's left stick steer too), F11 toggles fullscreen, and closing the window saves
-the game. The game also saves itself every 20 seconds. The window's log goes to
+the game. Minimised or without the focus, the window saves and the game pauses, silent,
+until the player comes back. The game also saves itself every 20 seconds. The window's log goes to
 $XDG_STATE_HOME/kelvar/kelvar.log (else ~/.local/state/kelvar/kelvar.log), the run
 before kept as kelvar.log.1.
 
@@ -160,10 +166,21 @@ int Print_Store(const Command_Line& p) {
   return 0;
 }
 
+// The content folder: --content's, else the one found from the executable's place;
+// empty, after one line on standard error, when there is none.
+std::filesystem::path Content_Directory(const Command_Line& p) {
+  if (!p.Content_Dir.empty()) return p.Content_Dir;
+  std::filesystem::path found = Default_Content_Directory();
+  if (found.empty())
+    std::cerr << "kelvar: no content folder " << Built_Content_Places().Installed.string()
+              << " beside the executable: pass --content DIR\n";
+  return found;
+}
+
 // Prints the content check's findings, errors first, and a summary line.
 int Print_Content_Check(const Command_Line& p) {
-  std::filesystem::path content =
-      p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : std::filesystem::path(p.Content_Dir);
+  const std::filesystem::path content = Content_Directory(p);
+  if (content.empty()) return 1;
   Content_Check_Report report = Check_Content(content);
   for (const std::string& line : report.Errors) std::cout << "error: " << line << "\n";
   for (const std::string& line : report.Warnings) std::cout << "warning: " << line << "\n";
@@ -337,8 +354,8 @@ int Run_Command_Line(const Command_Line& p) {
   }
 
   Session_Options options;
-  options.Content_Dir =
-      p.Content_Dir.empty() ? std::filesystem::path(KELVAR_DEFAULT_CONTENT_DIR) : std::filesystem::path(p.Content_Dir);
+  options.Content_Dir = Content_Directory(p);
+  if (options.Content_Dir.empty()) return 1;
   options.Data_Dir = p.Data_Dir;
   options.Seed = p.Seed;
   options.Screen_Size = p.Screen;

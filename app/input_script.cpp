@@ -4,11 +4,13 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_dispatch.h"
-#include "game/entities/entity.h"
+#include "game/face/scripted_hit.h"
 
 namespace {
 bool Parse_Number(std::string_view text, double& out) {
@@ -31,6 +33,9 @@ std::vector<std::string_view> Split_Words(std::string_view line) {
   }
   return words;
 }
+
+// The words of a scripted window event, in the order of e_Window_Change.
+constexpr std::string_view Window_Change_Words[] = {"minimise", "restore", "focus-out", "focus-in"};
 }  // namespace
 
 bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events, std::string& error) {
@@ -49,9 +54,17 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
     };
     Input_Event event;
     if (!Parse_Number(words[0], event.Time) || event.Time < 0) return fail("expected a time in seconds first");
-    if (words.size() < 2) return fail("expected down, drag, up, click or hit after the time");
+    if (words.size() < 2) return fail("expected down, drag, up, click, hit or window after the time");
     std::string_view kind = words[1];
-    if (kind == "click" || kind == "hit") {
+    if (kind == "window") {
+      const auto* change = words.size() == 3
+                               ? std::find(std::begin(Window_Change_Words), std::end(Window_Change_Words), words[2])
+                               : std::end(Window_Change_Words);
+      if (change == std::end(Window_Change_Words))
+        return fail("window takes one of minimise, restore, focus-out, focus-in");
+      event.Kind = e_Input_Kind::Window;
+      event.Window = static_cast<e_Window_Change>(change - std::begin(Window_Change_Words));
+    } else if (kind == "click" || kind == "hit") {
       if (words.size() != 3) return fail(std::string(kind) + " takes one object path");
       event.Kind = kind == "click" ? e_Input_Kind::Click : e_Input_Kind::Hit;
       event.Path = std::string(words[2]);
@@ -59,7 +72,7 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
       if (kind == "down") event.Kind = e_Input_Kind::Down;
       else if (kind == "drag") event.Kind = e_Input_Kind::Drag;
       else if (kind == "up") event.Kind = e_Input_Kind::Up;
-      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up, click or hit)");
+      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up, click, hit or window)");
       double x, y;
       if (words.size() != 4 || !Parse_Number(words[2], x) || !Parse_Number(words[3], y))
         return fail(std::string(kind) + " takes two numbers");
@@ -122,27 +135,12 @@ void Input_Player::Deliver_Until(double time, Engine::World& world) {
         break;
       case e_Input_Kind::Click: Click_Button_At(world, e.Path); break;
       case e_Input_Kind::Hit: Hit_Entity_At(world, e.Path); break;
+      case e_Input_Kind::Window:
+        if (Window_) Window_(e.Window);
+        else world.Log().Warning("Scripted window event: no window in this run");
+        break;
     }
   }
-}
-
-namespace {
-Engine::Scene_Object* Find_In_Scenes(Engine::World& world, const std::string& path) {
-  Engine::Scene_Object* object = nullptr;
-  for (size_t i = 0; i < world.Scene_Count() && !object; ++i) object = world.Scene_At(i)->Find(path);
-  return object;
-}
-}  // namespace
-
-bool Hit_Entity_At(Engine::World& world, const std::string& path) {
-  Engine::Scene_Object* object = Find_In_Scenes(world, path);
-  Entity* entity = object ? object->Get_Component<Entity>() : nullptr;
-  if (!entity) {
-    world.Log().Warning("Scripted hit: no entity at \"" + path + "\"");
-    return false;
-  }
-  if (entity->Apply_Damage()) world.Log().Info("Scripted hit: \"" + path + "\" died");
-  return true;
 }
 
 bool Click_Button_At(Engine::World& world, const std::string& path) {

@@ -4,6 +4,7 @@
 #include "game/entities/entities_classes.h"
 #include "game/items/items_classes.h"
 #include "game/player/player_classes.h"
+#include "game/quests/game_action_kinds.h"
 #include "game/quests/quests_classes.h"
 #include "game/save/save_classes.h"
 #include "game/services/services_classes.h"
@@ -14,6 +15,13 @@
 #include "game/world/world_classes.h"
 
 void Register_Game_Classes(Engine::Class_Registry& registry) {
+  // First, as the action fields they add must be there before anything reads an action.
+  Game_Action_Kinds& kinds = Game_Action_Kinds::Game();
+  Register_Quests_Action_Kinds(kinds);
+  Register_Crafting_Action_Kinds(kinds);
+  Register_World_Action_Kinds(kinds);
+  Register_Shell_Action_Kinds(kinds);
+
   Register_Shell_Classes(registry);
   Register_Save_Classes(registry);
   Register_Player_Classes(registry);

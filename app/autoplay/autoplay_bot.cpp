@@ -6,30 +6,8 @@
 
 #include "app/autoplay/quest_needs.h"
 #include "app/autoplay/screen_offers.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/colliders.h"
 #include "engine/ui/pointer_dispatch.h"
-#include "game/crafting/craft_station.h"
-#include "game/crafting/craft_station_inlet.h"
-#include "game/crafting/craft_station_worker.h"
-#include "game/entities/waterable_entity.h"
-#include "game/items/item.h"
-#include "game/items/item_collector.h"
-#include "game/player/input_control.h"
-#include "game/player/player_control.h"
-#include "game/player/screen_touch.h"
-#include "game/quests/quest.h"
-#include "game/quests/quest_control.h"
-#include "game/services/kelvar.h"
-#include "game/shell/game_control.h"
-#include "game/shell/screens.h"
-#include "game/tools/game_elements.h"
-#include "game/ui/auto_repeat_button.h"
-#include "game/ui/merchant_popup.h"
-#include "game/ui/quest_info_bar.h"
-#include "game/ui/target_arrow.h"
-#include "game/world/merchant.h"
 
 namespace {
 
@@ -78,56 +56,46 @@ std::string Seconds_Text(double seconds) {
 }  // namespace
 
 Autoplay_Bot::Autoplay_Bot(Engine::World& world, Autoplay_Options options)
-    : World_(world), Options_(options), Sample_Every_(First_Sample_Every) {}
+    : World_(world), Face_(world), Options_(options), Sample_Every_(First_Sample_Every) {}
 
-Engine::Component* Autoplay_Bot::Target() {
-  Engine::Scene_Object* player = Player();
-  const Target_Arrow* arrow = player ? Arrows_.First(*player) : nullptr;
-  Engine::Component* target = arrow && arrow->Arrow_Active() ? arrow->Closest_Target() : nullptr;
+Seen_Thing Autoplay_Bot::Target() {
+  Seen_Thing target = Face_.Arrow_Target();
   // With no arrow to follow, a player picks up what lies about (a found piece may be what
   // the quest waits for).
-  if (!target) return Nearest_Lying_Item();
+  if (!target) return Face_.Nearest_Item();
   // Walking to one station's supply can bring another station nearer; turning to that
   // one's supply each time leaves the player standing between the two.
-  if (dynamic_cast<Craft_Station*>(target)) {
-    Craft_Station* served = Serving_.Get();
-    for (const Engine::Ref<Engine::Component>& entry : arrow->Target_List())
-      if (served && entry.Get() == served && served->Object().Active_In_Hierarchy()) target = served;
-    Serving_ = dynamic_cast<Craft_Station*>(target);
+  if (target.Kind != e_Seen_Kind::Station) {
+    Serving_ = {};
   } else {
-    Serving_ = nullptr;
-  }
-  // At a station that cannot make what the quest wants, a player fetches what it takes;
-  // with it in hand, the player goes to the part of the station that takes it.
-  if (auto* station = dynamic_cast<Craft_Station*>(target)) {
-    if (Engine::Component* supply = Supply_For(*station)) return supply;
-    if (Engine::Component* unit = Unit_To_Feed(*station)) return unit;
+    if (Seen_Thing served = Face_.Arrow_Lists(Serving_)) target = served;
+    Serving_ = target;
+    // At a station that cannot make what the quest wants, a player fetches what it takes;
+    // with it in hand, the player goes to the part of the station that takes it.
+    if (const std::optional<Station_Seen> station = Face_.Station(target.Id)) {
+      if (Seen_Thing supply = Supply_For(*station)) return supply;
+      if (Seen_Thing unit = Unit_To_Feed(*station)) return unit;
+    }
   }
   // At a merchant with nothing to sell, a player fetches something it buys.
-  if (auto* merchant = dynamic_cast<Merchant*>(target))
-    if (Engine::Component* supply = Goods_For(*merchant)) return supply;
+  if (target.Kind == e_Seen_Kind::Merchant)
+    if (const std::optional<Merchant_Seen> merchant = Face_.Merchant(target.Id))
+      if (Seen_Thing supply = Goods_For(*merchant)) return supply;
   // The arrow shows no way to a plant to water: it points at the quest's own giver, and
   // the quest bar shows the plant's picture. The bot walks to the plant the bar names,
   // filling the water collector at the nearest water source first (the watering can's
   // button shows water as the missing item).
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  ::Quest_Info_Bar* bar = screen ? screen->Quest_Info_Bar.Get() : nullptr;
-  const Quest* shown = bar && bar->Object().Active_In_Hierarchy() ? bar->Shown_Quest() : nullptr;
-  if (!shown || target != shown) return target;
-  for (const Quest::Requirement& req : shown->Requirements)
-    if (req.Type == e_Action_Perform_Type::Water && !shown->Water_Requirement_Done(req) && req.Waterable_Entity &&
-        req.Waterable_Entity->Object().Active_In_Hierarchy()) {
-      Engine::Component* plant = req.Waterable_Entity.Get();
-      const Item_Kind water = Item::Get_Item_Type(e_Item_Type::Water_Item);
-      if (Held(water) >= Water_To_Set_Out || (Held(water) > 0 && Target_.Get() == plant)) return plant;
-      Engine::Component* source = Nearest_Source(water);
-      return source ? source : plant;
-    }
-  return target;
+  if (target.Kind != e_Seen_Kind::Quest) return target;
+  const std::optional<Quest_Bar_Seen> bar = Face_.Quest_Bar();
+  if (!bar || bar->Quest != target.Id || bar->Plants_To_Water.empty()) return target;
+  const Seen_Thing& plant = bar->Plants_To_Water.front();
+  const Item_Kind water = Game_Face::Kind_Of(e_Item_Type::Water_Item);
+  if (Held(water) >= Water_To_Set_Out || (Held(water) > 0 && Target_ == plant.Id)) return plant;
+  Seen_Thing source = Face_.Nearest_Source(water);
+  return source ? source : plant;
 }
 
-Engine::Component* Autoplay_Bot::Frame_Target() {
+const Seen_Thing& Autoplay_Bot::Frame_Target() {
   if (Frame_Target_Frame_ != Frames_) {
     Frame_Target_ = Target();
     Frame_Target_Frame_ = Frames_;
@@ -135,113 +103,68 @@ Engine::Component* Autoplay_Bot::Frame_Target() {
   return Frame_Target_;
 }
 
-template <class T, class Wanted>
-T* Autoplay_Bot::Nearest(Wanted wanted) const {
-  ::Game_Elements* root = Kelvar::Game_Elements.Get();
-  Engine::Scene_Object* player = Player();
-  if (!root || !player) return nullptr;
-  T* best = nullptr;
-  float best_distance = 1e30f;
-  const Vector2 from = Flat(player->Transform().Position());
-  // Those on active objects below the world root, as a walk from the root finds them.
-  for (T* candidate : World_.All<T>()) {
-    if (!candidate->Object().Active_In_Hierarchy() || !candidate->Object().Is_Under(root->Object())) continue;
-    const float distance = (Flat(candidate->Object().Transform().Position()) - from).Sqr_Magnitude();
-    if (distance < best_distance && wanted(*candidate)) {
-      best = candidate;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
-Engine::Component* Autoplay_Bot::Nearest_Source(Item_Kind kind) const {
-  // Each kind's item template bears the kind's name.
-  return Nearest<Entity>(
-      [kind](const Entity& entity) { return entity.Is_Alive() && entity.Drop_Item_Prefab.Name == kind->Name; });
-}
-
-Engine::Component* Autoplay_Bot::Supply_For(Craft_Station& station) const {
-  const Item_Kind made = Item::Get_Item_Type(station.Out_Item_Type);
-  if (Still_Wanted(made) <= 0) return nullptr;
+Seen_Thing Autoplay_Bot::Supply_For(const Station_Seen& station) const {
+  const Item_Kind made = station.Makes;
+  if (Still_Wanted(Face_, made) <= 0) return {};
   // The worker's food, when it has none: without it not even the stack is worked.
-  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK())
-    if (const Item_Kind food = worker->Get_Accepted_Item_Type(); Held(food) == 0)
-      if (Engine::Component* source = Source_Of(food, &station)) return source;
-  const Craft_Station_Inlet* inlet = station.Inlet();
-  const int per_batch = std::max(station.In_Count, 1);
-  const int coming = inlet ? inlet->Get_Stacked_Count() / per_batch * station.Out_Count : 0;
-  const int batches =
-      (Still_Wanted(made) - coming + std::max(station.Out_Count, 1) - 1) / std::max(station.Out_Count, 1);
+  if (const auto& worker = station.Worker; worker && !worker->Fed && Held(worker->Eats) == 0)
+    if (Seen_Thing source = Source_Of(worker->Eats, station.Thing.Id)) return source;
+  const int per_batch = std::max(station.Takes_A_Batch, 1);
+  const int coming = station.Inlet ? station.Inlet->Stacked / per_batch * station.Makes_A_Batch : 0;
+  const int batches = (Still_Wanted(Face_, made) - coming + std::max(station.Makes_A_Batch, 1) - 1) /
+                      std::max(station.Makes_A_Batch, 1);
   // The inlet's kind, while its stack will not do: fetched until there is enough for
   // every batch still wanted, or nothing more to fetch; a single batch's worth sends the
   // bot back.
-  const Item_Kind taken = Item::Get_Item_Type(station.In_Item_Type);
-  const bool fetching = Target_.Get() && Target_.Get() != &station;
-  if (batches > 0 && Held(taken) < (fetching ? batches * per_batch : per_batch))
-    if (Engine::Component* source = Source_Of(taken, &station)) return source;
-  return nullptr;
+  const bool fetching = Target_ && Target_ != station.Thing.Id;
+  if (batches > 0 && Held(station.Takes) < (fetching ? batches * per_batch : per_batch))
+    if (Seen_Thing source = Source_Of(station.Takes, station.Thing.Id)) return source;
+  return {};
 }
 
-Engine::Component* Autoplay_Bot::Goods_For(const Merchant& merchant) const {
-  auto for_sale = [](const Item_Price& price) { return Quest_Asks_For(price.Type()) == 0; };
+Seen_Thing Autoplay_Bot::Goods_For(const Merchant_Seen& merchant) const {
+  auto for_sale = [&](Item_Kind kind) { return Face_.Quest_Asks_For(kind) == 0; };
   // A row its open popup shows greyed out cannot be sold from there (the popup shows what
   // was held when it opened): walking off and back opens it afresh.
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  const ::Merchant_Popup* popup = ui && ui->Game_Screen ? ui->Game_Screen->Merchant_Popup.Get() : nullptr;
-  const bool open = popup && popup->Object().Active_In_Hierarchy() && popup->Shown_Merchant() == &merchant;
-  auto greyed = [&](const Item_Price& price) {
+  const std::optional<Merchant_Popup_Seen> popup = Face_.Merchant_Popup();
+  const bool open = popup && popup->Merchant == merchant.Thing.Id;
+  auto greyed = [&](Item_Kind kind) {
     if (!open) return false;
-    for (const Engine::Ref<Merchant_List_Item>& row : popup->Rows())
-      if (row && row->Item_Type == price.Type()) return !row->Sell_Button || !row->Sell_Button->Enabled();
+    for (const Merchant_Row_Seen& row : popup->Rows)
+      if (row.Kind == kind) return row.Greyed;
     return false;
   };
-  for (const Item_Price& price : merchant.Item_Prices)
-    if (for_sale(price) && Held(price.Type()) > 0 && !greyed(price)) return nullptr;  // something to sell now
-  for (const Item_Price& price : merchant.Item_Prices)
-    if (for_sale(price))
-      if (Engine::Component* source = Source_Of(price.Type(), nullptr)) return source;
-  return nullptr;
+  for (Item_Kind kind : merchant.Buys)
+    if (for_sale(kind) && Held(kind) > 0 && !greyed(kind)) return {};  // something to sell now
+  for (Item_Kind kind : merchant.Buys)
+    if (for_sale(kind))
+      if (Seen_Thing source = Source_Of(kind, {})) return source;
+  return {};
 }
 
-Engine::Component* Autoplay_Bot::Unit_To_Feed(Craft_Station& station) const {
-  if (Craft_Station_Worker* worker = station.Worker(); worker && !worker->Requirements_OK() &&
-                                                       worker->Object().Active_In_Hierarchy() &&
-                                                       Held(worker->Get_Accepted_Item_Type()) > 0)
-    return worker;
-  Craft_Station_Inlet* inlet = station.Inlet();
-  if (inlet && inlet->Object().Active_In_Hierarchy() && Worth_Feeding(*inlet) &&
-      Held(Item::Get_Item_Type(station.In_Item_Type)) >= std::max(station.In_Count, 1))
-    return inlet;
-  return nullptr;
+Seen_Thing Autoplay_Bot::Unit_To_Feed(const Station_Seen& station) const {
+  if (const auto& worker = station.Worker; worker && !worker->Fed && worker->Shown && Held(worker->Eats) > 0)
+    return worker->Thing;
+  if (const auto& inlet = station.Inlet; inlet && inlet->Shown && Worth_Feeding(Face_, station, inlet->Stacked) &&
+                                         Held(station.Takes) >= std::max(station.Takes_A_Batch, 1))
+    return inlet->Thing;
+  return {};
 }
 
-Engine::Component* Autoplay_Bot::Source_Of(Item_Kind kind, const Craft_Station* besides) const {
-  if (Item* lying = Nearest<Item>([kind](const Item& item) { return item.Kind() == kind; })) return lying;
-  if (Engine::Component* entity = Nearest_Source(kind)) return entity;
-  return Nearest<Craft_Station>([&](const Craft_Station& other) {
-    return &other != besides && other.Enabled && Item::Get_Item_Type(other.Out_Item_Type) == kind;
-  });
-}
-
-Engine::Component* Autoplay_Bot::Nearest_Lying_Item() const {
-  return Nearest<Item>([](const Item&) { return true; });
-}
-
-Engine::Scene_Object* Autoplay_Bot::Player() const {
-  ::Player_Control* player = Kelvar::Player_Control.Get();
-  return player ? &player->Object() : nullptr;
+Seen_Thing Autoplay_Bot::Source_Of(Item_Kind kind, const Seen_Id& besides) const {
+  if (Seen_Thing lying = Face_.Nearest_Item_Of(kind)) return lying;
+  if (Seen_Thing living = Face_.Nearest_Source(kind)) return living;
+  return Face_.Nearest_Station_Making(kind, besides);
 }
 
 bool Autoplay_Bot::Before_Frame() {
   ++Frames_;
   // The first frame restores the saved game: what stands after it was done before this run.
   if (Frames_ >= 2) Follow_Quests();
-  ::Game_Control* control = Kelvar::Game_Control.Get();
-  const bool playing = control && control->Playing;
+  const bool playing = Face_.Playing();
   if (playing) Sample_Counts();
 
-  if (Level_Completed_Showing()) {
+  if (Face_.Level_Completed_Showing()) {
     if (!Level_Completed_) World_.Log().Info("Autoplay: level completed at " + Seconds_Text(World_.Time()));
     Level_Completed_ = true;
     if (!Options_.Keep_Playing) {
@@ -250,10 +173,7 @@ bool Autoplay_Bot::Before_Frame() {
     }
   }
   // A cover (a popup coming up under the thumb) takes the joystick's pointer away.
-  if (Pointer_ == e_Pointer::Joystick) {
-    const Engine::Scene_Object* held = Engine::Pointer_Dispatch::Of(World_).Pressed_Element();
-    if (!held || !held->Get_Component_In_Parent<Screen_Touch>()) Let_Go();
-  }
+  if (Pointer_ == e_Pointer::Joystick && !Face_.Touch_Surface_Held()) Let_Go();
   if (Use_Screen()) {
     Idle_Since_ = -1;
     return true;
@@ -264,15 +184,13 @@ bool Autoplay_Bot::Before_Frame() {
 }
 
 void Autoplay_Bot::Follow_Quests() {
-  ::Quest_Control* registry = Kelvar::Quest_Control.Get();
-  if (!registry) return;
-  using State = Quest::e_Quest_State;
+  using State = e_Quest_Seen;
   const bool first_look = Quests_.empty();
-  for (size_t i = 0; i < registry->Quests.size(); ++i) {
-    const Quest* quest = registry->Quests[i].Get();
-    const int state = quest ? static_cast<int>(quest->State) : 0;
+  for (int index = 0; index < Face_.Quest_Count(); ++index) {
+    const size_t i = static_cast<size_t>(index);
+    const int state = static_cast<int>(Face_.Quest_State(index));
     if (first_look) {
-      Quests_.push_back({quest ? quest->Object().Name() : std::string(), {}, {}});
+      Quests_.push_back({Face_.Quest_Name(index), {}, {}});
       Quest_States_.push_back(state);
       continue;
     }
@@ -297,11 +215,7 @@ void Autoplay_Bot::Follow_Quests() {
 Count_Sample Autoplay_Bot::Counts_Now() const {
   Count_Sample sample;
   sample.Time = World_.Time();
-  const Item_Collector* collector = Player_Collector();
-  if (!collector) return sample;
-  for (int kind = 0; kind < Item_Type_Count; ++kind)
-    sample.Counts[kind] =
-        collector->Get_Collected_Item_Count_In_Type(Item::Get_Item_Type(static_cast<e_Item_Type>(kind)));
+  sample.Counts = Face_.Held_Counts();
   return sample;
 }
 
@@ -333,7 +247,7 @@ void Autoplay_Bot::Queue(Phase phase, Vector2 at, Vector2 delta) {
 void Autoplay_Bot::Let_Go() {
   if (Pointer_ != e_Pointer::Free) Queue(Phase::Up, Finger_);
   Pointer_ = e_Pointer::Free;
-  Pressed_.Reset();
+  Pressed_ = {};
 }
 
 bool Autoplay_Bot::Use_Screen() {
@@ -343,18 +257,18 @@ bool Autoplay_Bot::Use_Screen() {
     return true;
   }
   const Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing, Frame_Target()};
-  std::vector<Screen_Offer> offers = Screen_Offers(World_, policy);
+  std::vector<Screen_Offer> offers = Screen_Offers(Face_, policy);
   if (Pointer_ == e_Pointer::Pressing) {
     // A hold goes on while its button is offered and nothing to tap comes first.
     for (const Screen_Offer& offer : offers) {
       if (!offer.Hold) break;
-      if (offer.Element == Pressed_.Get() && World_.Time() - Press_Since_ < Longest_Hold) return true;
+      if (offer.Element == Pressed_ && World_.Time() - Press_Since_ < Longest_Hold) return true;
     }
     Let_Go();
     return true;
   }
   for (const Screen_Offer& offer : offers) {
-    if (offer.Element == Last_Pressed_.Get() && World_.Time() - Press_Since_ < Repress_After) continue;
+    if (offer.Element == Last_Pressed_ && World_.Time() - Press_Since_ < Repress_After) continue;
     Let_Go();
     Queue(Phase::Down, offer.Point);
     Finger_ = offer.Point;
@@ -377,8 +291,7 @@ void Autoplay_Bot::Steer(Vector2 direction) {
     bool found = false;
     for (Vector2 share : Joystick_Spots) {
       const Vector2 at{pointers.Screen_Size().x * share.x, pointers.Screen_Size().y * share.y};
-      const Engine::Scene_Object* hit = pointers.Hit_Test(at);
-      if (hit && hit->Get_Component_In_Parent<Screen_Touch>()) {
+      if (Face_.Touch_Surface_At(at)) {
         Anchor_ = at;
         found = true;
         break;
@@ -397,27 +310,24 @@ void Autoplay_Bot::Steer(Vector2 direction) {
 }
 
 void Autoplay_Bot::Plan(Vector2 from, Vector2 goal, float reach) {
-  Engine::Scene_Object* player = Player();
-  ::Game_Elements* root = Kelvar::Game_Elements.Get();
+  const std::optional<Player_Seen> player = Face_.Player();
+  const Engine::Scene_Object* island = Face_.Island();
   Path_.clear();
   Path_Index_ = 0;
   Path_Found_ = false;
-  if (!player || !root) return;
+  if (!player || !island) return;
   Walk_Body body;
-  body.Layer = player->Layer();
-  const Engine::Vector3 feet = player->Transform().Position();
-  body.Bottom = feet.y;
-  body.Top = feet.y + 2;
-  if (const auto* capsule = player->Get_Component<Engine::Capsule_Collider>()) {
-    const Engine::Vector3 scale = player->Transform().Lossy_Scale();
-    body.Radius = capsule->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    const float centre = feet.y + capsule->Center().y * scale.y;
-    body.Bottom = centre - capsule->Height() * 0.5f * scale.y;
-    body.Top = centre + capsule->Height() * 0.5f * scale.y;
+  body.Layer = player->Layer;
+  body.Bottom = player->Feet.y;
+  body.Top = player->Feet.y + 2;
+  if (player->Capsule) {
+    body.Radius = player->Capsule->Radius;
+    body.Bottom = player->Capsule->Bottom;
+    body.Top = player->Capsule->Top;
   }
   const Vector2 low{std::min(from.x, goal.x) - Plan_Margin, std::min(from.y, goal.y) - Plan_Margin};
   const Vector2 high{std::max(from.x, goal.x) + Plan_Margin, std::max(from.y, goal.y) + Plan_Margin};
-  Map_.Build(World_, root->Object(), body, low, high);
+  Map_.Build(World_, *island, body, low, high);
   for (Vector2 stuck : Stuck_Points_) Map_.Block(stuck);
   Path_ = Map_.Find_Path(from, goal, reach);
   Path_Index_ = 0;
@@ -446,26 +356,25 @@ void Autoplay_Bot::Watch_For_Stuck(Vector2 position, bool pushing) {
 }
 
 void Autoplay_Bot::Walk() {
-  Engine::Scene_Object* player = Player();
+  const std::optional<Engine::Vector3> feet = Face_.Player_Position();
   // An errand ends with the first item picked up: the quests judge again on that action.
   if (Errand_ && Counts_Now().Counts != Errand_Counts_.Counts) Errand_ = false;
-  Engine::Component* target = !player ? nullptr : Errand_ ? Nearest_Lying_Item() : Frame_Target();
+  Seen_Thing target = !feet ? Seen_Thing{} : Errand_ ? Face_.Nearest_Item() : Frame_Target();
   if (Errand_ && !target) {
     Errand_ = false;
     target = Frame_Target();
   }
-  const ::Input_Control* input = Kelvar::Input_Control.Get();
-  if (!target || (input && !input->Input_Enabled)) {
+  if (!target || !Face_.Input_Enabled()) {
     Let_Go();
     Watch_For_Stuck({}, false);
     return;
   }
   const double now = World_.Time();
-  const Vector2 position = Flat(player->Transform().Position());
-  const Vector2 goal = Flat(target->Object().Transform().Position());
-  if (target != Target_.Get()) {
-    World_.Log().Debug("Autoplay: heading for " + target->Object().Name());
-    Target_ = target;
+  const Vector2 position = Flat(*feet);
+  const Vector2 goal = Flat(target.Position);
+  if (target.Id != Target_) {
+    World_.Log().Debug("Autoplay: heading for " + Face_.Name_Of(target.Id));
+    Target_ = target.Id;
     Stuck_Points_.clear();
     Circle_Step_ = 0;
     Idle_Since_ = -1;
@@ -482,7 +391,7 @@ void Autoplay_Bot::Walk() {
   };
   if (now < Detour_Until_) return walk_towards(Detour_Direction_);
 
-  const float reach = dynamic_cast<Item*>(target) ? Item_Reach : Target_Reach;
+  const float reach = target.Kind == e_Seen_Kind::Item ? Item_Reach : Target_Reach;
   // Standing at the target with nothing happening: try another side of it, every other
   // time from further out, so that a volume the bot already stood in is entered anew.
   Vector2 aim_at = goal;

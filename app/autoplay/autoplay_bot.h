@@ -1,6 +1,7 @@
 // The autoplay bot: plays the level as a player would, through a player's means only. It
-// looks at what a player sees (where the target arrow points and where things stand, the
-// popups and buttons on the screen, the quest bar, the items held) and acts through the
+// looks at what a player sees, through the game's face (game/face/game_face.h: where the
+// target arrow points and where things stand, the popups and buttons on the screen, the
+// quest bar, the items held) and acts through the
 // one pointer a finger uses: the floating joystick on the touch surface to walk, presses
 // on buttons where they are on the screen. It walks to the arrow's target (or, where the
 // arrow falls short, to what a player would fetch) round the static colliders on a
@@ -12,22 +13,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/autoplay/found_below.h"
 #include "app/autoplay/play_record.h"
 #include "app/autoplay/walk_map.h"
-#include "engine/core/ref.h"
 #include "engine/ui/pointer_event.h"
-#include "game/items/item_type.h"
-
-class Craft_Station;
-class Entity;
-class Item;
-class Merchant;
-class Target_Arrow;
+#include "game/face/game_face.h"
 
 namespace Engine {
-class Component;
-class Scene_Object;
 class World;
 }  // namespace Engine
 
@@ -63,41 +54,32 @@ class Autoplay_Bot {
   // Maps the ground round `from` and `goal` and finds the way; Path_Found_ tells whether one leads there.
   void Plan(Engine::Vector2 from, Engine::Vector2 goal, float reach);
   void Watch_For_Stuck(Engine::Vector2 position, bool pushing);
-  Engine::Scene_Object* Player() const;
   // Where to go: the target arrow's target, or the plant that the quest bar asks to water.
-  Engine::Component* Target();
+  Seen_Thing Target();
   // Target() as it stands this frame, judged once (the bot acts on the game only through
   // the events it queues, which the coming frame delivers).
-  Engine::Component* Frame_Target();
-  // The nearest living thing that drops items of `kind`, or none.
-  Engine::Component* Nearest_Source(Item_Kind kind) const;
+  const Seen_Thing& Frame_Target();
   // What to fetch for a station that cannot make what the quest still wants (its inlet's
   // kind, its worker's food), or none when it can.
-  Engine::Component* Supply_For(Craft_Station& station) const;
+  Seen_Thing Supply_For(const Station_Seen& station) const;
   // The part of the station to stand at with what it takes in hand (its worker when it
   // has no food, its inlet when feeding it is worth it), or none.
-  Engine::Component* Unit_To_Feed(Craft_Station& station) const;
+  Seen_Thing Unit_To_Feed(const Station_Seen& station) const;
   // What to fetch for a merchant when nothing it buys is held (and not asked for by the
   // quest), or none.
-  Engine::Component* Goods_For(const Merchant& merchant) const;
+  Seen_Thing Goods_For(const Merchant_Seen& merchant) const;
   // Where items of `kind` are had: lying, dropped by a living thing, or made by a station
   // other than `besides`.
-  Engine::Component* Source_Of(Item_Kind kind, const Craft_Station* besides) const;
-  // The nearest item lying in the world, or none.
-  Engine::Component* Nearest_Lying_Item() const;
-  // The nearest T below the world root that is `wanted`.
-  template <class T, class Wanted>
-  T* Nearest(Wanted wanted) const;
+  Seen_Thing Source_Of(Item_Kind kind, const Seen_Id& besides) const;
+  int Held(Item_Kind kind) const { return Face_.Held(kind); }
 
   Engine::World& World_;
+  Game_Face Face_;
   Autoplay_Options Options_;
   long long Frames_ = 0;
   bool Level_Completed_ = false;
-  Engine::Component* Frame_Target_ = nullptr;
+  Seen_Thing Frame_Target_;
   long long Frame_Target_Frame_ = 0;  // the frame Frame_Target_ was judged in
-
-  // What tree walks found, held while the tree stands.
-  mutable Found_Below<Target_Arrow> Arrows_;
 
   // The record.
   std::vector<Quest_Times> Quests_;
@@ -108,10 +90,10 @@ class Autoplay_Bot {
 
   // The pointer.
   e_Pointer Pointer_ = e_Pointer::Free;
-  Engine::Vector2 Anchor_, Finger_;                 // the joystick's touch-down point and where the finger is
-  Engine::Ref<Engine::Scene_Object> Pressed_;       // the button held
-  Engine::Ref<Engine::Scene_Object> Last_Pressed_;  // the button pressed last
-  bool Holding_ = false;                            // the press is a hold
+  Engine::Vector2 Anchor_, Finger_;  // the joystick's touch-down point and where the finger is
+  Seen_Id Pressed_;                  // the button held
+  Seen_Id Last_Pressed_;             // the button pressed last
+  bool Holding_ = false;             // the press is a hold
   double Press_Since_ = 0;
 
   // The walk.
@@ -120,10 +102,10 @@ class Autoplay_Bot {
   size_t Path_Index_ = 0;
   bool Path_Found_ = false;
   Engine::Vector2 Walking_Direction_;
-  Engine::Ref<Engine::Component> Target_;
+  Seen_Id Target_;
   // The station the bot last served while the arrow pointed at stations: it keeps to it
   // while the arrow lists it, though another may come nearer on the way to its supply.
-  Engine::Ref<Craft_Station> Serving_;
+  Seen_Thing Serving_;
   Engine::Vector2 Planned_Goal_;  // where the target stood when the way was planned
   double Next_Plan_ = 0;
   std::vector<Engine::Vector2> Stuck_Points_;  // learned for the current target

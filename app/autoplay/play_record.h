@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/items/item_type.h"
+#include "game/face/item_kinds.h"
 
 struct Quest_Times {
   std::string Name;

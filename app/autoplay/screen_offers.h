@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
-
-namespace Engine {
-class Component;
-class Scene_Object;
-class World;
-}  // namespace Engine
+#include "game/face/game_face.h"
 
 struct Screen_Offer {
-  Engine::Scene_Object* Element = nullptr;  // what the press goes down on
-  Engine::Vector2 Point;                    // screen pixels, x right, y up
-  bool Hold = false;                        // an auto-repeat button, held while it is offered
-  std::string What;                         // for the log
+  Seen_Id Element;        // what the press goes down on
+  Engine::Vector2 Point;  // screen pixels, x right, y up
+  bool Hold = false;      // an auto-repeat button, held while it is offered
+  std::string What;       // for the log
 };
 
 struct Offer_Policy {
@@ -27,15 +22,8 @@ struct Offer_Policy {
   bool Next_Level = false;    // the completed screen's next button is pressed
   // What the target arrow points at: a station is fed and a merchant sold to only when
   // it is the target, since the arrow names what the quest needs.
-  const Engine::Component* Target = nullptr;
+  Seen_Thing Target;
 };
 
-// A point of `object`'s screen rectangle where a press reaches it (or what it holds);
-// false when the element is hidden or covered everywhere tried.
-bool Press_Point(Engine::World& world, Engine::Scene_Object& object, Engine::Vector2& point);
-
 // The buttons on offer now, the first the most urgent.
-std::vector<Screen_Offer> Screen_Offers(Engine::World& world, const Offer_Policy& policy);
-
-// Whether the level's completed screen shows.
-bool Level_Completed_Showing();
+std::vector<Screen_Offer> Screen_Offers(Game_Face& face, const Offer_Policy& policy);

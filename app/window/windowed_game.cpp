@@ -15,6 +15,7 @@
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
 #include "app/window/frame_stats.h"
+#include "app/window/player_presence.h"
 #include "app/window/pointer_input.h"
 #include "app/window/x11_window.h"
 #include "engine/audio/audio_mixer.h"
@@ -33,6 +34,8 @@ bool Is_Software_Renderer() {
 
 // The longest a real-time frame may step, so a stall does not fling the game forward.
 constexpr double Max_Frame_Seconds = 0.1;
+// How long a paused window waits for the window system before it looks again, ms.
+constexpr Uint32 Away_Wait_Milliseconds = 100;
 // The end of every message about a window that cannot be had.
 constexpr const char* Headless_Hint = "; 'kelvar --headless' plays without a window";
 
@@ -153,6 +156,19 @@ class Window {
   SDL_Rect Windowed_{};  // where the window was before fullscreen
 };
 
+// A scripted window event, queued as the window system's own would be.
+void Queue_Window_Event(SDL_Window* window, e_Window_Change change) {
+  // In the order of e_Window_Change.
+  static constexpr SDL_WindowEventID Events[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                                                 SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED};
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.timestamp = SDL_GetTicks();
+  event.window.windowID = SDL_GetWindowID(window);
+  event.window.event = static_cast<Uint8>(Events[static_cast<int>(change)]);
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
 namespace {
@@ -229,43 +245,80 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
   window.Show(options.Fullscreen);
   SDL_GL_SwapWindow(window.Get());
 
-  Input_Player script(options.Input);
+  Input_Player script(options.Input, [&](e_Window_Change change) { Queue_Window_Event(window.Get(), change); });
   Frame_Stats stats;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  // While the player is away the game does not step: its clock, routines, tweens and
+  // physics stand still, and the sound is muted. The run's time goes on meanwhile.
+  Player_Presence presence;
+  double away_seconds = 0;  // the run's time spent away, which scripted times count
+  double left_at = 0;       // away_seconds when the player last left
+  auto presence_changed = [&](e_Presence_Change change) {
+    if (change == e_Presence_Change::Left) {
+      world.Log().Info("The player left the window: the game is saved and paused");
+      // The player may not come back: leaving saves at once (a failure is logged).
+      session.Save_Now();
+      if (mixer) mixer->Set_Muted(true);
+      left_at = away_seconds;
+    } else if (change == e_Presence_Change::Returned) {
+      if (mixer) mixer->Set_Muted(false);
+      char line[96];
+      std::snprintf(line, sizeof line, "The player is back: the game resumes after %.2f s away",
+                    away_seconds - left_at);
+      world.Log().Info(line);
+      last = Clock::now();  // the first frame back steps an ordinary frame, not the time away
+    }
+  };
+  bool exposed = false;  // the window system asks for the picture again
   // A fixed-step run lasts a whole number of frames, as the headless runner's does.
   long long fixed_frames = options.Seconds > 0 ? std::llround(options.Seconds / Scripted_Frame_Seconds) : -1;
   bool closed = false;
   for (long long frame = 0; !closed; ++frame) {
+    // Away, a real-time window waits for the window system rather than spin.
+    if (presence.Away() && !options.Fixed_Step) SDL_WaitEventTimeout(nullptr, Away_Wait_Milliseconds);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) closed = true;
       else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
         window.Toggle_Fullscreen();
-      else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
-      // The player may not come back: leaving the window saves at once (a failure is logged).
-      else if (event.type == SDL_WINDOWEVENT &&
-               (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
-        session.Save_Now();
+      else if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
+        presence_changed(presence.Handle(static_cast<SDL_WindowEventID>(event.window.event)));
+      }
+      // With no window manager nobody gives the focus back: a press in the window takes
+      // it, as a manager would, so the player can come back.
+      else if (presence.Away() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) &&
+               !Has_Window_Manager(window.Get()))
+        SDL_SetWindowInputFocus(window.Get());
       pointer.Handle(event, world);
     }
     if (closed) break;
-    pointer.Steer(world);
+    const bool away = presence.Away();
+    if (!away) pointer.Steer(world);
 
     auto start = Clock::now();
     double real = std::chrono::duration<double>(start - last).count();
     last = start;
     float dt = options.Fixed_Step ? Scripted_Frame_Seconds : static_cast<float>(std::min(real, Max_Frame_Seconds));
     // Scripted events land in the input stage of the frame whose time reaches them.
-    script.Deliver_Until(world.Time() + dt, world);
-    session.Step(dt);
-    // Told once, over the game, as soon as the restore knows it.
-    if (std::string notice = session.Take_Save_Notice(); !notice.empty()) Notice_Card::Show(world, notice);
-    Engine::Vector2 drawable = window.Drawable_Size();
-    if (drawable.x >= 1 && drawable.y >= 1) renderer->Render(world, drawable);
+    script.Deliver_Until(world.Time() + away_seconds + dt, world);
+    if (away) {
+      away_seconds += dt;
+    } else {
+      session.Step(dt);
+      // Told once, over the game, as soon as the restore knows it.
+      if (std::string notice = session.Take_Save_Notice(); !notice.empty()) Notice_Card::Show(world, notice);
+    }
 
     bool last_frame =
         options.Fixed_Step ? frame + 1 == fixed_frames : options.Seconds > 0 && world.Time() >= options.Seconds;
+    // Away, the still game is drawn again only when the window system asks for it.
+    const bool draw = !away || exposed || last_frame;
+    exposed = false;
+    Engine::Vector2 drawable = window.Drawable_Size();
+    if (draw && drawable.x >= 1 && drawable.y >= 1) renderer->Render(world, drawable);
     if (last_frame && !options.Screenshot_Path.empty()) {
       if (!Write_Screenshot(options.Screenshot_Path, static_cast<int>(drawable.x), static_cast<int>(drawable.y),
                             error)) {
@@ -273,8 +326,9 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
         return 1;
       }
     }
-    SDL_GL_SwapWindow(window.Get());
-    if (options.Stats) stats.Add(real, std::chrono::duration<double>(Clock::now() - start).count(), renderer->Stats());
+    if (draw) SDL_GL_SwapWindow(window.Get());
+    if (options.Stats && !away)
+      stats.Add(real, std::chrono::duration<double>(Clock::now() - start).count(), renderer->Stats());
     if (last_frame) break;
   }
   // A save that fails is in the log; the exit code says so too.

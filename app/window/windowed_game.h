@@ -15,8 +15,8 @@ struct Window_Options {
   bool Fullscreen = false;  // F11 toggles
   bool Vsync = true;
   std::string Screenshot_Path;     // when set: a PNG of the last frame is written there
-  double Seconds = 0;              // game time to run; 0: until the window is closed
-  std::vector<Input_Event> Input;  // scripted input, played by game time
+  double Seconds = 0;              // game time to run (fixed step: the run's time, away included); 0: until closed
+  std::vector<Input_Event> Input;  // scripted input, played by the run's time (app/input_script.h)
   bool Fixed_Step = false;         // frames of exactly 1/60 s of game time (scripted runs)
   bool Stats = false;              // print frames a second, frame time, draw calls, triangles each second
 };
@@ -26,6 +26,9 @@ struct Window_Options {
 bool Display_Available(std::string& problem);
 
 // Runs a started session in a window until it is closed or the time is up; saves the
-// game at once, with no interstitial, when the window is minimised, loses the focus or
-// is closed (SIGTERM and SIGINT close it too). Returns the process exit code.
+// game at once, with no interstitial, when it is closed (SIGTERM and SIGINT close it
+// too) and when the player leaves it (minimised or without the focus,
+// app/window/player_presence.h). While the player is away the game is paused and muted:
+// no frame steps, so its clock, routines and tweens carry on where they stopped once the
+// player is back. Returns the process exit code.
 int Run_Windowed_Game(Game_Session& session, const Window_Options& options);

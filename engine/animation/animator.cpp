@@ -1,6 +1,9 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
 #include "engine/animation/animation_library.h"
 #include "engine/core/world.h"
@@ -126,11 +129,17 @@ double Animator::Advanced_Time(const Animation_State& state, double time, float 
 void Animator::Fire_Events(size_t layer, const Animation_State& state, double from, double to) {
   if (!(to > from) || state.Events.empty()) return;
   // Each event is crossed at most once a frame; `At` is where, to call them in order.
+  // A state has a few events: their list lies on the stack unless it has many.
   struct Crossing {
     double At;
     const Animation_Event* Event;
   };
-  std::vector<Crossing> crossed;
+  constexpr size_t In_Place = 8;
+  std::array<Crossing, In_Place> in_place;
+  std::vector<Crossing> on_heap;
+  if (state.Events.size() > In_Place) on_heap.resize(state.Events.size());
+  const std::span<Crossing> room = on_heap.empty() ? std::span<Crossing>(in_place) : std::span<Crossing>(on_heap);
+  size_t count = 0;
   for (const Animation_Event& event : state.Events) {
     double at = event.Time;
     if (state.Loop) {
@@ -140,9 +149,12 @@ void Animator::Fire_Events(size_t layer, const Animation_State& state, double fr
     } else if (at < from || (at >= to && to < 1)) {
       continue;  // a state that has stopped at its end has crossed an event at 1 too
     }
-    crossed.push_back({at, &event});
+    // In order of `At`, events at the same place in the order listed.
+    size_t i = count++;
+    for (; i > 0 && room[i - 1].At > at; --i) room[i] = room[i - 1];
+    room[i] = {at, &event};
   }
-  std::stable_sort(crossed.begin(), crossed.end(), [](const Crossing& a, const Crossing& b) { return a.At < b.At; });
+  const std::span<const Crossing> crossed = room.first(count);
   const uint64_t stamp = Layers_[layer].Switch_Stamp;
   for (const Crossing& crossing : crossed) {
     Call_Operation(crossing.Event->Operation);

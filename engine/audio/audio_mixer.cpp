@@ -107,17 +107,33 @@ void Audio_Mixer::Set_Voice_Pan(Voice_Id voice, float pan) {
   if (Voice* playing = Find_Playing(voice)) playing->Pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
 }
 
+void Audio_Mixer::Set_Muted(bool muted) {
+  const std::lock_guard lock(Voices_Mutex_);
+  Muted_ = muted;
+}
+
 void Audio_Mixer::Mix(float* stereo_out, int frames) {
   if (frames <= 0) return;
   std::fill(stereo_out, stereo_out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+  // Muted, the voices advance only through the rest of the output's fade, then wait.
+  int audible = frames;
+  int level = 0;
+  int level_step = 0;
   {
     const std::lock_guard lock(Voices_Mutex_);
+    level = Output_Level_;
+    level_step = Muted_ ? -1 : 1;
+    if (Muted_) audible = std::min(frames, Output_Level_);
     for (Voice& voice : Voices_) {
-      if (voice.Playing || voice.Fade_Left > 0) Mix_Voice(voice, stereo_out, frames);
+      if (audible > 0 && (voice.Playing || voice.Fade_Left > 0)) Mix_Voice(voice, stereo_out, audible);
     }
+    Output_Level_ = std::clamp(Output_Level_ + level_step * frames, 0, Fade_Frames);
   }
-  for (float* sample = stereo_out; sample != stereo_out + 2 * static_cast<std::ptrdiff_t>(frames); ++sample) {
-    *sample = Soft_Clip(*sample);
+  for (int frame = 0; frame < audible; ++frame) {
+    const float gain = static_cast<float>(level) / Fade_Frames;
+    stereo_out[2 * frame] = Soft_Clip(stereo_out[2 * frame]) * gain;
+    stereo_out[2 * frame + 1] = Soft_Clip(stereo_out[2 * frame + 1]) * gain;
+    level = std::clamp(level + level_step, 0, Fade_Frames);
   }
 }
 

@@ -1,7 +1,7 @@
 // Audio mixer: plays clips as voices and mixes them into interleaved stereo for an output.
 //
 // Contents: Voice_Id; Spatial_Gain_Pan, the helper for positional sound; Audio_Mixer with
-// Play, Stop, Is_Playing, Set_Voice_Gain, Set_Voice_Pan and Mix.
+// Play, Stop, Is_Playing, Set_Voice_Gain, Set_Voice_Pan, Set_Muted and Mix.
 //
 // A voice plays one clip from its start at a pitch (2 = an octave up and twice as fast), once or
 // looping, at volume x gain, panned left or right. A one-shot voice retires by itself at the
@@ -10,6 +10,11 @@
 // cutting a sound off (a loop switched off, a sound restarted) does not click; a loop fades in
 // over as long, since its first sample is the middle of its sound. The pool holds
 // Voice_Capacity voices; a Play into a full pool takes over the oldest voice.
+//
+// Muting (the window while the player is away) silences the whole output: it fades out over
+// Fade_Frames, then every voice waits where it is, looping or not, and unmuting fades the same
+// voices back in from there. Which voices there are stays the game's business: a sound that
+// the player's settings keep off has no voice, muted or not.
 //
 // Threads: Play, Stop, Is_Playing and the setters run on the main thread, Mix on the audio
 // output's thread. One std::mutex guards the voice table. Each main-thread call holds it for a
@@ -85,6 +90,10 @@ class Audio_Mixer {
   // authored in both channels.
   void Set_Voice_Pan(Voice_Id voice, float pan);
 
+  // Silences the output, holding every voice where it is, or lets it sound again; see the
+  // note at the top of this file. Unmuted at the start.
+  void Set_Muted(bool muted);
+
   // Writes `frames` interleaved stereo frames (left, right) into `stereo_out`, advancing every
   // voice. The sum is soft-clipped: it stays within -1..1 and quiet material passes unchanged.
   void Mix(float* stereo_out, int frames);
@@ -111,6 +120,8 @@ class Audio_Mixer {
   mutable std::mutex Voices_Mutex_;
   std::array<Voice, Voice_Capacity> Voices_;
   Voice_Id Last_Id_ = No_Voice;
+  bool Muted_ = false;
+  int Output_Level_ = Fade_Frames;  // in fade steps: Fade_Frames is full, 0 silent
 };
 
 }  // namespace Engine

@@ -16,11 +16,26 @@
 //
 // A base class offers `template <class T> static void Describe(Class_Builder<T>&)` so
 // that each derived class lists the base's fields first.
+//
+// A class whose state survives a restart lists the keys of its save record here too, in
+// record order: an authored field marked `.Saved()`, a member saved without being
+// authored (`Saved_Field`), or a part that is not one member (`Saved_Part`: a value
+// with its own getter and setter, or several keys with their own write and read). The
+// game's saving (game/save) reads and writes every record from this one list.
+//
+//   c.Field("State", &Structure::State).Saved();           // authored and saved
+//   c.Saved_Field("Collected", &Item_Box::Collected_);      // saved only
+//   c.Saved_Part("Lying_Drops", &Entity::Lying_Drop_Positions, &Entity::Restore_Lying_Drops,
+//                {.Makes = "lying drops"});                 // a getter and a setter
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -37,9 +52,54 @@ struct Operation_Info {
   Callback<> (*Bind)(Component* receiver) = nullptr;
 };
 
+// What a key of a save record asks beyond its value.
+struct Save_Options {
+  // A record without the key is refused; otherwise the value stays as it is.
+  bool Required = false;
+  // Applied after the record's other keys (a setter that needs them restored first).
+  bool Applied_Last = false;
+  // What its restore makes, one object for each unit of its count (an integer) or each
+  // entry of its list: a record may make only so many (game/save names them).
+  const char* Makes = nullptr;
+  // The values it may hold, for a key that is not an authored field (fields.h).
+  Field_Rule Rule;
+};
+
+// One part of a save record: its keys (one for a value), how to write them into the
+// record and how to take them back from it.
+struct Saved_Info {
+  std::vector<std::string> Keys;
+  Save_Options Options;
+  std::function<void(void* owner, Json& record)> Write;
+  // Reads its keys of the record; a value that does not read whole, or breaks its rule,
+  // is recorded in `context` ("\"Key\" could not be read: ...") and not applied.
+  std::function<void(void* owner, const Json& record, Read_Context& context)> Read;
+};
+
+// Reads `key` of a save record into `value`, held to `rule`; on a problem records one
+// line in `context` naming the key, and `value` keeps what it held. The record must hold
+// the key.
+template <class V>
+bool Read_Saved_Value(const Json& record, std::string_view key, V& value, Read_Context& context,
+                      const Field_Rule& rule = {}) {
+  Read_Context read;
+  read.Strict = false;
+  V copy = value;
+  Field_Codec<V>::Read(record.at(key), copy, read);
+  if constexpr (Rule_Target<V>::value)
+    if (!read.Failed()) Check_Field_Rule(copy, rule, read);
+  if (read.Failed()) {
+    context.Error("\"" + std::string(key) + "\" could not be read: " + read.First_Error());
+    return false;
+  }
+  value = std::move(copy);
+  return true;
+}
+
 struct Class_Info {
   std::string Name;
   std::vector<Field_Info> Fields;
+  std::vector<Saved_Info> Saved;  // the save record's parts, in record order
   std::vector<Operation_Info> Operations;
   std::unique_ptr<Component> (*Create)() = nullptr;
   bool (*Is_Instance)(const Component*) = nullptr;
@@ -50,6 +110,9 @@ struct Class_Info {
   const Operation_Info* Find_Operation(std::string_view name) const;
 };
 
+template <class T, class V, class Owner>
+class Described_Field;
+
 template <class T>
 class Class_Builder {
  public:
@@ -58,15 +121,62 @@ class Class_Builder {
   // A field read from content under `name`.
   template <class V, class Owner>
     requires std::is_base_of_v<Owner, T>
-  Class_Builder& Field(const char* name, V Owner::*member) {
+  Described_Field<T, V, Owner> Field(const char* name, V Owner::*member) {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member));
-    return *this;
+    return {Info_, name, member, {}};
   }
   // A field that holds only what `rule` allows (fields.h).
   template <class V, class Owner>
     requires std::is_base_of_v<Owner, T> && Rule_Target<V>::value
-  Class_Builder& Field(const char* name, V Owner::*member, Field_Rule rule) {
+  Described_Field<T, V, Owner> Field(const char* name, V Owner::*member, Field_Rule rule) {
     Info_.Fields.push_back(Record_Builder<T>::template Make_Field_Info<T>(name, member, rule));
+    return {Info_, name, member, rule};
+  }
+
+  // A member saved under `key` that content does not set.
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T>
+  Class_Builder& Saved_Field(const char* key, V Owner::*member, Save_Options options = {}) {
+    return Saved_Part(
+        key, [member](T& t) -> const V& { return t.*member; },
+        [member](T& t, V value) { t.*member = std::move(value); }, options);
+  }
+  // A value saved under `key` that is no member: `get(T&)` gives it (a member function
+  // or a callable), `set(T&, value)` or `set(T&, value, Read_Context&)` takes a value
+  // that read whole and keeps `options.Rule`; the latter may refuse it with
+  // `context.Error`.
+  template <class Get, class Set>
+  Class_Builder& Saved_Part(const char* key, Get get, Set set, Save_Options options = {}) {
+    using V = std::remove_cvref_t<std::invoke_result_t<Get&, T&>>;
+    Saved_Info info{{key}, options, {}, {}};
+    info.Write = [key, get](void* owner, Json& record) {
+      Json value;
+      Field_Codec<V>::Write(std::invoke(get, *static_cast<T*>(owner)), value);
+      record[key] = std::move(value);
+    };
+    info.Read = [key, get, set, rule = options.Rule](void* owner, const Json& record, Read_Context& context) {
+      T& t = *static_cast<T*>(owner);
+      V value = std::invoke(get, t);
+      if (!Read_Saved_Value(record, key, value, context, rule)) return;
+      if constexpr (std::is_invocable_v<Set&, T&, V, Read_Context&>) std::invoke(set, t, std::move(value), context);
+      else std::invoke(set, t, std::move(value));
+    };
+    Info_.Saved.push_back(std::move(info));
+    return *this;
+  }
+  // A part saved under several keys (in record order): `write(T&, Json& record)` adds
+  // them, `read(T&, const Json& record, Read_Context&)` takes them back (reading each
+  // with Read_Saved_Value). `options.Makes` counts the first key; with
+  // `options.Required`, a record without one of them is refused before `read` runs.
+  template <class Write, class Read>
+  Class_Builder& Saved_Part(std::initializer_list<const char*> keys, Write write, Read read,
+                            Save_Options options = {}) {
+    Saved_Info info{{keys.begin(), keys.end()}, options, {}, {}};
+    info.Write = [write](void* owner, Json& record) { std::invoke(write, *static_cast<T*>(owner), record); };
+    info.Read = [read](void* owner, const Json& record, Read_Context& context) {
+      std::invoke(read, *static_cast<T*>(owner), record, context);
+    };
+    Info_.Saved.push_back(std::move(info));
     return *this;
   }
   // The field added last is also read under `old_name` (a name it had before a rename).
@@ -88,6 +198,36 @@ class Class_Builder {
 
  private:
   Class_Info& Info_;
+};
+
+// The field just described, which may be marked as saved too.
+template <class T, class V, class Owner>
+class Described_Field : public Class_Builder<T> {
+ public:
+  Described_Field(Class_Info& info, const char* name, V Owner::*member, std::optional<Field_Rule> rule)
+      : Class_Builder<T>(info), Name_(name), Member_(member), Rule_(rule) {}
+
+  // The field is also a key of the save record, under its name and with its rule: the
+  // value read is assigned to it.
+  Class_Builder<T>& Saved(Save_Options options = {}) {
+    V Owner::*member = Member_;
+    return Saved([member](T& t, V value) { t.*member = std::move(value); }, options);
+  }
+  // ... and taken by `restore(T&, value)` (a member function taking the value, or a
+  // callable) instead of being assigned.
+  template <class Restore>
+    requires(!std::is_same_v<Restore, Save_Options>)
+  Class_Builder<T>& Saved(Restore restore, Save_Options options = {}) {
+    V Owner::*member = Member_;
+    if (Rule_) options.Rule = *Rule_;
+    return this->Saved_Part(
+        Name_, [member](T& t) -> const V& { return t.*member; }, restore, options);
+  }
+
+ private:
+  const char* Name_;
+  V Owner::*Member_;
+  std::optional<Field_Rule> Rule_;
 };
 
 class Class_Registry {

@@ -54,9 +54,12 @@ bool Field_Info::Is_In(const Json& object) const {
 }
 
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
-                 std::string_view skip_key) {
+                 std::initializer_list<std::string_view> not_fields) {
+  auto is_field_key = [not_fields](std::string_view key) {
+    return std::find(not_fields.begin(), not_fields.end(), key) == not_fields.end();
+  };
   for (auto it = object.begin(); it != object.end(); ++it) {
-    if (!skip_key.empty() && it.key() == skip_key) continue;
+    if (!is_field_key(it.key())) continue;
     const Field_Info* field = nullptr;
     for (const auto& f : fields)
       if (f.Is_Named(it.key())) {
@@ -71,7 +74,7 @@ void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json&
     field->Read(owner, it.value(), context);
   }
   for (const auto& f : fields)
-    if (f.Check_Default && !f.Is_In(object)) {
+    if (f.Check_Default && !(is_field_key(f.Name) && f.Is_In(object))) {
       Field_Scope scope(context, f.Name);
       f.Check(owner, context);
     }

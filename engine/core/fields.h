@@ -1,22 +1,25 @@
 // Field descriptions: how a value of each type is read from and written to JSON.
 //
-// Every component class and every record (save records, authored sub-records) lists
-// its fields once, by name and member, in a static Describe function:
+// Every component class and every record (authored sub-records, files) lists its fields
+// once, by name and member, in a static Describe function:
 //
-//   struct Active_State_Save_Data {
-//     bool Active = false;
-//     static void Describe(Engine::Record_Builder<Active_State_Save_Data>& r) {
-//       r.Field("Active", &Active_State_Save_Data::Active);
+//   struct Item_Price {
+//     e_Item_Type Item_Type = e_Item_Type::Wood_Item;
+//     int Price = 0;
+//     static void Describe(Engine::Record_Builder<Item_Price>& r) {
+//       r.Field("Item_Type", &Item_Price::Item_Type).Field("Price", &Item_Price::Price);
 //     }
 //   };
 //
-// The scene loader, the save records and any tooling read that one list. Values are
+// The scene loader, the save records (class_registry.h: a class marks its saved
+// fields there) and any tooling read that one list. Values are
 // written in declaration order (nlohmann::ordered_json); floats round-trip exactly;
 // enumerations are written as their integer value and read from an integer or a name;
 // 3-vectors are written as {"x","y","z"}.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -98,6 +101,9 @@ template <class V>
 struct Rule_Target<std::vector<V>> : Rule_Target<V> {};
 template <class V>
 struct Rule_Target<std::optional<V>> : Rule_Target<V> {};
+// A number rule holds for each coordinate.
+template <>
+struct Rule_Target<Vector3> : std::true_type {};
 
 // Applies a rule to a read value.
 template <class V>
@@ -107,6 +113,8 @@ void Check_Field_Rule(const V& value, const Field_Rule& rule, Read_Context& cont
     rule.Check(static_cast<double>(value), context);
   } else if constexpr (std::is_same_v<V, std::string>) {
     rule.Check(value, context);
+  } else if constexpr (std::is_same_v<V, Vector3>) {
+    for (float coordinate : {value.x, value.y, value.z}) rule.Check(static_cast<double>(coordinate), context);
   } else if constexpr (requires { value.has_value(); }) {
     if (value) Check_Field_Rule(*value, rule, context);
   } else {
@@ -164,6 +172,12 @@ class Record_Builder {
     return *this;
   }
 
+  // A field made elsewhere with Make_Field_Info (by a part that knows its value type).
+  Record_Builder& Field(Field_Info field) {
+    Fields_.push_back(std::move(field));
+    return *this;
+  }
+
   template <class Of, class V, class Owner>
   static Field_Info Make_Field_Info(const char* name, V Owner::*member, std::optional<Field_Rule> rule = {}) {
     Field_Info f;
@@ -204,8 +218,10 @@ const std::vector<Field_Info>& Record_Fields() {
 
 // Reads the fields of `owner` from a JSON object (shared by records and components); a
 // field with a rule that the object leaves out is held to the rule with the value it has.
+// The keys in `not_fields` (read by the caller, as a component's "Class") are passed
+// over as if the object did not have them.
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
-                 std::string_view skip_key = {});
+                 std::initializer_list<std::string_view> not_fields = {});
 void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json& out);
 
 // --- Records as JSON -------------------------------------------------------------
@@ -335,6 +351,13 @@ struct Field_Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Write(E v, Json& out) { out = static_cast<int>(v); }
 };
 
+// Any JSON value, taken as it stands (a part of a save record that reads it itself).
+template <>
+struct Field_Codec<Json> {
+  static void Read(const Json& j, Json& v, Read_Context&) { v = j; }
+  static void Write(const Json& v, Json& out) { out = v; }
+};
+
 template <class T>
 struct Field_Codec<std::vector<T>> {
   static void Read(const Json& j, std::vector<T>& v, Read_Context& c) {
@@ -395,9 +418,11 @@ struct Field_Codec<Template_Ref> {
 };
 
 // A reference to an object or component, authored as a path ("Canvas/Game_Screen",
-// "./Child", "../Sibling", "." for the own object) or null for none.
+// "./Child", "../Sibling", "." for the own object) or null for none. Named apart from
+// its Field_Codec so that a part of the game which may not see T (a class of a higher
+// floor) can specialise the codec and have it call this one through T's own subsystem.
 template <class T>
-struct Field_Codec<Ref<T>> {
+struct Ref_Codec {
   static void Read(const Json& j, Ref<T>& v, Read_Context& c) {
     if (j.is_null()) {
       v.Reset();
@@ -428,6 +453,9 @@ struct Field_Codec<Ref<T>> {
     else out = t->Object().Path();
   }
 };
+
+template <class T>
+struct Field_Codec<Ref<T>> : Ref_Codec<T> {};
 
 // An authored callback: {"Target": path, "Operation": name} and optionally
 // "Component": class name, naming an operation registered by a component class.

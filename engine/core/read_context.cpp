@@ -4,6 +4,8 @@ namespace Engine {
 
 void Read_Context::Error(std::string_view message) { Errors_.push_back(Place() + std::string(message)); }
 
+void Read_Context::Warning(std::string_view message) { Warnings_.push_back(Place() + std::string(message)); }
+
 bool Read_Context::Check(bool ok, std::string_view message) {
   if (!ok) Error(message);
   return ok;

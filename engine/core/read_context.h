@@ -52,8 +52,13 @@ class Read_Context {
   // Records a problem found later (a reference) at a place noted earlier.
   void Error_At(std::string_view place, std::string_view message);
 
+  // Records, at the current place, something an author should mend that does not
+  // refuse the file (an authored action without its target).
+  void Warning(std::string_view message);
+
   bool Failed() const { return !Errors_.empty(); }
   const std::vector<std::string>& Errors() const { return Errors_; }
+  const std::vector<std::string>& Warnings() const { return Warnings_; }
   // The first error, or empty.
   std::string First_Error() const { return Errors_.empty() ? std::string() : Errors_.front(); }
   // The first error and how many more there are, on one line (a log line), or empty.
@@ -80,6 +85,7 @@ class Read_Context {
   friend class Field_Scope;
   std::vector<std::string> Field_Path_;
   std::vector<std::string> Errors_;
+  std::vector<std::string> Warnings_;
 };
 
 // Names a field, or an index of a list, in the messages recorded while it lives.

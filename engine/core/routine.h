@@ -11,9 +11,14 @@
 // deactivated or destroyed (the coroutine frame is then destroyed, with its locals).
 // Time waits resume in the routine stage of a later frame, never in the frame in which
 // they were asked for, so a wait of 0 still lets the current frame finish first.
+//
+// A routine's coroutine frame comes from a cache of freed frames kept by each thread
+// (engine/core/routine_frames.cpp), so that starting a routine in a steady frame takes
+// nothing from the heap once a frame of its size has been freed before.
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -42,6 +47,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -119,31 +119,39 @@ size_t World::Ticking_Count(e_Tick tick) const {
 // ---------------------------------------------------------------------------------
 // Activation
 // ---------------------------------------------------------------------------------
-void World::Activate_Subtree(Scene_Object& root) { Activate_Roots({&root}); }
+void World::Activate_Subtree(Scene_Object& root) {
+  Scene_Object* roots[] = {&root};
+  Activate_Roots(roots);
+}
 
-void World::Activate_Roots(const std::vector<Scene_Object*>& roots) {
-  std::vector<Scene_Object*> nodes;
+void World::Activate_Roots(std::span<Scene_Object* const> roots) {
+  auto nodes = Scratch_Objects_.Borrow();
   auto collect = [&](auto& self, Scene_Object& o) -> void {
     if (!o.Active_Self_ || o.Active_In_Hierarchy_) return;
     o.Active_In_Hierarchy_ = true;
-    nodes.push_back(&o);
+    nodes->push_back(&o);
     for (auto& child : o.Children_) self(self, *child);
   };
   for (Scene_Object* root : roots) collect(collect, *root);
 
-  std::vector<Component*> to_create;
-  for (Scene_Object* o : nodes)
+  // By class creation order, then in the order listed (tree order): the list's position
+  // breaks ties, so an unstable sort in place gives the stable order.
+  auto to_create = Scratch_Creations_.Borrow();
+  for (Scene_Object* o : *nodes)
     for (auto& c : o->Components_)
-      if (!c->Created_ && !c->Destroy_Pending_) to_create.push_back(c.get());
-  std::stable_sort(to_create.begin(), to_create.end(),
-                   [](const Component* a, const Component* b) { return Creation_Order_Of(a) < Creation_Order_Of(b); });
-  for (Component* c : to_create) {
+      if (!c->Created_ && !c->Destroy_Pending_)
+        to_create->push_back({Creation_Order_Of(c.get()), to_create->size(), c.get()});
+  std::sort(to_create->begin(), to_create->end(), [](const Creation& a, const Creation& b) {
+    return a.Order != b.Order ? a.Order < b.Order : a.Listed < b.Listed;
+  });
+  for (const Creation& creation : *to_create) {
+    Component* c = creation.Created;
     // An earlier creation hook may have switched the object off again.
     if (c->Created_ || !c->Object_->Active_In_Hierarchy_) continue;
     c->Created_ = true;
     c->On_Create();
   }
-  for (Scene_Object* o : nodes) {
+  for (Scene_Object* o : *nodes) {
     if (!o->Active_In_Hierarchy_) continue;
     for (size_t i = 0; i < o->Components_.size(); ++i) {
       Component& c = *o->Components_[i];
@@ -162,10 +170,9 @@ void World::Deactivate_Subtree(Scene_Object& root) {
   root.Active_In_Hierarchy_ = false;
   Routines_.Stop_Routines_Of(root);
   // Disable hooks may move children away; the children of this moment are walked.
-  std::vector<Ref<Scene_Object>> children;
-  children.reserve(root.Children_.size());
-  for (auto& child : root.Children_) children.emplace_back(child.get());
-  for (auto& child : children)
+  auto children = Scratch_Refs_.Borrow();
+  for (auto& child : root.Children_) children->emplace_back(child.get());
+  for (auto& child : *children)
     if (Scene_Object* c = child.Get(); c && c->Is_Under(root)) Deactivate_Subtree(*c);
 }
 
@@ -323,26 +330,30 @@ void World::Destroy(Component& component) {
 }
 
 void World::Run_Destruction() {
-  // Destroy hooks may ask for more destruction; it is all done in this frame.
+  // Destroy hooks may ask for more destruction; it is all done in this frame. Each batch
+  // is taken in exchange for an empty list of the same kind, so both keep their capacity.
+  auto components = Scratch_Component_Refs_.Borrow();
+  auto objects = Scratch_Refs_.Borrow();
+  auto scenes = Scratch_Scene_Refs_.Borrow();
   while (!Pending_Object_Destroys_.empty() || !Pending_Component_Destroys_.empty() || !Pending_Unloads_.empty()) {
-    std::vector<Ref<Component>> components;
-    components.swap(Pending_Component_Destroys_);
-    for (auto& ref : components)
+    components->swap(Pending_Component_Destroys_);
+    for (auto& ref : *components)
       if (Component* c = ref.Get()) Destroy_Component_Now(*c);
+    components->clear();
 
-    std::vector<Ref<Scene_Object>> objects;
-    objects.swap(Pending_Object_Destroys_);
-    for (auto& ref : objects)
+    objects->swap(Pending_Object_Destroys_);
+    for (auto& ref : *objects)
       if (Scene_Object* o = ref.Get()) Destroy_Now(*o);
+    objects->clear();
 
-    std::vector<Ref<Engine::Scene>> scenes;
-    scenes.swap(Pending_Unloads_);
-    for (auto& ref : scenes) {
+    scenes->swap(Pending_Unloads_);
+    for (auto& ref : *scenes) {
       Engine::Scene* s = ref.Get();
       if (!s) continue;
       while (!s->Roots_.empty()) Destroy_Now(*s->Roots_.back());
       std::erase_if(Scenes_, [s](const auto& p) { return p.get() == s; });
     }
+    scenes->clear();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -24,6 +25,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scratch_vectors.h"
 
 namespace Engine {
 
@@ -183,7 +185,7 @@ class World {
   // then the enable hooks.
   void Activate_Subtree(Scene_Object& root);
   // The same for several roots at once (the roots of a scene that has been read).
-  void Activate_Roots(const std::vector<Scene_Object*>& roots);
+  void Activate_Roots(std::span<Scene_Object* const> roots);
   // Runs the disable hooks of a subtree that is no longer active in the hierarchy.
   void Deactivate_Subtree(Scene_Object& root);
   void Set_Component_Live(Component& c, bool live);
@@ -260,6 +262,18 @@ class World {
   std::vector<Ref<Scene_Object>> Pending_Object_Destroys_;
   std::vector<Ref<Component>> Pending_Component_Destroys_;
   std::vector<Ref<Engine::Scene>> Pending_Unloads_;
+
+  // The lists that activation, deactivation and destruction passes borrow.
+  struct Creation {
+    int Order;      // the class's creation order
+    size_t Listed;  // position in the pass's list (tree order)
+    Component* Created;
+  };
+  Scratch_Vectors<Scene_Object*> Scratch_Objects_;
+  Scratch_Vectors<Creation> Scratch_Creations_;
+  Scratch_Vectors<Ref<Scene_Object>> Scratch_Refs_;
+  Scratch_Vectors<Ref<Component>> Scratch_Component_Refs_;
+  Scratch_Vectors<Ref<Engine::Scene>> Scratch_Scene_Refs_;
 };
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/json_read.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_blocks.h"
 #include "engine/physics/bullet_state.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -191,12 +192,12 @@ btCollisionShape& Body_Shape(const Body_Slot& body) {
   return *body.Shape;
 }
 
-// The colliders a body carries: its compound's children and its riding triggers.
-std::vector<Collider_Slot*> Carried_By(const Body_Slot& body) {
-  std::vector<Collider_Slot*> carried = body.Riders;
+// Lists into `carried` the colliders a body carries: its riding triggers and its
+// compound's children.
+void List_Carried_By(const Body_Slot& body, std::vector<Collider_Slot*>& carried) {
+  carried.assign(body.Riders.begin(), body.Riders.end());
   for (int i = 0; i < body.Shape->getNumChildShapes(); ++i)
     carried.push_back(static_cast<Collider_Slot*>(body.Shape->getChildShape(i)->getUserPointer()));
-  return carried;
 }
 
 }  // namespace
@@ -248,6 +249,12 @@ void Dynamics_World::synchronizeMotionStates() {
 }
 
 Physics_World& Physics_World::Of(World& world) { return *world.Service<Physics_World>(); }
+
+namespace {
+// Before any Bullet object can exist, so that every Bullet block is freed by the
+// allocator that made it.
+[[maybe_unused]] const bool Bullet_Blocks_Cached = (Cache_Bullet_Blocks(), true);
+}  // namespace
 
 Physics_World::Physics_World(World& world) : World_(world), Bullet_(std::make_unique<Bullet_State>()) {
   Read_Layers();
@@ -346,10 +353,7 @@ void Physics_World::Remove_Body(Rigid_Body& body) {
     body.Velocity_ = From_Bullet(slot->Body->getLinearVelocity());
     body.Angular_Velocity_ = From_Bullet(slot->Body->getAngularVelocity());
     // Its colliders stay live: they find their new place at the next step or query.
-    for (Collider_Slot* carried : Carried_By(*slot)) {
-      Detach(*carried);
-      Set_Pending(*carried);
-    }
+    Detach_Carried(*slot);
     Bullet_->Dynamics.removeRigidBody(slot->Body.get());
   }
   body.Object().Transform().Remove_Watch();
@@ -459,16 +463,22 @@ void Physics_World::On_Watched_Object_Changed(Scene_Object& object) {
 void Physics_World::Flush_Pending() {
   // Queries call this between steps, mostly with nothing to do.
   if (Pending_Bodies_.empty() && Pending_Colliders_.empty() && !Any_Settings_Dirty_) return;
-  std::vector<Body_Slot*> bodies;
+  // Each batch is taken in exchange for the emptied list of the one before, so that
+  // both keep their capacity.
+  std::vector<Body_Slot*> bodies = std::move(Flushed_Bodies_);
   bodies.swap(Pending_Bodies_);
   for (Body_Slot* body : bodies) Create_Body(*body);
+  bodies.clear();
+  Flushed_Bodies_ = std::move(bodies);
   // After the bodies, so that each collider finds the body it belongs to.
-  std::vector<Collider_Slot*> colliders;
+  std::vector<Collider_Slot*> colliders = std::move(Flushed_Colliders_);
   colliders.swap(Pending_Colliders_);
   for (Collider_Slot* collider : colliders) {
     collider->Pending = false;
     Attach(*collider);
   }
+  colliders.clear();
+  Flushed_Colliders_ = std::move(colliders);
   if (!Any_Settings_Dirty_) return;
   // A body not yet built stays dirty and is marked again when it is built.
   Any_Settings_Dirty_ = false;
@@ -609,6 +619,14 @@ void Physics_World::Attach(Collider_Slot& slot) {
   }
 }
 
+void Physics_World::Detach_Carried(Body_Slot& body) {
+  List_Carried_By(body, Carried_);
+  for (Collider_Slot* carried : Carried_) {
+    Detach(*carried);
+    Set_Pending(*carried);
+  }
+}
+
 void Physics_World::Detach(Collider_Slot& slot) {
   if (!slot.Attached) return;
   if (slot.Object) {
@@ -713,10 +731,7 @@ void Physics_World::Sync_Body(Body_Slot& slot) {
     Vector3 scale = transform.Lossy_Scale();
     if (!(scale == slot.Built_Scale)) {
       slot.Built_Scale = scale;
-      for (Collider_Slot* carried : Carried_By(slot)) {
-        Detach(*carried);
-        Set_Pending(*carried);
-      }
+      Detach_Carried(slot);
     }
     // A kinematic body travels to its transform, so Bullet gives it the velocity to
     // push with; a dynamic one is placed there and keeps its velocity.

@@ -161,6 +161,8 @@ class Physics_World final : private Transform_Watcher {
   void Apply_Body_Settings(Body_Slot& slot);
   void Attach(Collider_Slot& slot);
   void Detach(Collider_Slot& slot);
+  // Detaches every collider the body carries; each finds its place again when pending.
+  void Detach_Carried(Body_Slot& body);
   void Set_Pending(Collider_Slot& slot);
   Body_Slot* Body_Above(const Collider& collider) const;
   void Mark_Settings_Dirty(Body_Slot& slot);
@@ -225,10 +227,15 @@ class Physics_World final : private Transform_Watcher {
   std::vector<Body_Slot*> Kinematic_Bodies_;  // every body built as kinematic
   std::vector<Body_Slot*> Carry_Bodies_;      // riders to carry besides the awake ones
   std::vector<Body_Slot*> Written_Back_;      // scratch of Write_Back_Bodies
+  std::vector<Collider_Slot*> Carried_;       // scratch of Detach_Carried
   std::vector<Collider_Slot*> Riders_;        // every trigger carried by a body
   std::vector<Overlap> Overlaps_;             // sorted
   std::vector<Overlap> New_Overlaps_;         // scratch of Update_Overlaps
   std::vector<Trigger_Call> Calls_;           // being delivered
+
+  // What Flush_Pending takes in exchange for the pending lists, kept for their capacity.
+  std::vector<Body_Slot*> Flushed_Bodies_;
+  std::vector<Collider_Slot*> Flushed_Colliders_;
 };
 
 }  // namespace Engine

@@ -7,6 +7,9 @@ namespace Engine {
 void Pose_Watch::Take(const Scene_Object& object, const Scene_Object* stop) {
   Stop_ = stop;
   Links_.clear();
+  size_t links = 0;  // made room for at once: a new body's first watch is one allocation
+  for (const Scene_Object* o = &object; o && o != stop; o = o->Parent()) ++links;
+  Links_.reserve(links);
   for (const Scene_Object* o = &object; o && o != stop; o = o->Parent()) {
     const Transform& t = o->Transform();
     Links_.push_back({o, t.Local_Position(), t.Local_Rotation(), t.Local_Scale()});

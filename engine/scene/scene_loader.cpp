@@ -259,10 +259,7 @@ class Scene_Loader::Builder {
     Current_Origin_ = &object;
     Current_Scope_ = &scope;
     Current_Component_ = component;
-    Json fields = j;
-    fields.erase("Class");
-    fields.erase("Enabled");
-    Read_Fields(info->Fields, component, fields, Context_);
+    Read_Fields(info->Fields, component, j, Context_, {"Class", "Enabled"});
   }
 
   std::unique_ptr<Scene_Object> Build_Template_Instance(const Json& name_json, const std::string& parent_path) {

@@ -19,13 +19,18 @@ void Craft_Station::Describe(Engine::Class_Builder<Craft_Station>& c) {
       .Field("Out_Item_Type", &Craft_Station::Out_Item_Type)
       .Field("Out_Count", &Craft_Station::Out_Count)
       .Field("Worker_Spend_Amount", &Craft_Station::Worker_Spend_Amount)
+      // After the flags: enabling runs the enable actions, which they may hold back.
       .Field("Enabled", &Craft_Station::Enabled)
+      .Saved(&Craft_Station::Set_Enabled, {.Applied_Last = true})
       .Field("Process_Interval", &Craft_Station::Process_Interval)
       .Field("Enable_Actions", &Craft_Station::Enable_Actions)
       .Field("Start_Actions", &Craft_Station::Start_Actions)
       .Field("Stop_Actions", &Craft_Station::Stop_Actions)
       .Operation<&Craft_Station::Enable_Station>("Enable_Station")
       .Operation<&Craft_Station::Disable_Station>("Disable_Station");
+  Save_Action_Flags(c, "Enable_Action_Data", &Craft_Station::Enable_Actions);
+  Save_Action_Flags(c, "Start_Action_Data", &Craft_Station::Start_Actions);
+  Save_Action_Flags(c, "Stop_Action_Data", &Craft_Station::Stop_Actions);
 }
 
 void Craft_Station::Find_Units() {
@@ -43,11 +48,15 @@ void Craft_Station::On_Create() {
   if (Craft_Station_Outlet* outlet = Outlet()) outlet->Add_Action_Listener(check);
   if (Craft_Station_Worker* worker = Worker()) worker->Add_Action_Listener(check);
   if (!Inlet() || !Outlet()) World().Log().Error("Craft station " + Object().Path() + " needs an inlet and an outlet");
-  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Stop_Actions})
-    Check_Actions(*actions, World().Log(), Object().Name());
+  Log_Authoring(*this, World().Log());
   // Not Set_Enabled: the restore comes after this hook, and enable actions run here would
   // run at every launch before their saved flags could hold them back.
   Pass_Enabled_To_Units();
+}
+
+void Craft_Station::Check_Authoring(Engine::Read_Context& context) const {
+  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Stop_Actions})
+    Check_Actions(*actions, context, Object().Name());
 }
 
 void Craft_Station::On_Start() {
@@ -156,19 +165,6 @@ void Craft_Station::Update_Worker_State() {
   else if (Running) worker->Set_State(e_Worker_State::Working);
 }
 
-std::string Craft_Station::Get_Save_Data() {
-  return Engine::Record_To_Text(Craft_Station_Save_Data{
-      Enabled, Actions_Save_Data(Enable_Actions), Actions_Save_Data(Start_Actions), Actions_Save_Data(Stop_Actions)});
-}
-
-void Craft_Station::Set_Save_Data(const std::string& data_str) {
-  Craft_Station_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  // The restore can come before the creation hook of a station authored inactive.
+void Craft_Station::Before_Restore() {
   if (!Inlet_.Get()) Find_Units();
-  // The flags first: enabling runs the enable actions, which they may hold back.
-  Restore_Actions(Enable_Actions, data.Enable_Action_Data);
-  Restore_Actions(Start_Actions, data.Start_Action_Data);
-  Restore_Actions(Stop_Actions, data.Stop_Action_Data);
-  Set_Enabled(data.Enabled);
 }

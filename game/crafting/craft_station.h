@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/items/item_type.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
@@ -35,21 +36,7 @@ class Craft_Station_Control : public Engine::Component {
   Engine::Listener_List<> Action_Listeners;
 };
 
-struct Craft_Station_Save_Data {
-  bool Enabled = true;
-  std::vector<Game_Action_Save_Data> Enable_Action_Data;  // one per enable action, in order
-  std::vector<Game_Action_Save_Data> Start_Action_Data;   // one per start action, in order
-  std::vector<Game_Action_Save_Data> Stop_Action_Data;    // one per stop action, in order
-
-  static void Describe(Engine::Record_Builder<Craft_Station_Save_Data>& r) {
-    r.Field("Enabled", &Craft_Station_Save_Data::Enabled)
-        .Field("Enable_Action_Data", &Craft_Station_Save_Data::Enable_Action_Data)
-        .Field("Start_Action_Data", &Craft_Station_Save_Data::Start_Action_Data)
-        .Field("Stop_Action_Data", &Craft_Station_Save_Data::Stop_Action_Data);
-  }
-};
-
-class Craft_Station : public Saveable {
+class Craft_Station : public Saveable, public Authoring_Check {
  public:
   std::string Station_Name;
   e_Item_Type In_Item_Type = e_Item_Type::Wood_Item;
@@ -79,15 +66,17 @@ class Craft_Station : public Saveable {
   void Check_Start_Process();
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Start() override;
   void On_Enable() override;
   void On_Disable() override;
   void On_Destroy() override;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   static void Describe(Engine::Class_Builder<Craft_Station>& c);
+
+ protected:
+  // The restore can come before the creation hook of a station authored inactive.
+  void Before_Restore() override;
 
  private:
   void Level_Play();

@@ -31,7 +31,9 @@ void Craft_Station_Inlet::Describe(Engine::Class_Builder<Craft_Station_Inlet>& c
       .Field("Warning_Icon", &Craft_Station_Inlet::Warning_Icon)
       .Field("Locator_Image", &Craft_Station_Inlet::Locator_Image)
       .Field("Trigger_Collider", &Craft_Station_Inlet::Trigger_Collider)
-      .Field("Add_SFX", &Craft_Station_Inlet::Add_SFX, Engine::Names_File_In("sounds"));
+      .Field("Add_SFX", &Craft_Station_Inlet::Add_SFX, Engine::Names_File_In("sounds"))
+      .Saved_Part("Item_Count", &Craft_Station_Inlet::Get_Stacked_Count,
+                  &Craft_Station_Inlet::Add_Items_On_Set_Save_Data, {.Makes = "stacked items"});
 }
 
 ::Craft_Station* Craft_Station_Inlet::Craft_Station() {
@@ -157,14 +159,4 @@ void Craft_Station_Inlet::On_Trigger_Enter(Engine::Collider& other) {
 void Craft_Station_Inlet::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
   Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Inlet>>(World()).Left, this);
-}
-
-std::string Craft_Station_Inlet::Get_Save_Data() {
-  return Engine::Record_To_Text(Craft_Station_Inlet_Save_Data{Get_Stacked_Count()});
-}
-
-void Craft_Station_Inlet::Set_Save_Data(const std::string& data_str) {
-  Craft_Station_Inlet_Save_Data data;
-  if (Read_Save_Record(data_str, data) && Accept_Restored_Objects(data.Item_Count, "stacked items"))
-    Add_Items_On_Set_Save_Data(data.Item_Count);
 }

@@ -17,14 +17,6 @@ class Collider;
 }
 class Craft_Station;
 
-struct Craft_Station_Inlet_Save_Data {
-  int Item_Count = 0;
-
-  static void Describe(Engine::Record_Builder<Craft_Station_Inlet_Save_Data>& r) {
-    r.Field("Item_Count", &Craft_Station_Inlet_Save_Data::Item_Count);
-  }
-};
-
 class Craft_Station_Inlet : public Saveable {
  public:
   int Capacity = 24;  // the most items the player may stack
@@ -64,9 +56,7 @@ class Craft_Station_Inlet : public Saveable {
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves how many items are stacked.
   static void Describe(Engine::Class_Builder<Craft_Station_Inlet>& c);
 
  private:

@@ -24,7 +24,9 @@ void Craft_Station_Outlet::Describe(Engine::Class_Builder<Craft_Station_Outlet>&
       .Field("Out_Rotation", &Craft_Station_Outlet::Out_Rotation)
       .Field("Warning_Icon", &Craft_Station_Outlet::Warning_Icon)
       .Field("Item_Out_SFX", &Craft_Station_Outlet::Item_Out_SFX, Engine::Names_File_In("sounds"))
-      .Field("Out_Particles", &Craft_Station_Outlet::Out_Particles);
+      .Field("Out_Particles", &Craft_Station_Outlet::Out_Particles)
+      .Saved_Part({"Item_Positions", "Item_Rotations"}, &Craft_Station_Outlet::Write_Products,
+                  &Craft_Station_Outlet::Read_Products, {.Makes = "items"});
 }
 
 ::Craft_Station* Craft_Station_Outlet::Craft_Station() {
@@ -130,8 +132,8 @@ void Craft_Station_Outlet::On_Trigger_Exit(Engine::Collider& other) {
   Notify();
 }
 
-std::string Craft_Station_Outlet::Get_Save_Data() {
-  Craft_Station_Outlet_Save_Data data;
+void Craft_Station_Outlet::Write_Products(Engine::Json& record) {
+  std::vector<Engine::Vector3> positions, rotations;
   // Only what the outlet made, which it makes as its children (so their local values are
   // relative to it): anything else lying in its volume (a placed item, a drop) keeps its
   // own record or its owner's, and saved here it would come back as a product nobody
@@ -141,20 +143,24 @@ std::string Craft_Station_Outlet::Get_Save_Data() {
     Engine::Scene_Object* item = Object().Child(i);
     // A collected item is inactive at once and gone at the end of the frame.
     if (!item->Get_Component<Item>() || !item->Active_Self() || item->Destroy_Pending()) continue;
-    data.Item_Positions.push_back(item->Transform().Local_Position());
-    data.Item_Rotations.push_back(item->Transform().Local_Euler_Angles());
+    positions.push_back(item->Transform().Local_Position());
+    rotations.push_back(item->Transform().Local_Euler_Angles());
   }
-  return Engine::Record_To_Text(data);
+  Engine::Field_Codec<std::vector<Engine::Vector3>>::Write(positions, record["Item_Positions"]);
+  Engine::Field_Codec<std::vector<Engine::Vector3>>::Write(rotations, record["Item_Rotations"]);
 }
 
-void Craft_Station_Outlet::Set_Save_Data(const std::string& data_str) {
-  Craft_Station_Outlet_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  if (!Accept_Restored_Objects(static_cast<long long>(data.Item_Positions.size()), "items")) return;
-  for (size_t i = 0; i < data.Item_Positions.size(); ++i) {
+void Craft_Station_Outlet::Read_Products(const Engine::Json& record, Engine::Read_Context& context) {
+  // A list that does not read makes no product.
+  std::vector<Engine::Vector3> positions, rotations;
+  if (record.contains("Item_Positions") && !Engine::Read_Saved_Value(record, "Item_Positions", positions, context))
+    return;
+  if (record.contains("Item_Rotations") && !Engine::Read_Saved_Value(record, "Item_Rotations", rotations, context))
+    return;
+  for (size_t i = 0; i < positions.size(); ++i) {
     Engine::Scene_Object* item = Make_Item();
     if (!item) return;
-    item->Transform().Set_Local_Position(data.Item_Positions[i]);
-    if (i < data.Item_Rotations.size()) item->Transform().Set_Local_Euler_Angles(data.Item_Rotations[i]);
+    item->Transform().Set_Local_Position(positions[i]);
+    if (i < rotations.size()) item->Transform().Set_Local_Euler_Angles(rotations[i]);
   }
 }

@@ -20,17 +20,6 @@ class Particle_System;
 }  // namespace Engine
 class Craft_Station;
 
-// Only the outlet's own products: other items lying in its volume are not its to save.
-struct Craft_Station_Outlet_Save_Data {
-  std::vector<Engine::Vector3> Item_Positions;  // local to the outlet, in list order
-  std::vector<Engine::Vector3> Item_Rotations;  // local Euler angles, degrees
-
-  static void Describe(Engine::Record_Builder<Craft_Station_Outlet_Save_Data>& r) {
-    r.Field("Item_Positions", &Craft_Station_Outlet_Save_Data::Item_Positions)
-        .Field("Item_Rotations", &Craft_Station_Outlet_Save_Data::Item_Rotations);
-  }
-};
-
 class Craft_Station_Outlet : public Saveable {
  public:
   int Capacity = 5;  // the most items that may lie in the volume after a step
@@ -62,12 +51,14 @@ class Craft_Station_Outlet : public Saveable {
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   static void Describe(Engine::Class_Builder<Craft_Station_Outlet>& c);
 
  private:
+  // Its own products as the record's "Item_Positions" and "Item_Rotations" (local to the
+  // outlet, in list order; Euler degrees): other items lying in its volume are not its
+  // to save.
+  void Write_Products(Engine::Json& record);
+  void Read_Products(const Engine::Json& record, Engine::Read_Context& context);
   void Remove_Nulls_From_List();
   Engine::Scene_Object* Make_Item();
   void Throw_Item();

@@ -26,7 +26,10 @@ void Craft_Station_Worker::Describe(Engine::Class_Builder<Craft_Station_Worker>&
       .Field("Req_Needed_Text", &Craft_Station_Worker::Req_Needed_Text)
       .Field("Warning_Icon", &Craft_Station_Worker::Warning_Icon)
       .Field("Worker_Animator", &Craft_Station_Worker::Worker_Animator)
-      .Field("Add_SFX", &Craft_Station_Worker::Add_SFX, Engine::Names_File_In("sounds"));
+      .Field("Add_SFX", &Craft_Station_Worker::Add_SFX, Engine::Names_File_In("sounds"))
+      .Saved_Part("Item_Count", &Craft_Station_Worker::Get_Item_Count,
+                  &Craft_Station_Worker::Add_Items_On_Set_Save_Data)
+      .Saved_Field("Float_Spend_Amount", &Craft_Station_Worker::Float_Spend_Amount);
 }
 
 Item_Kind Craft_Station_Worker::Get_Accepted_Item_Type() {
@@ -148,15 +151,4 @@ void Craft_Station_Worker::On_Trigger_Enter(Engine::Collider& other) {
 void Craft_Station_Worker::On_Trigger_Exit(Engine::Collider& other) {
   if (!Is_Player_Object(other.Object())) return;
   Engine::Invoke_Listeners(World_Channel<Unit_Events<Craft_Station_Worker>>(World()).Left, this);
-}
-
-std::string Craft_Station_Worker::Get_Save_Data() {
-  return Engine::Record_To_Text(Craft_Station_Worker_Save_Data{Get_Item_Count(), Float_Spend_Amount});
-}
-
-void Craft_Station_Worker::Set_Save_Data(const std::string& data_str) {
-  Craft_Station_Worker_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Add_Items_On_Set_Save_Data(data.Item_Count);
-  Float_Spend_Amount = data.Float_Spend_Amount;
 }

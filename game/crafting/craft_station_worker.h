@@ -19,16 +19,6 @@ class Collider;
 
 enum class e_Worker_State { Cant_Work = 0, Inlet_Empty = 1, Outlet_Full = 2, Working = 3, Idle = 4 };
 
-struct Craft_Station_Worker_Save_Data {
-  int Item_Count = 0;
-  float Float_Spend_Amount = 0;
-
-  static void Describe(Engine::Record_Builder<Craft_Station_Worker_Save_Data>& r) {
-    r.Field("Item_Count", &Craft_Station_Worker_Save_Data::Item_Count)
-        .Field("Float_Spend_Amount", &Craft_Station_Worker_Save_Data::Float_Spend_Amount);
-  }
-};
-
 class Craft_Station_Worker : public Saveable {
  public:
   std::string Req_OK_Text;      // popup text while it holds an item
@@ -69,9 +59,7 @@ class Craft_Station_Worker : public Saveable {
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves its count and its unspent fraction.
   static void Describe(Engine::Class_Builder<Craft_Station_Worker>& c);
 
  private:

@@ -115,7 +115,6 @@ std::vector<Engine::Vector3> Entity::Lying_Drop_Positions() const {
 }
 
 void Entity::Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions) {
-  if (!Accept_Restored_Objects(static_cast<long long>(positions.size()), "lying drops")) return;
   if (Drop_Item_Prefab.Empty()) return;
   for (Engine::Vector3 position : positions) {
     Engine::Scene_Object* drop = World().Instantiate(Drop_Item_Prefab.Name, Object().Parent());
@@ -147,18 +146,9 @@ void Entity::Play_Damage_SFX() {
 
 void Entity::Play_Die_SFX() { Play_Sound(Die_SFX); }
 
-std::string Entity::Get_Save_Data() {
-  return Engine::Record_To_Text(Entity_Save_Data(Health, Alive, Lying_Drop_Positions()));
-}
-
-void Entity::Set_Save_Data(const std::string& data_str) {
-  Entity_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Health = data.Health;
-  Alive = data.Alive;
+void Entity::After_Restore() {
   Find_Groups();
   Group_Visibility_Update();
-  Restore_Lying_Drops(data.Lying_Drops);
 }
 
 void Animal_Entity::On_Start() {

@@ -25,25 +25,6 @@ struct Entity_Kind_Info {
 };
 using Entity_Kind = const Entity_Kind_Info*;
 
-// The save record of every entity that is not waterable.
-struct Entity_Save_Data {
-  float Health = 0;
-  bool Alive = true;
-  // World positions of the items it dropped that nobody has collected yet; they are
-  // made again at restore, so closing the game never loses a drop.
-  std::vector<Engine::Vector3> Lying_Drops;
-
-  Entity_Save_Data() = default;
-  Entity_Save_Data(float health, bool alive, std::vector<Engine::Vector3> lying_drops = {})
-      : Health(health), Alive(alive), Lying_Drops(std::move(lying_drops)) {}
-
-  static void Describe(Engine::Record_Builder<Entity_Save_Data>& r) {
-    r.Field("Health", &Entity_Save_Data::Health)
-        .Field("Alive", &Entity_Save_Data::Alive)
-        .Field("Lying_Drops", &Entity_Save_Data::Lying_Drops);
-  }
-};
-
 class Entity : public Saveable {
  public:
   float Health = 5;                       // hits left
@@ -86,32 +67,46 @@ class Entity : public Saveable {
   // The kind of an e_Entity_Type value; none for any other value.
   static Entity_Kind Get_Entity_Type(int enum_id);
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves the health, life and the drops still lying.
   template <class T>
   static void Describe(Engine::Class_Builder<T>& c) {
-    Saveable::Describe(c);
-    c.Field("Health", &Entity::Health)
-        .Field("Drop_Item_Prefab", &Entity::Drop_Item_Prefab)
-        .Field("Icon", &Entity::Icon, Engine::Names_File_In("icons"))
-        .Field("Drop_On_Hit", &Entity::Drop_On_Hit, Engine::Range(0, Collect_Set::Max_Count))
-        .Field("Drop_On_Death", &Entity::Drop_On_Death, Engine::Range(0, Collect_Set::Max_Count))
-        .Field("Alive", &Entity::Alive)
-        .Field("Hit_SFX", &Entity::Hit_SFX, Engine::Names_File_In("sounds"))
-        .Field("Die_SFX", &Entity::Die_SFX, Engine::Names_File_In("sounds"))
-        .Field("Hit_Chips", &Entity::Hit_Chips);
+    Describe_Fields(c, true);
+    Save_Lying_Drops(c);
   }
 
  protected:
+  // The authored fields; the health is saved, and the life when `alive_saved` (a kind
+  // that saves a state of its own derives its life from it).
+  template <class T>
+  static void Describe_Fields(Engine::Class_Builder<T>& c, bool alive_saved) {
+    Saveable::Describe(c);
+    c.Field("Health", &Entity::Health)
+        .Saved()
+        .Field("Drop_Item_Prefab", &Entity::Drop_Item_Prefab)
+        .Field("Icon", &Entity::Icon, Engine::Names_File_In("icons"))
+        .Field("Drop_On_Hit", &Entity::Drop_On_Hit, Engine::Range(0, Collect_Set::Max_Count))
+        .Field("Drop_On_Death", &Entity::Drop_On_Death, Engine::Range(0, Collect_Set::Max_Count));
+    auto alive = c.Field("Alive", &Entity::Alive);
+    if (alive_saved) alive.Saved();
+    c.Field("Hit_SFX", &Entity::Hit_SFX, Engine::Names_File_In("sounds"))
+        .Field("Die_SFX", &Entity::Die_SFX, Engine::Names_File_In("sounds"))
+        .Field("Hit_Chips", &Entity::Hit_Chips);
+  }
+  // World positions of the items it dropped that nobody has collected yet, as
+  // "Lying_Drops": they are made again at restore, so closing the game never loses a drop.
+  template <class T>
+  static void Save_Lying_Drops(Engine::Class_Builder<T>& c) {
+    c.Saved_Part("Lying_Drops", &Entity::Lying_Drop_Positions, &Entity::Restore_Lying_Drops, {.Makes = "lying drops"});
+  }
+  void After_Restore() override;
+
   // The death shared by every kind: drops, Alive false, Die.
   void Entity_Death();
   // Finds the "Alive" and "Dead" children once (a restore may come before creation).
   void Find_Groups();
   // Where the drops that are still lying lie.
   std::vector<Engine::Vector3> Lying_Drop_Positions() const;
-  // Makes the saved drops again, at rest where they lay; a list longer than a record
-  // may make is refused whole.
+  // Makes the saved drops again, at rest where they lay.
   void Restore_Lying_Drops(const std::vector<Engine::Vector3>& positions);
   static void Play_Sound(const std::string& name);
 

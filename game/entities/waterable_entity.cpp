@@ -114,20 +114,12 @@ void Waterable_Entity::Handle_Die() {
   Entity_Death();
 }
 
-std::string Waterable_Entity::Get_Save_Data() {
-  return Engine::Record_To_Text(Waterable_Entity_Save_Data(Health, State, Grow_Countdown_Left, Lying_Drop_Positions()));
-}
-
-void Waterable_Entity::Set_Save_Data(const std::string& data_str) {
-  Waterable_Entity_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  // Before the restored health replaces the authored one.
+void Waterable_Entity::Before_Restore() {
   Take_Default_Health();
   Find_Sapling_Group();
-  Health = data.Health;
-  Grow_Countdown_Left = data.Grow_Countdown_Left;
-  Set_State(data.State);
+}
+
+void Waterable_Entity::After_Restore() {
   Alive = State == State_Type::Alive;
   Plant_Visibility_Update();
-  Restore_Lying_Drops(data.Lying_Drops);
 }

@@ -5,8 +5,6 @@
 
 #include "game/entities/entity.h"
 
-struct Waterable_Entity_Save_Data;
-
 class Waterable_Entity : public Entity {
  public:
   enum class e_Waterable_Entity_State { Dead = 0, Sapling = 1, Alive = 2 };
@@ -32,16 +30,23 @@ class Waterable_Entity : public Entity {
   bool Apply_Damage() override;
   void Handle_Die() override;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves the health, the state (which gives the life), the seconds left to grow and
+  // the drops still lying; the state is taken after the seconds it grows on.
   template <class T>
   static void Describe(Engine::Class_Builder<T>& c) {
-    Entity::Describe(c);
+    Entity::Describe_Fields(c, false);
     c.Field("State", &Waterable_Entity::State)
+        .Saved(&Waterable_Entity::Set_State, {.Applied_Last = true})
         .Field("Grow_Countdown", &Waterable_Entity::Grow_Countdown)
-        .Field("Grow_Countdown_Left", &Waterable_Entity::Grow_Countdown_Left);
+        .Field("Grow_Countdown_Left", &Waterable_Entity::Grow_Countdown_Left)
+        .Saved();
+    Entity::Save_Lying_Drops(c);
   }
+
+ protected:
+  // Before the restored health replaces the authored one.
+  void Before_Restore() override;
+  void After_Restore() override;
 
  private:
   // The authored health, taken once: at creation, or at a restore that comes first.
@@ -61,25 +66,6 @@ class Waterable_Entity : public Entity {
 template <>
 struct Engine::Enum_Names<Waterable_Entity::e_Waterable_Entity_State> {
   static constexpr std::string_view Names[] = {"Dead", "Sapling", "Alive"};
-};
-
-struct Waterable_Entity_Save_Data {
-  float Health = 0;
-  Waterable_Entity::e_Waterable_Entity_State State = Waterable_Entity::e_Waterable_Entity_State::Alive;
-  float Grow_Countdown_Left = 0;
-  std::vector<Engine::Vector3> Lying_Drops;  // as in Entity_Save_Data
-
-  Waterable_Entity_Save_Data() = default;
-  Waterable_Entity_Save_Data(float health, Waterable_Entity::e_Waterable_Entity_State state, float grow_countdown_left,
-                             std::vector<Engine::Vector3> lying_drops = {})
-      : Health(health), State(state), Grow_Countdown_Left(grow_countdown_left), Lying_Drops(std::move(lying_drops)) {}
-
-  static void Describe(Engine::Record_Builder<Waterable_Entity_Save_Data>& r) {
-    r.Field("Health", &Waterable_Entity_Save_Data::Health)
-        .Field("State", &Waterable_Entity_Save_Data::State)
-        .Field("Grow_Countdown_Left", &Waterable_Entity_Save_Data::Grow_Countdown_Left)
-        .Field("Lying_Drops", &Waterable_Entity_Save_Data::Lying_Drops);
-  }
 };
 
 // The plant kinds; they differ from the base only in their drop speed.

@@ -82,13 +82,6 @@ void Item::Collected() {
   if (Is_Dropped_) World().Destroy(Object());
 }
 
-std::string Item::Get_Save_Data() { return Engine::Record_To_Text(Item_Save_Data{Object().Active_Self()}); }
-
-void Item::Set_Save_Data(const std::string& data_str) {
-  Item_Save_Data data;
-  if (Read_Save_Record(data_str, data)) Object().Set_Active(data.Active);
-}
-
 void Water_Item::Dropped() {
   Ghost_Duration = Water_Ghost_Seconds;
   Item::Dropped();

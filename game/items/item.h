@@ -10,12 +10,6 @@
 #include "game/items/item_type.h"
 #include "game/save/saveable.h"
 
-struct Item_Save_Data {
-  bool Active = false;  // the item's own active flag
-
-  static void Describe(Engine::Record_Builder<Item_Save_Data>& r) { r.Field("Active", &Item_Save_Data::Active); }
-};
-
 class Item : public Saveable {
  public:
   // Set by subclasses only: a true value keeps the magnet off this item; the collector
@@ -51,12 +45,10 @@ class Item : public Saveable {
   void Restore_Layer();
   bool Is_Dropped() const { return Is_Dropped_; }
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   template <class T>
   static void Describe(Engine::Class_Builder<T>& c) {
     Saveable::Describe(c);
+    Save_Active_Flag(c);
   }
 
  protected:

@@ -8,7 +8,12 @@
 
 void Item_Collector::Describe(Engine::Class_Builder<Item_Collector>& c) {
   Saveable::Describe(c);
-  c.Field("Item_Puller", &Item_Collector::Item_Puller).Field("Pickup_Pop", &Item_Collector::Pickup_Pop);
+  // Both arrays or nothing: a record short of one would restore an empty inventory, and
+  // the next save would write it over what the player held.
+  c.Field("Item_Puller", &Item_Collector::Item_Puller)
+      .Field("Pickup_Pop", &Item_Collector::Pickup_Pop)
+      .Saved_Part({"Types", "Counts"}, &Item_Collector::Write_Inventory, &Item_Collector::Read_Inventory,
+                  {.Required = true});
 }
 
 void Item_Collector::Init_Item_Collector(Engine::Callback<Action_Info> callback) {
@@ -83,36 +88,33 @@ void Item_Collector::Pop_At(Engine::Vector3 position) {
   pop->Play();
 }
 
-std::string Item_Collector::Get_Save_Data() {
-  Inventory_Save_Data data;
+void Item_Collector::Write_Inventory(Engine::Json& record) {
+  std::vector<std::string> types;
+  std::vector<int> counts;
   for (int i = 0; i < Item_Type_Count; ++i) {
     Item_Kind kind = Item::Get_Item_Type(static_cast<e_Item_Type>(i));
-    data.Types.emplace_back(kind->Name);
-    data.Counts.push_back(Get_Collected_Item_Count_In_Type(kind));
+    types.emplace_back(kind->Name);
+    counts.push_back(Get_Collected_Item_Count_In_Type(kind));
   }
-  return Engine::Record_To_Text(data);
+  Engine::Field_Codec<std::vector<std::string>>::Write(types, record["Types"]);
+  Engine::Field_Codec<std::vector<int>>::Write(counts, record["Counts"]);
 }
 
-void Item_Collector::Set_Save_Data(const std::string& data_str) {
-  // Both arrays or nothing: a record short of one would restore an empty inventory, and
-  // the next save would write it over what the player held.
-  Engine::Json record;
-  std::string error;
-  if (!Engine::Parse_Record_Text(data_str, record, error)) {
-    Refuse_Record("could not be read: " + error);
+void Item_Collector::Read_Inventory(const Engine::Json& record, Engine::Read_Context& context) {
+  std::vector<std::string> types;
+  std::vector<int> counts;
+  if (!Engine::Read_Saved_Value(record, "Types", types, context) ||
+      !Engine::Read_Saved_Value(record, "Counts", counts, context))
     return;
-  }
-  Inventory_Save_Data data;
-  if (!Read_Save_Field(record, "Types", data.Types) || !Read_Save_Field(record, "Counts", data.Counts)) return;
   for (int i = 0; i < Item_Type_Count; ++i) {
     Item_Kind kind = Item::Get_Item_Type(static_cast<e_Item_Type>(i));
-    auto at = std::find(data.Types.begin(), data.Types.end(), kind->Name);
-    if (at == data.Types.end()) {
+    auto at = std::find(types.begin(), types.end(), kind->Name);
+    if (at == types.end()) {
       World().Log().Error("Inventory data is broken!: item_type=" + std::string(kind->Name));
       continue;
     }
-    size_t position = static_cast<size_t>(at - data.Types.begin());
-    if (position >= data.Counts.size()) continue;
-    if (data.Counts[position] > 0) Inventory.push_back({std::string(kind->Name), kind, data.Counts[position]});
+    size_t position = static_cast<size_t>(at - types.begin());
+    if (position >= counts.size()) continue;
+    if (counts[position] > 0) Inventory.push_back({std::string(kind->Name), kind, counts[position]});
   }
 }

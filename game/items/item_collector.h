@@ -24,15 +24,6 @@ struct Item_Slot {
   int Count = 0;
 };
 
-struct Inventory_Save_Data {
-  std::vector<std::string> Types;  // every item kind's name, in value order
-  std::vector<int> Counts;         // the count of each, 0 without a slot
-
-  static void Describe(Engine::Record_Builder<Inventory_Save_Data>& r) {
-    r.Field("Types", &Inventory_Save_Data::Types).Field("Counts", &Inventory_Save_Data::Counts);
-  }
-};
-
 class Item_Collector : public Saveable {
  public:
   Engine::Ref<::Item_Puller> Item_Puller;                 // the magnet; authored
@@ -56,12 +47,13 @@ class Item_Collector : public Saveable {
 
   void On_Trigger_Enter(Engine::Collider& other) override;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   static void Describe(Engine::Class_Builder<Item_Collector>& c);
 
  private:
+  // The slots as the record's "Types" (every item kind's name, in value order) and
+  // "Counts" (the count of each, 0 without a slot).
+  void Write_Inventory(Engine::Json& record);
+  void Read_Inventory(const Engine::Json& record, Engine::Read_Context& context);
   Item_Slot* Find_Slot(Item_Kind kind);
   const Item_Slot* Find_Slot(Item_Kind kind) const;
   void Add_To_Slot(Item_Kind kind, int count);

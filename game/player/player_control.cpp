@@ -1,7 +1,5 @@
 #include "game/player/player_control.h"
 
-#include <cmath>
-
 #include "engine/core/scene_object.h"
 #include "game/player/input_control.h"
 #include "game/player/movement_control.h"
@@ -15,11 +13,23 @@ namespace {
 constexpr float Running_Boots_Offer_Delay_Seconds = 2;
 // No restored coordinate or angle lies farther out than this: beyond it lies no world.
 constexpr float World_Limit = 1e6f;
-
-bool In_World(Engine::Vector3 v) {
-  return std::fabs(v.x) <= World_Limit && std::fabs(v.y) <= World_Limit && std::fabs(v.z) <= World_Limit;
-}
 }  // namespace
+
+void Player_Control::Describe(Engine::Class_Builder<Player_Control>& c) {
+  Saveable::Describe(c);
+  const Engine::Save_Options in_world{.Required = true, .Rule = Engine::Range(-World_Limit, World_Limit)};
+  c.Saved_Part(
+       "Position", [](Player_Control& p) { return p.Transform().Position(); },
+       [](Player_Control& p, Engine::Vector3 position) { p.Transform().Set_Position(position); }, in_world)
+      .Saved_Part(
+          "Rotation", [](Player_Control& p) { return p.Transform().Euler_Angles(); },
+          [](Player_Control& p, Engine::Vector3 rotation) { p.Transform().Set_Euler_Angles(rotation); }, in_world)
+      .Field("Running_Boots_Powerup", &Player_Control::Running_Boots_Powerup)
+      .Saved_Part("Running_Boots_Powerup",
+                  [](Player_Control& p) { return Engine::Record_To_Text(p.Running_Boots_Powerup); },
+                  &Player_Control::Restore_Running_Boots_Powerup, {.Required = true})
+      .Operation<&Player_Control::Init_Player>("Init_Player");
+}
 
 void Player_Control::Find_Own_Parts() {
   if (!Movement_Control) Movement_Control = Object().Get_Component<::Movement_Control>();
@@ -199,38 +209,11 @@ void Player_Control::Action_Performed(Action_Info info) {
     Engine::Invoke_Listeners(World_Channel<Player_Events>(World()).Offer_Withdrawn);
 }
 
-std::string Player_Control::Get_Save_Data() {
-  const Engine::Transform& t = Object().Transform();
-  return Engine::Record_To_Text(Player_Save_Data(t.Position(), t.Euler_Angles(), Running_Boots_Powerup));
-}
-
-void Player_Control::Set_Save_Data(const std::string& data_str) {
-  // Field by field: a bad part of the record costs that part, not the rest.
-  Engine::Json record;
-  std::string error;
-  if (!Engine::Parse_Record_Text(data_str, record, error)) {
-    Refuse_Record("could not be read: " + error);
-    return;
-  }
-  // A restore can come before the creation hook (the player authored inactive).
-  Find_Own_Parts();
-  Engine::Transform& t = Object().Transform();
-  Engine::Vector3 position = t.Position();
-  if (Read_Save_Field(record, "Position", position)) {
-    if (In_World(position)) t.Set_Position(position);
-    else Refuse_Record("\"Position\" is outside the world");
-  }
-  Engine::Vector3 rotation = t.Euler_Angles();
-  if (Read_Save_Field(record, "Rotation", rotation)) {
-    if (In_World(rotation)) t.Set_Euler_Angles(rotation);
-    else Refuse_Record("\"Rotation\" is out of range");
-  }
-  std::string powerup_text;
+void Player_Control::Restore_Running_Boots_Powerup(const std::string& text, Engine::Read_Context& context) {
   Powerup_Config powerup;
-  if (!Read_Save_Field(record, "Running_Boots_Powerup", powerup_text) || !Read_Save_Record(powerup_text, powerup))
-    return;
-  if (!powerup.In_Range()) {
-    Refuse_Record("\"Running_Boots_Powerup\" is out of range");
+  std::string error;
+  if (!Engine::Record_From_Text(text, powerup, error)) {
+    context.Error("\"Running_Boots_Powerup\" could not be read: " + error);
     return;
   }
   Running_Boots_Powerup = powerup;

@@ -26,23 +26,6 @@ struct Player_Events {
   Engine::Listener_List<bool&> Offer_Shown_Asked;
 };
 
-// The player controller's save record.
-struct Player_Save_Data {
-  Engine::Vector3 Position;           // world position
-  Engine::Vector3 Rotation;           // world rotation, Euler degrees
-  std::string Running_Boots_Powerup;  // the Powerup_Config as its own JSON text
-
-  Player_Save_Data() = default;
-  Player_Save_Data(Engine::Vector3 position, Engine::Vector3 rotation, const Powerup_Config& powerup)
-      : Position(position), Rotation(rotation), Running_Boots_Powerup(Engine::Record_To_Text(powerup)) {}
-
-  static void Describe(Engine::Record_Builder<Player_Save_Data>& r) {
-    r.Field("Position", &Player_Save_Data::Position)
-        .Field("Rotation", &Player_Save_Data::Rotation)
-        .Field("Running_Boots_Powerup", &Player_Save_Data::Running_Boots_Powerup);
-  }
-};
-
 class Player_Control : public Saveable, public Player_Items {
  public:
   Engine::Listener_List<Action_Info> Action_Listeners;  // who hears player actions
@@ -100,16 +83,16 @@ class Player_Control : public Saveable, public Player_Items {
   // Raises Holdings_Changed: the item indicators and the coins panel refresh.
   void Update_Indicators();
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
+  // Saves the world position, the world rotation (Euler degrees) and the power-up, this
+  // as its own JSON text.
+  static void Describe(Engine::Class_Builder<Player_Control>& c);
 
-  static void Describe(Engine::Class_Builder<Player_Control>& c) {
-    Saveable::Describe(c);
-    c.Field("Running_Boots_Powerup", &Player_Control::Running_Boots_Powerup)
-        .Operation<&Player_Control::Init_Player>("Init_Player");
-  }
+ protected:
+  // A restore can come before the creation hook (the player authored inactive).
+  void Before_Restore() override { Find_Own_Parts(); }
 
  private:
+  void Restore_Running_Boots_Powerup(const std::string& text, Engine::Read_Context& context);
   // Finds the movement and character components on the own object, once.
   void Find_Own_Parts();
   ::Item_Collector* Collector();

@@ -2,28 +2,32 @@
 // a quest, a station or a merchant, unlock a tool, open a popup, play an animation,
 // switch a component, the camera or touch input. Quests, stations, cinematics, action
 // triggers and trigger items hold ordered lists of them and run a whole list when their
-// own event happens: validate each list in the creation hook with Check_Fields, run it
-// with Run_Actions, save its flags with Actions_Save_Data.
+// own event happens: run a list with Run_Actions, save its flags with Save_Action_Flags
+// in the owner's Describe, and report what the lists lack with Check_Actions from the
+// owner's Check_Authoring (authoring_check.h).
 //
-// Every kind is dispatched in one switch in game_action.cpp; the kinds whose target
-// class lives in another subsystem are that subsystem's cases there.
+// What each kind does, and what it needs, is registered by the subsystem of its target
+// (game_action_kinds.h), and so are the fields naming targets above the quests
+// (Craft_Station, Merchant, Cinematic; a structure is read through Structure_Link).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/fields.h"
 #include "engine/core/named_enum.h"
 #include "engine/core/ref.h"
 #include "game/player/character_control.h"
+#include "game/quests/structure_link.h"
 #include "game/tools/attack_tool.h"
 
 namespace Engine {
 class Animator;
 class Camera;
 class Component;
-class Log;
+class Read_Context;
 class Scene_Object;
 }  // namespace Engine
 class Structure;
@@ -38,18 +42,6 @@ ENGINE_NAMED_ENUM(e_Game_Action_Type, Game_Action_Type_Count, Show_Object = 0, H
                   Trigger_Animator = 12, Enable_Component = 13, Disable_Component = 14, Enable_Craft_Station = 15,
                   Disable_Craft_Station = 16, Enable_Merchant = 17, Disable_Merchant = 18, Set_Camera = 19,
                   Play_Cinematic = 20, Enable_Input = 21, Disable_Input = 22);
-
-// The one saved piece of an action, inside its owner's record: {"Triggered":true}.
-struct Game_Action_Save_Data {
-  bool Triggered = false;
-
-  Game_Action_Save_Data() = default;
-  explicit Game_Action_Save_Data(bool triggered) : Triggered(triggered) {}
-
-  static void Describe(Engine::Record_Builder<Game_Action_Save_Data>& r) {
-    r.Field("Triggered", &Game_Action_Save_Data::Triggered);
-  }
-};
 
 struct Game_Action {
   e_Game_Action_Type Action_Type = e_Game_Action_Type::Show_Object;
@@ -83,12 +75,11 @@ struct Game_Action {
   // once-test is made when the run happens. A delayed run of a record that no longer
   // exists (its owner was destroyed) does nothing.
   void Handle_Action();
-  // Logs one line for a reference or text the kind needs and lacks; changes nothing.
-  void Check_Fields(Engine::Log& log, const std::string& parent_name) const;
+  // Records in `context` what the kind needs and lacks ("Game_Action (<parent_name>):
+  // ..."), or that no kind is registered for it; changes nothing.
+  void Check_Fields(Engine::Read_Context& context, const std::string& parent_name) const;
 
-  Game_Action_Save_Data Get_Save_Data() const { return Game_Action_Save_Data(Triggered); }
-  void Set_Save_Data(const Game_Action_Save_Data& record) { Triggered = record.Triggered; }
-
+  // The fields of every kind: the quests' own, then those the subsystems registered.
   static void Describe(Engine::Record_Builder<Game_Action>& r);
 
  private:
@@ -100,12 +91,27 @@ struct Game_Action {
 };
 
 // The lists' operations that every owner shares.
-void Check_Actions(const std::vector<Game_Action>& actions, Engine::Log& log, const std::string& parent_name);
+void Check_Actions(const std::vector<Game_Action>& actions, Engine::Read_Context& context,
+                   const std::string& parent_name);
 void Run_Actions(std::vector<Game_Action>& actions);
-// One Game_Action_Save_Data per action, in list order.
-std::vector<Game_Action_Save_Data> Actions_Save_Data(const std::vector<Game_Action>& actions);
-// Sets the flags by position, up to the shorter of the two lists. An owner that adds
-// actions of its own appends them after the authored ones, so the authored actions keep
-// the positions they were saved at whether the restore comes before or after the
+// The one saved piece of each action, its run-once flag, as its owner's record holds
+// it: [{"Triggered":true}, ...], in list order.
+Engine::Json Action_Flags(const std::vector<Game_Action>& actions);
+// Sets the flags by position, up to the shorter of the two lists; returns the problem
+// of a list that does not read (and then changes nothing), else empty. An owner that
+// adds actions of its own appends them after the authored ones, so the authored actions
+// keep the positions they were saved at whether the restore comes before or after the
 // additions (a quest's creation hook can run after its restore).
-void Restore_Actions(std::vector<Game_Action>& actions, const std::vector<Game_Action_Save_Data>& records);
+std::string Restore_Action_Flags(std::vector<Game_Action>& actions, const Engine::Json& flags);
+
+// Saves the run-once flags of the owner's list `actions` as the part `key` of its
+// record; a record without the key leaves them as they are.
+template <class T>
+void Save_Action_Flags(Engine::Class_Builder<T>& c, const char* key, std::vector<Game_Action> T::*actions) {
+  c.Saved_Part(
+      key, [actions](T& owner) { return Action_Flags(owner.*actions); },
+      [key, actions](T& owner, const Engine::Json& flags, Engine::Read_Context& context) {
+        if (std::string why = Restore_Action_Flags(owner.*actions, flags); !why.empty())
+          context.Error("\"" + std::string(key) + "\" could not be read: " + why);
+      });
+}

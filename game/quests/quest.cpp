@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/core/read_context.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/entities/entity.h"
@@ -15,7 +15,6 @@
 #include "game/services/kelvar.h"
 #include "game/util/kelvar_utils.h"
 #include "game/util/world_channel.h"
-#include "game/world/structure.h"
 
 void Quest::Requirement::Describe(Engine::Record_Builder<Requirement>& r) {
   r.Field("Type", &Requirement::Type)
@@ -30,6 +29,7 @@ void Quest::Describe(Engine::Class_Builder<Quest>& c) {
   // Quests are found in the save by their identifier: one without would never keep its state.
   Saveable::Describe(c, Engine::Not_Empty());
   c.Field("State", &Quest::State)
+      .Saved(&Quest::Restore_State, {.Required = true})
       .Field("Silent", &Quest::Silent)
       .Field("No_UI", &Quest::No_UI)
       .Field("Auto_Start", &Quest::Auto_Start)
@@ -52,7 +52,14 @@ void Quest::Describe(Engine::Class_Builder<Quest>& c) {
       .Field("Complete_Actions", &Quest::Complete_Actions)
       .Operation<&Quest::Enable_Quest>("Enable_Quest")
       .Operation<&Quest::Disable_Quest>("Disable_Quest")
-      .Operation<&Quest::Start_Quest>("Start_Quest");
+      .Operation<&Quest::Start_Quest>("Start_Quest")
+      .Saved_Field("Collect_Done", &Quest::Collect_Done, {.Required = true});
+  // After the state: activating a quest authored inactive runs its creation hook, which
+  // appends its own actions after the authored ones. A record without the flags (an older
+  // save) leaves them as they are.
+  Save_Action_Flags(c, "Enable_Action_Data", &Quest::Enable_Actions);
+  Save_Action_Flags(c, "Start_Action_Data", &Quest::Start_Actions);
+  Save_Action_Flags(c, "Complete_Action_Data", &Quest::Complete_Actions);
 }
 
 namespace {
@@ -66,18 +73,19 @@ int Completed_Quest_Count() {
 
 void Quest::On_Create() {
   if (No_UI) Auto_Complete = Auto_Start = Auto_Resume = true;
+  const Structure_Link& structures = Structure_Link::Game();
   ::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr;
   if (linked) {
     Requirements.clear();
-    for (const Collect_Set& item : linked->Requirements) {
+    for (const Collect_Set& item : structures.Requirements(*linked)) {
       Requirement req;
       req.Item = item;
       Requirements.push_back(req);
     }
-    linked->Auto_Build = false;
+    structures.Leave_Building_To_Quest(*linked);
     // The build itself is Complete_Quest's own step, not a complete action.
     Game_Action activate(e_Game_Action_Type::Activate_Structure);
-    activate.Structure = linked;
+    activate.Structure = Linked_Structure;
     Start_Actions.push_back(activate);
   }
   if (!Custom_SFX) {
@@ -86,26 +94,10 @@ void Quest::On_Create() {
   }
   if (Use_Linked_Structure) Spend_Items_On_Complete = false;
 
-  Engine::Log& log = World().Log();
-  const std::string head = "Quest (" + Object().Name() + "): ";
-  if (State > e_Quest_State::Enabled)
-    log.Error(head +
-              "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
-  for (size_t i = 0; i < Requirements.size(); ++i) {
-    Requirement& req = Requirements[i];
-    const char* missing = nullptr;
-    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
-    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
-    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
-    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
-    if (missing) log.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+  for (Requirement& req : Requirements)
     if (const ::Entity* entity = req.Entity.Get()) req.Entity_Icon = entity->Get_Icon();
-  }
   if (Use_Linked_Structure) Hide_Icons = false;
-
-  Check_Actions(Enable_Actions, log, Object().Name());
-  Check_Actions(Start_Actions, log, Object().Name());
-  Check_Actions(Complete_Actions, log, Object().Name());
+  Log_Authoring(*this, World().Log());
   if (Cheer_Animation) {
     Game_Action cheer(e_Game_Action_Type::Player_Animation);
     cheer.Player_Animation = Character_Control::e_Character_Animation::Cheer;
@@ -114,6 +106,24 @@ void Quest::On_Create() {
   Align_Quest_Sign();
   if (Game_Cycle* game = Game_Cycle::Of(World())) game->Add_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
   Created_ = true;
+}
+
+void Quest::Check_Authoring(Engine::Read_Context& context) const {
+  const std::string head = "Quest (" + Object().Name() + "): ";
+  if (State > e_Quest_State::Enabled)
+    context.Error(
+        head + "State is not valid: " + std::string(Engine::Enum_Names<e_Quest_State>::Names[static_cast<int>(State)]));
+  for (size_t i = 0; i < Requirements.size(); ++i) {
+    const Requirement& req = Requirements[i];
+    const char* missing = nullptr;
+    if (req.Type == e_Action_Perform_Type::Build && !req.Structure) missing = "Build";
+    else if (req.Type == e_Action_Perform_Type::Kill && !req.Entity) missing = "Kill";
+    else if (req.Type == e_Action_Perform_Type::Water && !req.Waterable_Entity) missing = "Water";
+    else if (req.Type == e_Action_Perform_Type::Complete && !req.Quest) missing = "Complete";
+    if (missing) context.Error(head + missing + " requirement is null! Req: " + std::to_string(i));
+  }
+  for (const auto* actions : {&Enable_Actions, &Start_Actions, &Complete_Actions})
+    Check_Actions(*actions, context, Object().Name());
 }
 
 void Quest::On_Destroy() {
@@ -234,7 +244,8 @@ void Quest::Complete_Quest(bool ui_button) {
   // The linked structure is built before anybody hears of the completion, so a quest
   // that completes on that notice cannot spend the structure's items first. The build
   // is unconditional: the items were the quest's requirements.
-  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr) linked->Build();
+  if (::Structure* linked = Use_Linked_Structure ? Linked_Structure.Get() : nullptr)
+    Structure_Link::Game().Build(*linked);
   Object().Set_Active(false);
   Remove_Listeners();
   State = e_Quest_State::Completed;
@@ -336,7 +347,7 @@ bool Quest::Water_Requirement_Done(const Requirement& req) const { return req.Wa
 
 bool Quest::Build_Requirement_Done(const Requirement& req) const {
   const ::Structure* structure = req.Structure.Get();
-  return structure && structure->Built();
+  return structure && Structure_Link::Game().Built(*structure);
 }
 
 bool Quest::Complete_Requirement_Done(const Requirement& req) const {
@@ -403,47 +414,13 @@ void Quest::On_Trigger_Exit(Engine::Collider& other) {
   Engine::Invoke_Listeners(World_Channel<Quest_Events>(World()).Popup_Closed, nullptr);
 }
 
-std::string Quest::Get_Save_Data() {
-  Quest_Save_Data record;
-  record.State = static_cast<int>(State);
-  record.Collect_Done = Collect_Done;
-  record.Enable_Action_Data = Actions_Save_Data(Enable_Actions);
-  record.Start_Action_Data = Actions_Save_Data(Start_Actions);
-  record.Complete_Action_Data = Actions_Save_Data(Complete_Actions);
-  return Engine::Record_To_Text(record);
-}
-
-void Quest::Set_Save_Data(const std::string& data_str) {
-  Engine::Json record;
-  std::string error;
-  if (!Engine::Parse_Record_Text(data_str, record, error)) {
-    Refuse_Record("could not be read: " + error);
-    return;
-  }
-  int state = static_cast<int>(State);
-  if (Read_Save_Field(record, "State", state)) {
-    if (state >= 0 && state <= static_cast<int>(e_Quest_State::Completed)) {
-      auto restored = static_cast<e_Quest_State>(state);
-      // A quest authored inactive must still apply its restored state at level play: its
-      // creation hook, which joins the level-play listeners, runs only once it is active.
-      // It runs here, before the state is taken, so it judges the authored state only.
-      if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
-        Object().Set_Active(true);
-      State = restored;
-      // A start restored is one already announced.
-      Start_Sent_ = restored == e_Quest_State::Started;
-    } else {
-      Refuse_Record("\"State\" is out of range");
-    }
-  }
-  Read_Save_Field(record, "Collect_Done", Collect_Done);
-  // After the state: activating a quest authored inactive runs its creation hook, which
-  // appends its own actions after the authored ones. A record without the flags (an older
-  // save) leaves them as they are.
-  for (auto [key, actions] :
-       {std::pair{"Enable_Action_Data", &Enable_Actions}, std::pair{"Start_Action_Data", &Start_Actions},
-        std::pair{"Complete_Action_Data", &Complete_Actions}}) {
-    std::vector<Game_Action_Save_Data> flags;
-    if (record.contains(key) && Read_Save_Field(record, key, flags)) Restore_Actions(*actions, flags);
-  }
+void Quest::Restore_State(e_Quest_State restored) {
+  // A quest authored inactive must still apply its restored state at level play: its
+  // creation hook, which joins the level-play listeners, runs only once it is active.
+  // It runs here, before the state is taken, so it judges the authored state only.
+  if (restored == e_Quest_State::Enabled || restored == e_Quest_State::Started || restored == e_Quest_State::Paused)
+    Object().Set_Active(true);
+  State = restored;
+  // A start restored is one already announced.
+  Start_Sent_ = restored == e_Quest_State::Started;
 }

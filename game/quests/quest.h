@@ -13,7 +13,9 @@
 #include "engine/core/fields.h"
 #include "game/items/action_info.h"
 #include "game/items/collect_set.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
+#include "game/quests/structure_link.h"
 #include "game/save/saveable.h"
 
 class Entity;
@@ -33,23 +35,7 @@ struct Quest_Events {
   Engine::Listener_List<Quest*> Popup_Closed;
 };
 
-struct Quest_Save_Data {
-  int State = 0;
-  bool Collect_Done = false;
-  std::vector<Game_Action_Save_Data> Enable_Action_Data;
-  std::vector<Game_Action_Save_Data> Start_Action_Data;
-  std::vector<Game_Action_Save_Data> Complete_Action_Data;
-
-  static void Describe(Engine::Record_Builder<Quest_Save_Data>& r) {
-    r.Field("State", &Quest_Save_Data::State)
-        .Field("Collect_Done", &Quest_Save_Data::Collect_Done)
-        .Field("Enable_Action_Data", &Quest_Save_Data::Enable_Action_Data)
-        .Field("Start_Action_Data", &Quest_Save_Data::Start_Action_Data)
-        .Field("Complete_Action_Data", &Quest_Save_Data::Complete_Action_Data);
-  }
-};
-
-class Quest : public Saveable {
+class Quest : public Saveable, public Authoring_Check {
  public:
   enum class e_Quest_State { Disabled = 0, Enabled = 1, Started = 2, Paused = 3, Completed = 4 };
 
@@ -93,6 +79,9 @@ class Quest : public Saveable {
   std::vector<Game_Action> Complete_Actions;
 
   void On_Create() override;
+  // The authored state (Disabled or Enabled only), the requirements' targets and the
+  // action lists, as they stand after the creation hook.
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Destroy() override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
@@ -126,12 +115,12 @@ class Quest : public Saveable {
   const std::string& Get_Icon() const { return Icon; }
   void Align_Quest_Sign();
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves the state, Collect_Done and the run-once flags of the three action lists.
   static void Describe(Engine::Class_Builder<Quest>& c);
 
  private:
+  // The saved state, taken before anything else of the record.
+  void Restore_State(e_Quest_State restored);
   // Shows the quest, runs the enable actions, and starts it when it starts by itself.
   void Enable();
   // Start_Quest; `announce` sends the start analytics event.

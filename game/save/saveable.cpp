@@ -1,9 +1,11 @@
 #include "game/save/saveable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <random>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 
@@ -41,30 +43,91 @@ std::string Saveable::Generate_New_ID() {
 
 std::string Saveable::Class_Name() const { return Class() ? Class()->Name : std::string(); }
 
-bool Saveable::Has_A_Field(const Engine::Json& json, const std::vector<Engine::Field_Info>& fields,
-                           std::string& error) {
-  if (!json.is_object()) {
-    error = "expected a JSON object";
-    return false;
-  }
-  for (const Engine::Field_Info& field : fields)
-    if (field.Is_In(json)) return true;
-  error = "none of its fields";
-  for (size_t i = 0; i < fields.size(); ++i) error += (i ? ", \"" : " (\"") + fields[i].Name + "\"";
-  if (!fields.empty()) error += ")";
-  return false;
-}
+bool Saveable::Active_Flag() const { return Object().Active_Self(); }
+
+void Saveable::Set_Active_Flag(bool active) { Object().Set_Active(active); }
 
 void Saveable::Refuse_Record(const std::string& why) {
   Record_Refused_ = true;
   World().Log().Warning("Save record of \"" + _ID + "\" (" + Object().Path() + ") " + why);
 }
 
-bool Saveable::Accept_Restored_Objects(long long count, const char* what) {
-  if (count <= Max_Restored_Objects) return true;
-  Refuse_Record("asks for " + std::to_string(count) + " " + what + ", more than the " +
-                std::to_string(Max_Restored_Objects) + " a record may make");
-  return false;
+namespace {
+const std::vector<Engine::Saved_Info>& Saved_Parts(const Engine::Class_Info* info) {
+  static const std::vector<Engine::Saved_Info> none;
+  return info ? info->Saved : none;
+}
+
+// How many objects restoring `value` makes: an integer's value, a list's length.
+long long Object_Count(const Engine::Json& value) {
+  if (value.is_number_unsigned()) return static_cast<long long>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX));
+  if (value.is_number_integer()) return value.get<long long>();
+  if (value.is_array()) return static_cast<long long>(value.size());
+  return 0;  // its read refuses it
+}
+
+// "has no "A", "B" or "C"": what a record that holds none of `parts`' keys lacks.
+std::string None_Of(const std::vector<Engine::Saved_Info>& parts) {
+  std::vector<std::string> keys;
+  for (const Engine::Saved_Info& part : parts) keys.insert(keys.end(), part.Keys.begin(), part.Keys.end());
+  std::string text = "has no ";
+  for (size_t i = 0; i < keys.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == keys.size() ? " or " : ", ") + ("\"" + keys[i] + "\"");
+  return text + ": it is no record of this class";
+}
+}  // namespace
+
+std::string Saveable::Get_Save_Data() {
+  Engine::Json record = Engine::Json::object();
+  for (const Engine::Saved_Info& part : Saved_Parts(Class())) part.Write(static_cast<Engine::Component*>(this), record);
+  return record.dump();
+}
+
+void Saveable::Set_Save_Data(const std::string& data_str) {
+  const std::vector<Engine::Saved_Info>& parts = Saved_Parts(Class());
+  Engine::Json record;
+  std::string error;
+  if (!Engine::Parse_Record_Text(data_str, record, error)) {
+    Refuse_Record("could not be read: " + error);
+    return;
+  }
+  // A field added later may be missing from older records; a text with none of them is
+  // not a record of ours.
+  const bool ours = record.is_object() && std::any_of(parts.begin(), parts.end(), [&](const Engine::Saved_Info& part) {
+                      return std::any_of(part.Keys.begin(), part.Keys.end(),
+                                         [&](const std::string& key) { return record.contains(key); });
+                    });
+  if (!ours) {
+    Refuse_Record(None_Of(parts));
+    return;
+  }
+  Before_Restore();
+  for (const Engine::Saved_Info& part : parts)
+    if (!part.Options.Applied_Last) Restore_Part(part, record);
+  for (const Engine::Saved_Info& part : parts)
+    if (part.Options.Applied_Last) Restore_Part(part, record);
+  After_Restore();
+}
+
+void Saveable::Restore_Part(const Engine::Saved_Info& part, const Engine::Json& record) {
+  for (const std::string& key : part.Keys) {
+    if (record.contains(key)) continue;
+    if (part.Options.Required) Refuse_Record("has no \"" + key + "\"");
+    if (part.Options.Required || part.Keys.size() == 1) return;
+  }
+  const std::string& first = part.Keys.front();
+  if (part.Options.Makes && record.contains(first)) {
+    const long long count = Object_Count(record[first]);
+    if (count > Max_Restored_Objects) {
+      Refuse_Record("asks for " + std::to_string(count) + " " + part.Options.Makes + ", more than the " +
+                    std::to_string(Max_Restored_Objects) + " a record may make");
+      return;
+    }
+  }
+  Engine::Read_Context context;
+  context.Strict = false;
+  part.Read(static_cast<Engine::Component*>(this), record, context);
+  if (context.Failed()) Refuse_Record(context.First_Error());
 }
 
 bool Saveable::Restore(const std::string& data_str) {

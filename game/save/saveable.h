@@ -1,9 +1,11 @@
 // The base of every component whose state survives a restart.
 //
 // A saveable carries an identifier fixed in the authored data, writes its state as the
-// JSON text of its own save record, and takes such a text back at the next launch.
-// Restore can reach a saveable on an inactive object before its creation hook, so
-// Set_Save_Data must not rely on creation work having run. The restore runs in the
+// JSON text of its own save record, and takes such a text back at the next launch. The
+// record's keys are the ones its class's Describe marks as saved (class_registry.h);
+// this class writes and reads every record from them. Restore can reach a saveable on
+// an inactive object before its creation hook, so its setters and restore hooks must
+// not rely on creation work having run. The restore runs in the
 // loader's first frame, after the creation hooks of every active object and before
 // their first-frame hooks: no saveable may set a saved field in On_Start, On_Enable or
 // a creation hook that can still run afterwards (an inactive object's), or the restored
@@ -34,10 +36,16 @@ class Saveable : public Engine::Component {
   // '+' and '=' removed (letters and digits, at most 22 characters).
   static std::string Generate_New_ID();
 
-  // The component's current state as the JSON text of its save record.
-  virtual std::string Get_Save_Data() = 0;
-  // Applies a text that Get_Save_Data wrote in an earlier run.
-  virtual void Set_Save_Data(const std::string& data_str) = 0;
+  // The component's current state as the JSON text of its save record: the parts its
+  // class's Describe marks as saved, in that order (class_registry.h).
+  std::string Get_Save_Data();
+  // Applies a text that Get_Save_Data wrote in an earlier run, part by part: a record
+  // that is no object of ours (not JSON, not an object, none of its keys) is refused
+  // whole; a key that does not read, breaks its field's rule, asks for more than
+  // Max_Restored_Objects objects, or is missing while required, is refused alone and
+  // the rest is taken. A key that is missing otherwise keeps its value. Each refusal
+  // logs one line naming this saveable.
+  void Set_Save_Data(const std::string& data_str);
 
   // The registered class name ("" for a component made outside the class registry).
   std::string Class_Name() const;
@@ -57,51 +65,28 @@ class Saveable : public Engine::Component {
   static void Describe(Engine::Class_Builder<T>& c, Engine::Field_Rule id_rule = {}) {
     c.Field("_ID", &Saveable::_ID, id_rule).Field("Instance_Keeps_ID", &Saveable::Instance_Keeps_ID);
   }
+  // Saves the own object's active flag (its own, regardless of its parents) as "Active".
+  template <class T>
+  static void Save_Active_Flag(Engine::Class_Builder<T>& c) {
+    c.Saved_Part("Active", &Saveable::Active_Flag, &Saveable::Set_Active_Flag);
+  }
 
  protected:
-  // Reads a save record, which must hold at least one field its Describe lists (a
-  // field added later may be missing from older records and keeps the record's
-  // default; an object with none of them is not a record of ours); on failure logs one
-  // line naming this saveable and returns false, and the caller keeps its state.
-  template <class R>
-  bool Read_Save_Record(const std::string& data_str, R& record) {
-    Engine::Json json;
-    std::string error;
-    if (Engine::Parse_Record_Text(data_str, json, error) && Has_A_Field(json, Engine::Record_Fields<R>(), error) &&
-        Engine::Record_From_Json(json, record, error))
-      return true;
-    Refuse_Record("could not be read: " + error);
-    return false;
-  }
-  // Reads one field of a parsed record, so a bad field costs only itself; on failure
-  // logs one line and returns false, and `value` is unchanged.
-  template <class V>
-  bool Read_Save_Field(const Engine::Json& record, const char* key, V& value) {
-    auto it = record.is_object() ? record.find(key) : record.end();
-    if (it == record.end()) {
-      Refuse_Record(std::string("has no \"") + key + "\"");
-      return false;
-    }
-    Engine::Read_Context context;
-    context.Strict = false;
-    V read = value;
-    Engine::Field_Codec<V>::Read(*it, read, context);
-    if (context.Failed()) {
-      Refuse_Record(std::string("\"") + key + "\" could not be read: " + context.First_Error());
-      return false;
-    }
-    value = std::move(read);
-    return true;
-  }
-  // Whether `json` is an object with a field of `fields`; else false with `error`.
-  static bool Has_A_Field(const Engine::Json& json, const std::vector<Engine::Field_Info>& fields, std::string& error);
-  // Logs that (part of) the record was refused; Restore then reports it.
-  void Refuse_Record(const std::string& why);
-  // Whether a record may make `count` objects (stacked items, lying drops); beyond
-  // Max_Restored_Objects it refuses that part with one line and returns false.
-  bool Accept_Restored_Objects(long long count, const char* what);
+  // Run by Set_Save_Data around the parts of a record it did not refuse whole: before
+  // the first part is applied (find what the setters need; a restore can come before
+  // the creation hook), and after the last (apply what the parts together decide).
+  virtual void Before_Restore() {}
+  virtual void After_Restore() {}
+
+  bool Active_Flag() const;
+  void Set_Active_Flag(bool active);
 
  private:
+  // Logs that (part of) the record was refused; Restore then reports it.
+  void Refuse_Record(const std::string& why);
+  // Restores one part of a parsed record, or refuses that part alone.
+  void Restore_Part(const Engine::Saved_Info& part, const Engine::Json& record);
+
   std::string _ID;
   bool Record_Refused_ = false;  // set by Refuse_Record during one Restore
 };

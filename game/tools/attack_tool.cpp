@@ -339,15 +339,8 @@ Engine::Scene_Object* Attack_Tool::Shown_Model() const {
   return nullptr;
 }
 
-std::string Attack_Tool::Get_Save_Data() {
-  return Engine::Record_To_Text(Attack_Tool_Save_Data(Unlocked, RV_Upgrade_Countdown));
-}
-
-void Attack_Tool::Set_Save_Data(const std::string& data_str) {
-  Attack_Tool_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Unlocked = data.Unlocked;
-  RV_Upgrade_Countdown = data.RV_Upgrade_Countdown;
+void Attack_Tool::Restore_RV_Upgrade(float countdown) {
+  RV_Upgrade_Countdown = countdown;
   if (RV_Upgrade_Countdown > 0) Activate_RV_Upgrade(RV_Upgrade_Countdown);
 }
 

@@ -38,20 +38,6 @@ struct e_Attack_Tool_Upgrade {
   }
 };
 
-// Every tool's save record.
-struct Attack_Tool_Save_Data {
-  bool Unlocked = false;
-  float RV_Upgrade_Countdown = 0;
-
-  Attack_Tool_Save_Data() = default;
-  Attack_Tool_Save_Data(bool unlocked, float countdown) : Unlocked(unlocked), RV_Upgrade_Countdown(countdown) {}
-
-  static void Describe(Engine::Record_Builder<Attack_Tool_Save_Data>& r) {
-    r.Field("Unlocked", &Attack_Tool_Save_Data::Unlocked)
-        .Field("RV_Upgrade_Countdown", &Attack_Tool_Save_Data::RV_Upgrade_Countdown);
-  }
-};
-
 class Attack_Tool;
 
 // The holder's side of the activation protocol, as each tool receives it.
@@ -132,6 +118,8 @@ class Attack_Tool : public Saveable {
   void Activation_Granted(bool rv);
   // Starts the upgrade for `timeout` seconds; while one runs, lengthens it instead.
   void Activate_RV_Upgrade(float timeout);
+  // The saved seconds of upgrade left: an upgrade that was running runs on for them.
+  void Restore_RV_Upgrade(float countdown);
 
   // The tool kind of an e_Attack_Tool_Type value; none for None and other values.
   static Attack_Tool_Kind Get_Attack_Tool_Type(int enum_id);
@@ -147,13 +135,11 @@ class Attack_Tool : public Saveable {
   std::vector<Entity*> Targets() const;
   bool Has_Targets() const;
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   template <class T>
   static void Describe(Engine::Class_Builder<T>& c) {
     Saveable::Describe(c);
     c.Field("Unlocked", &Attack_Tool::Unlocked)
+        .Saved()
         .Field("Attact_Targets", &Attack_Tool::Attact_Targets)
         .Field("Tool_Model", &Attack_Tool::Tool_Model)
         .Field("Tool_Model_Upgrade", &Attack_Tool::Tool_Model_Upgrade)
@@ -166,7 +152,8 @@ class Attack_Tool : public Saveable {
         .Field("RV_Upgrade_Timeout", &Attack_Tool::RV_Upgrade_Timeout)
         .Field("Default_Attack_Speed", &Attack_Tool::Default_Attack_Speed)
         .Field("Reach_Indicator", &Attack_Tool::Reach_Indicator)
-        .Field("Swing_Particles", &Attack_Tool::Swing_Particles);
+        .Field("Swing_Particles", &Attack_Tool::Swing_Particles)
+        .Saved_Part("RV_Upgrade_Countdown", &Attack_Tool::RV_Upgrade_Countdown, &Attack_Tool::Restore_RV_Upgrade);
   }
 
  protected:

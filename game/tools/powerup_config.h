@@ -20,20 +20,17 @@ struct Powerup_Config {
   float Countdown = 0;                         // seconds left while active
   bool Active = false;                         // running now
 
-  // The widest values the game accepts from a restored record: a speed factor of more
+  // The widest values the game accepts, authored or restored: a speed factor of more
   // than a hundred or a countdown of more than a year is no state the game can make.
   static constexpr float Max_Speed_Multiplier = 100;
   static constexpr float Max_Seconds = 365 * 24 * 3600.0f;
-  bool In_Range() const {
-    return Move_Speed_Multiplier > 0 && Move_Speed_Multiplier <= Max_Speed_Multiplier && Timeout >= 0 &&
-           Timeout <= Max_Seconds && Countdown >= -Max_Seconds && Countdown <= Max_Seconds;
-  }
 
   static void Describe(Engine::Record_Builder<Powerup_Config>& r) {
-    r.Field("Move_Speed_Multiplier", &Powerup_Config::Move_Speed_Multiplier)
-        .Field("Timeout", &Powerup_Config::Timeout)
+    r.Field("Move_Speed_Multiplier", &Powerup_Config::Move_Speed_Multiplier,
+            {.Min = 0, .Max = Max_Speed_Multiplier, .Min_Excluded = true})
+        .Field("Timeout", &Powerup_Config::Timeout, Engine::Range(0, Max_Seconds))
         .Field("Skin_Element", &Powerup_Config::Skin_Element)
-        .Field("Countdown", &Powerup_Config::Countdown)
+        .Field("Countdown", &Powerup_Config::Countdown, Engine::Range(-Max_Seconds, Max_Seconds))
         .Field("Active", &Powerup_Config::Active);
   }
 };

@@ -29,22 +29,17 @@ void Game_Action_Trigger::Describe(Engine::Class_Builder<Game_Action_Trigger>& c
   c.Field("Trigger_Once", &Game_Action_Trigger::Trigger_Once)
       .Field("Actions", &Game_Action_Trigger::Actions)
       .Operation<&Game_Action_Trigger::Trigger>("Trigger");
+  Save_Active_Flag(c);
+  c.Saved_Field("Enter_Triggered", &Game_Action_Trigger::Triggered_);
 }
 
-void Game_Action_Trigger::On_Create() { Check_Actions(Actions, World().Log(), Object().Name()); }
+void Game_Action_Trigger::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Game_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Actions, context, Object().Name());
+}
 
 void Game_Action_Trigger::Trigger() { Run_Once_Or_Always(Trigger_Once, Triggered_, Actions); }
-
-std::string Game_Action_Trigger::Get_Save_Data() {
-  return Engine::Record_To_Text(Game_Action_Trigger_Save_Data(Object().Active_Self(), Triggered_));
-}
-
-void Game_Action_Trigger::Set_Save_Data(const std::string& data_str) {
-  Game_Action_Trigger_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Object().Set_Active(data.Active);
-  Triggered_ = data.Enter_Triggered;
-}
 
 // --- Event_Action_Trigger -----------------------------------------------------------
 
@@ -53,10 +48,16 @@ void Event_Action_Trigger::Describe(Engine::Class_Builder<Event_Action_Trigger>&
   c.Field("Trigger_On", &Event_Action_Trigger::Trigger_On)
       .Field("Trigger_Once", &Event_Action_Trigger::Trigger_Once)
       .Field("Actions", &Event_Action_Trigger::Actions);
+  Save_Active_Flag(c);
+  c.Saved_Field("Triggered", &Event_Action_Trigger::Triggered_);
+}
+
+void Event_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Actions, context, Object().Name());
 }
 
 void Event_Action_Trigger::On_Create() {
-  Check_Actions(Actions, World().Log(), Object().Name());
+  Log_Authoring(*this, World().Log());
   if (Trigger_On == e_Event_Type::Level_Play)
     if (Game_Cycle* game = Game_Cycle::Of(World()))
       game->Add_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
@@ -70,17 +71,6 @@ void Event_Action_Trigger::On_Destroy() {
 
 void Event_Action_Trigger::Run() { Run_Once_Or_Always(Trigger_Once, Triggered_, Actions); }
 
-std::string Event_Action_Trigger::Get_Save_Data() {
-  return Engine::Record_To_Text(Event_Action_Trigger_Save_Data(Object().Active_Self(), Triggered_));
-}
-
-void Event_Action_Trigger::Set_Save_Data(const std::string& data_str) {
-  Event_Action_Trigger_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Object().Set_Active(data.Active);
-  Triggered_ = data.Triggered;
-}
-
 // --- Physics_Action_Trigger ---------------------------------------------------------
 
 void Physics_Action_Trigger::Describe(Engine::Class_Builder<Physics_Action_Trigger>& c) {
@@ -88,11 +78,16 @@ void Physics_Action_Trigger::Describe(Engine::Class_Builder<Physics_Action_Trigg
   c.Field("Trigger_Once", &Physics_Action_Trigger::Trigger_Once)
       .Field("Enter_Actions", &Physics_Action_Trigger::Enter_Actions)
       .Field("Exit_Actions", &Physics_Action_Trigger::Exit_Actions);
+  Save_Active_Flag(c);
+  c.Saved_Field("Enter_Triggered", &Physics_Action_Trigger::Enter_Triggered_)
+      .Saved_Field("Exit_Triggered", &Physics_Action_Trigger::Exit_Triggered_);
 }
 
-void Physics_Action_Trigger::On_Create() {
-  Check_Actions(Enter_Actions, World().Log(), Object().Name());
-  Check_Actions(Exit_Actions, World().Log(), Object().Name());
+void Physics_Action_Trigger::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Physics_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Enter_Actions, context, Object().Name());
+  Check_Actions(Exit_Actions, context, Object().Name());
 }
 
 void Physics_Action_Trigger::On_Trigger_Enter(Engine::Collider& other) {
@@ -101,19 +96,6 @@ void Physics_Action_Trigger::On_Trigger_Enter(Engine::Collider& other) {
 
 void Physics_Action_Trigger::On_Trigger_Exit(Engine::Collider& other) {
   if (Is_Player(other)) Run_Once_Or_Always(Trigger_Once, Exit_Triggered_, Exit_Actions);
-}
-
-std::string Physics_Action_Trigger::Get_Save_Data() {
-  return Engine::Record_To_Text(
-      Physics_Action_Trigger_Save_Data(Object().Active_Self(), Enter_Triggered_, Exit_Triggered_));
-}
-
-void Physics_Action_Trigger::Set_Save_Data(const std::string& data_str) {
-  Physics_Action_Trigger_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Object().Set_Active(data.Active);
-  Enter_Triggered_ = data.Enter_Triggered;
-  Exit_Triggered_ = data.Exit_Triggered;
 }
 
 // --- Cinematic ----------------------------------------------------------------------
@@ -125,9 +107,11 @@ void Cinematic::Describe(Engine::Class_Builder<Cinematic>& c) {
       .Operation<&Cinematic::End_Cinematic>("End_Cinematic");
 }
 
-void Cinematic::On_Create() {
-  Check_Actions(Start_Actions, World().Log(), Object().Name());
-  Check_Actions(End_Actions, World().Log(), Object().Name());
+void Cinematic::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Cinematic::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Start_Actions, context, Object().Name());
+  Check_Actions(End_Actions, context, Object().Name());
 }
 
 void Cinematic::Play_Cinematic() {

@@ -10,52 +10,11 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 
-struct Game_Action_Trigger_Save_Data {
-  bool Active = false;
-  bool Enter_Triggered = false;  // the trigger's Triggered
-
-  Game_Action_Trigger_Save_Data() = default;
-  Game_Action_Trigger_Save_Data(bool active, bool entered) : Active(active), Enter_Triggered(entered) {}
-
-  static void Describe(Engine::Record_Builder<Game_Action_Trigger_Save_Data>& r) {
-    r.Field("Active", &Game_Action_Trigger_Save_Data::Active)
-        .Field("Enter_Triggered", &Game_Action_Trigger_Save_Data::Enter_Triggered);
-  }
-};
-
-struct Event_Action_Trigger_Save_Data {
-  bool Active = false;
-  bool Triggered = false;
-
-  Event_Action_Trigger_Save_Data() = default;
-  Event_Action_Trigger_Save_Data(bool active, bool triggered) : Active(active), Triggered(triggered) {}
-
-  static void Describe(Engine::Record_Builder<Event_Action_Trigger_Save_Data>& r) {
-    r.Field("Active", &Event_Action_Trigger_Save_Data::Active)
-        .Field("Triggered", &Event_Action_Trigger_Save_Data::Triggered);
-  }
-};
-
-struct Physics_Action_Trigger_Save_Data {
-  bool Active = false;
-  bool Enter_Triggered = false;
-  bool Exit_Triggered = false;
-
-  Physics_Action_Trigger_Save_Data() = default;
-  Physics_Action_Trigger_Save_Data(bool active, bool entered, bool exited)
-      : Active(active), Enter_Triggered(entered), Exit_Triggered(exited) {}
-
-  static void Describe(Engine::Record_Builder<Physics_Action_Trigger_Save_Data>& r) {
-    r.Field("Active", &Physics_Action_Trigger_Save_Data::Active)
-        .Field("Enter_Triggered", &Physics_Action_Trigger_Save_Data::Enter_Triggered)
-        .Field("Exit_Triggered", &Physics_Action_Trigger_Save_Data::Exit_Triggered);
-  }
-};
-
-class Game_Action_Trigger : public Saveable {
+class Game_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
   std::vector<Game_Action> Actions;
@@ -63,20 +22,18 @@ class Game_Action_Trigger : public Saveable {
   bool Triggered() const { return Triggered_; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // For scene bindings: runs the actions, once only with Trigger_Once.
   void Trigger();
 
-  std::string Get_Save_Data() override;
-  // Restores the once-flag too, so a once-only trigger never replays after a restart.
-  void Set_Save_Data(const std::string& data_str) override;
-
+  // Saves the once-flag too, so a once-only trigger never replays after a restart.
   static void Describe(Engine::Class_Builder<Game_Action_Trigger>& c);
 
  private:
   bool Triggered_ = false;
 };
 
-class Event_Action_Trigger : public Saveable {
+class Event_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   enum class e_Event_Type { Level_Play = 0 };
 
@@ -87,12 +44,10 @@ class Event_Action_Trigger : public Saveable {
   bool Triggered() const { return Triggered_; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Destroy() override;
   // Each time the level starts to play.
   void Run();
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Event_Action_Trigger>& c);
 
@@ -105,20 +60,18 @@ struct Engine::Enum_Names<Event_Action_Trigger::e_Event_Type> {
   static constexpr std::string_view Names[] = {"Level_Play"};
 };
 
-class Physics_Action_Trigger : public Saveable {
+class Physics_Action_Trigger : public Saveable, public Authoring_Check {
  public:
   bool Trigger_Once = false;
   std::vector<Game_Action> Enter_Actions;
   std::vector<Game_Action> Exit_Actions;
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Only the player counts; with Trigger_Once the first entry and the first exit each
   // run once, independently.
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Physics_Action_Trigger>& c);
 
@@ -134,12 +87,13 @@ struct Cinematic_Events {
   Engine::Listener_List<> Ended;
 };
 
-class Cinematic : public Engine::Component {
+class Cinematic : public Engine::Component, public Authoring_Check {
  public:
   std::vector<Game_Action> Start_Actions;
   std::vector<Game_Action> End_Actions;
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Raises Began (the game screen hides), takes touch input away, runs the start actions.
   void Play_Cinematic();
   // Raises Ended (the game screen shows), gives touch input back, then runs the end actions.

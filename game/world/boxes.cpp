@@ -51,10 +51,16 @@ void Item_Box::Describe(Engine::Class_Builder<Item_Box>& c) {
       .Field("Rewarded_Items", &Item_Box::Rewarded_Items)
       .Operation<&Item_Box::Collect>("Collect")
       .Operation<&Item_Box::Open_Free>("Open_Free")
-      .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation");
+      .Operation<&Item_Box::Open_Box_Animation>("Open_Box_Animation")
+      .Saved_Part("Active", &Item_Box::Active_Flag, &Item_Box::Restore_Active, {.Applied_Last = true})
+      .Saved_Field("Collected", &Item_Box::Collected_);
 }
 
-void Item_Box::On_Create() { Check_Actions(Opened_Actions, World().Log(), Object().Name()); }
+void Item_Box::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Item_Box::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Opened_Actions, context, Object().Name());
+}
 
 Engine::Animator* Item_Box::Box_Animator() const { return Object().Get_Component_In_Children<Engine::Animator>(true); }
 
@@ -105,16 +111,7 @@ void Item_Box::Play_Collect_SFX() { Play(Collect_SFX); }
 
 void Item_Box::Hide_Box() { Object().Set_Active(false); }
 
-std::string Item_Box::Get_Save_Data() {
-  return Engine::Record_To_Text(Item_Box_Save_Data(Object().Active_Self(), Collected_));
-}
-
-void Item_Box::Set_Save_Data(const std::string& data_str) {
-  Item_Box_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Collected_ = data.Collected;
-  Object().Set_Active(!Collected_ && data.Active);
-}
+void Item_Box::Restore_Active(bool active) { Object().Set_Active(!Collected_ && active); }
 
 // --- Power-up box -----------------------------------------------------------------
 
@@ -131,9 +128,15 @@ void Powerup_Box::Describe(Engine::Class_Builder<Powerup_Box>& c) {
       .Operation<&Powerup_Box::Collect>("Collect")
       .Operation<&Powerup_Box::Open_Free>("Open_Free")
       .Operation<&Powerup_Box::Play_Confetti>("Play_Confetti");
+  Save_Active_Flag(c);
+  c.Saved_Field("Collected", &Powerup_Box::Collected_);
 }
 
-void Powerup_Box::On_Create() { Check_Actions(Opened_Actions, World().Log(), Object().Name()); }
+void Powerup_Box::On_Create() { Log_Authoring(*this, World().Log()); }
+
+void Powerup_Box::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Opened_Actions, context, Object().Name());
+}
 
 void Powerup_Box::On_Trigger_Enter(Engine::Collider& other) {
   if (!Is_Player(other)) return;
@@ -174,15 +177,4 @@ void Powerup_Box::Play_Confetti() {
   confetti->Object().Set_Parent(Object().Parent(), true);
   confetti->Clear();
   confetti->Play();
-}
-
-std::string Powerup_Box::Get_Save_Data() {
-  return Engine::Record_To_Text(Powerup_Box_Save_Data(Object().Active_Self(), Collected_));
-}
-
-void Powerup_Box::Set_Save_Data(const std::string& data_str) {
-  Powerup_Box_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  Object().Set_Active(data.Active);
-  Collected_ = data.Collected;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "game/items/collect_set.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
 #include "game/tools/powerup_config.h"
@@ -23,21 +24,6 @@ class Animator;
 class Particle_System;
 }  // namespace Engine
 
-// The record of either box.
-struct Box_Save_Data {
-  bool Active = false;  // the box's own object is active
-  bool Collected = false;
-
-  Box_Save_Data() = default;
-  Box_Save_Data(bool active, bool collected) : Active(active), Collected(collected) {}
-
-  static void Describe(Engine::Record_Builder<Box_Save_Data>& r) {
-    r.Field("Active", &Box_Save_Data::Active).Field("Collected", &Box_Save_Data::Collected);
-  }
-};
-using Item_Box_Save_Data = Box_Save_Data;
-using Powerup_Box_Save_Data = Box_Save_Data;
-
 // What the boxes of one class tell the world (World_Channel<Box_Events<Box>>); the box
 // popup of that class listens and shows the box.
 template <class Box>
@@ -46,7 +32,7 @@ struct Box_Events {
   Engine::Listener_List<> Left;         // the player left a box's volume
 };
 
-class Item_Box : public Saveable {
+class Item_Box : public Saveable, public Authoring_Check {
  public:
   std::vector<Collect_Set> Items;  // given in order
   std::string Open_SFX = "Item_Box_Open";
@@ -64,6 +50,7 @@ class Item_Box : public Saveable {
   Engine::Animator* Box_Animator() const;
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
@@ -75,19 +62,18 @@ class Item_Box : public Saveable {
   void Open_Free();
   void Open_Box_Animation();
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   static void Describe(Engine::Class_Builder<Item_Box>& c);
 
  private:
   void Open(bool rewarded);
   void Play_Collect_SFX();
   void Hide_Box();
+  // The restored flag, once Collected_ is restored: a collected box stays hidden.
+  void Restore_Active(bool active);
   bool Collected_ = false;
 };
 
-class Powerup_Box : public Saveable {
+class Powerup_Box : public Saveable, public Authoring_Check {
  public:
   e_Powerup_Type Powerup_Type = e_Powerup_Type::Running_Boots;
   std::string Title_Text = "You found running boots!";
@@ -104,6 +90,7 @@ class Powerup_Box : public Saveable {
   bool Rewarded_Gives_More() const { return !Free_Open; }
 
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Trigger_Enter(Engine::Collider& other) override;
   void On_Trigger_Exit(Engine::Collider& other) override;
 
@@ -113,9 +100,6 @@ class Powerup_Box : public Saveable {
   // The same without an advertisement, when the box opens for free.
   void Open_Free();
   void Play_Confetti();
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Powerup_Box>& c);
 

@@ -35,6 +35,7 @@ Engine::Callback<> Destroy_Later(Engine::World& world, Engine::Scene_Object& cop
 void Merchant::Describe(Engine::Class_Builder<Merchant>& c) {
   Saveable::Describe(c);
   c.Field("Enabled", &Merchant::Enabled)
+      .Saved(&Merchant::Set_Enabled)
       .Field("Item_Prices", &Merchant::Item_Prices)
       .Operation<&Merchant::Enable_Merchant>("Enable_Merchant")
       .Operation<&Merchant::Disable_Merchant>("Disable_Merchant");
@@ -109,11 +110,4 @@ void Merchant::Fly_Coin(Engine::Vector3 to) {
       .Insert(0, tweens.Move(*copy, to, Flight_Seconds).Ease(Engine::e_Ease::Linear))
       .Insert(0, tweens.Local_Rotate(*copy, {0, 0, 0}, Flight_Seconds).Ease(Engine::e_Ease::Linear))
       .Insert_Callback(Flight_Seconds, Destroy_Later(World(), *copy));
-}
-
-std::string Merchant::Get_Save_Data() { return Engine::Record_To_Text(Merchant_Save_Data{Enabled}); }
-
-void Merchant::Set_Save_Data(const std::string& data_str) {
-  Merchant_Save_Data data;
-  if (Read_Save_Record(data_str, data)) Set_Enabled(data.Enabled);
 }

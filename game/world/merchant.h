@@ -21,14 +21,6 @@ struct Item_Price {
   }
 };
 
-struct Merchant_Save_Data {
-  bool Enabled = true;
-
-  static void Describe(Engine::Record_Builder<Merchant_Save_Data>& r) {
-    r.Field("Enabled", &Merchant_Save_Data::Enabled);
-  }
-};
-
 class Merchant;
 
 // What merchants tell the world (World_Channel<Merchant_Events>); the merchant popup
@@ -55,9 +47,6 @@ class Merchant : public Saveable {
   bool Can_Sell_Item(Item_Kind kind, int count);
   // One sale of `count` items of the kind for the first price listed for it.
   void Sell_Item(Item_Kind kind, int count);
-
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
 
   static void Describe(Engine::Class_Builder<Merchant>& c);
 

@@ -25,6 +25,7 @@ bool Player_Holds(const std::vector<Collect_Set>& needs) {
 
 void Structure::Describe(Engine::Class_Builder<Structure>& c) {
   Saveable::Describe(c);
+  Save_Active_Flag(c);
   c.Field("Custom_Groups", &Structure::Custom_Groups)
       .Field("Unbuilt_Group", &Structure::Unbuilt_Group)
       .Field("Active_Group", &Structure::Active_Group)
@@ -34,6 +35,7 @@ void Structure::Describe(Engine::Class_Builder<Structure>& c) {
       .Field("Build_SFX", &Structure::Build_SFX, Engine::Names_File_In("sounds"))
       .Field("Auto_Build", &Structure::Auto_Build)
       .Field("State", &Structure::State)
+      .Saved()
       .Field("Build_Dust", &Structure::Build_Dust)
       .Operation<&Structure::Activate>("Activate")
       .Operation<&Structure::Build>("Build");
@@ -102,22 +104,6 @@ void Structure::Play_Build_Animation() {
                            if (puff && o) puff->Emit_At(o->Transform().Position());
                          }));
   }
-}
-
-std::string Structure::Get_Save_Data() {
-  return Engine::Record_To_Text(Structure_Save_Data(Object().Active_Self(), static_cast<int>(State)));
-}
-
-void Structure::Set_Save_Data(const std::string& data_str) {
-  Structure_Save_Data data;
-  if (!Read_Save_Record(data_str, data)) return;
-  if (data.State < 0 || data.State > static_cast<int>(e_Structure_State::Built)) {
-    Refuse_Record("has a state out of range");
-    return;
-  }
-  Object().Set_Active(data.Active);
-  State = static_cast<e_Structure_State>(data.State);
-  Set_Group_Visibility();
 }
 
 void Build_Tool::Init_Build_Tool(Engine::Callback<Action_Info> structure_built_callback) {

@@ -14,23 +14,12 @@
 #include "game/items/action_info.h"
 #include "game/items/collect_set.h"
 #include "game/player/character_control.h"
+#include "game/quests/structure_link.h"
 #include "game/save/saveable.h"
 
 namespace Engine {
 class Particle_System;
 }
-
-struct Structure_Save_Data {
-  bool Active = false;  // the structure's own object is active
-  int State = 0;        // Structure::e_Structure_State
-
-  Structure_Save_Data() = default;
-  Structure_Save_Data(bool active, int state) : Active(active), State(state) {}
-
-  static void Describe(Engine::Record_Builder<Structure_Save_Data>& r) {
-    r.Field("Active", &Structure_Save_Data::Active).Field("State", &Structure_Save_Data::State);
-  }
-};
 
 class Structure : public Saveable {
  public:
@@ -59,10 +48,10 @@ class Structure : public Saveable {
   // Active to Built when the player holds every requirement, which is then spent.
   void Build();
 
-  std::string Get_Save_Data() override;
-  void Set_Save_Data(const std::string& data_str) override;
-
   static void Describe(Engine::Class_Builder<Structure>& c);
+
+ protected:
+  void After_Restore() override { Set_Group_Visibility(); }
 
  private:
   void Set_Group_Visibility();

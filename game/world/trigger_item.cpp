@@ -8,8 +8,12 @@ constexpr Item_Kind_Info Trigger_Item_Kind{"Trigger_Item"};
 
 Item_Kind Trigger_Item::Kind() const { return &Trigger_Item_Kind; }
 
+void Trigger_Item::Check_Authoring(Engine::Read_Context& context) const {
+  Check_Actions(Collected_Actions, context, Object().Name());
+}
+
 void Trigger_Item::On_Create() {
-  Check_Actions(Collected_Actions, World().Log(), Object().Name());
+  Log_Authoring(*this, World().Log());
   Item::On_Create();
   Dont_Pull = true;
 }

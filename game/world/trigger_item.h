@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "game/items/item.h"
+#include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 
-class Trigger_Item final : public Item {
+class Trigger_Item final : public Item, public Authoring_Check {
  public:
   std::vector<Game_Action> Collected_Actions;
 
   Item_Kind Kind() const override;
   void On_Create() override;
+  void Check_Authoring(Engine::Read_Context& context) const override;
   // Runs the actions, then goes as every item does.
   void Collected() override;
 

@@ -31,13 +31,14 @@ TEST_P(Screen_Offers_On_The_Island, The_First_Quest_Start_Is_Offered_Where_It_Sh
   ::Quest_Popup* popup = Kelvar::UI_Control->Game_Screen->Quest_Popup.Get();
   ASSERT_TRUE(popup && popup->Object().Active_In_Hierarchy()) << "the first giver's popup";
 
-  const std::vector<Screen_Offer> offers = Screen_Offers(*world, {});
+  Game_Face face(*world);
+  const std::vector<Screen_Offer> offers = Screen_Offers(face, {});
   ASSERT_FALSE(offers.empty());
   EXPECT_EQ(offers.front().What, "start quest");
   EXPECT_FALSE(offers.front().Hold);
   EXPECT_TRUE(Inside(world->Pointers().Hit_Test(offers.front().Point), popup->Start_Button.Get()))
       << offers.front().Point.x << ", " << offers.front().Point.y;
-  EXPECT_FALSE(Level_Completed_Showing());
+  EXPECT_FALSE(face.Level_Completed_Showing());
 
   // Pressed there through the pointer, the button starts the quest and the popup closes.
   world->Pointers().Queue({Engine::e_Pointer_Phase::Down, offers.front().Point, {}});
@@ -46,7 +47,7 @@ TEST_P(Screen_Offers_On_The_Island, The_First_Quest_Start_Is_Offered_Where_It_Sh
   Kelvar_Test::Run(*world, 1);
   EXPECT_FALSE(popup->Object().Active_In_Hierarchy());
   EXPECT_NE(Kelvar::Quest_Control->Current_Quest.Get(), nullptr) << "the quest started";
-  for (const Screen_Offer& offer : Screen_Offers(*world, {})) EXPECT_NE(offer.What, "start quest");
+  for (const Screen_Offer& offer : Screen_Offers(face, {})) EXPECT_NE(offer.What, "start quest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screen_Offers_On_The_Island,

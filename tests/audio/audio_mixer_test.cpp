@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -135,6 +136,31 @@ TEST_F(Audio_Mixer_Fixture, A_Loop_Fades_In_And_A_Stopped_Voice_Fades_Out_Instea
   // A one-shot plays from its first sample, as authored.
   Mixer.Play(Make_Clip({0.25f}), 1, 1, false);
   EXPECT_FLOAT_EQ(Mix_Left(1)[0], 0.25f);
+}
+
+TEST_F(Audio_Mixer_Fixture, Muting_Fades_Out_Holds_Every_Voice_Where_It_Is_And_Unmuting_Carries_On) {
+  constexpr int Fade = Audio_Mixer::Fade_Frames;
+  const Voice_Id voice = Mixer.Play(Ramp_Clip(1000), 1, 1, false);
+  Mix_Left(10);
+  Mixer.Set_Muted(true);
+  // Sample 10 onwards, a step quieter each frame, then silence.
+  const auto fade = Mix_Left(Fade + 10);
+  for (int frame = 0; frame < Fade + 10; ++frame) {
+    const float level = static_cast<float>(std::max(Fade - frame, 0)) / Fade;
+    EXPECT_FLOAT_EQ(fade[frame], (10 + frame) / 1000.0f * level) << "frame " << frame;
+  }
+  // Longer than the rest of the clip: a voice that waits does not run out meanwhile.
+  EXPECT_EQ(Mix_Left(2000), std::vector<float>(2000, 0.0f));
+  EXPECT_TRUE(Mixer.Is_Playing(voice));
+
+  // From the sample the fade reached, rising from silence to the full level.
+  Mixer.Set_Muted(false);
+  const int held = 10 + Fade;
+  const auto back = Mix_Left(Fade + 10);
+  for (int frame = 0; frame < Fade + 10; ++frame) {
+    const float level = static_cast<float>(std::min(frame, Fade)) / Fade;
+    EXPECT_FLOAT_EQ(back[frame], (held + frame) / 1000.0f * level) << "frame " << frame;
+  }
 }
 
 TEST_F(Audio_Mixer_Fixture, Volume_Gain_And_Pan_Scale_The_Channels) {

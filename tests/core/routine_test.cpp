@@ -2,6 +2,8 @@
 // scene object that started them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -41,6 +43,18 @@ class Host : public Engine::Component {
 };
 
 constexpr float Frame = 1.0f / 60.0f;
+
+// Holds `Bytes` bytes of its own in its frame for `frames` frames, then notes whether
+// they came back as it wrote them.
+template <size_t Bytes>
+Engine::Routine Keep_Bytes(unsigned char seed, int frames, std::vector<bool>& kept) {
+  std::array<unsigned char, Bytes> mine;
+  for (size_t i = 0; i < Bytes; ++i) mine[i] = static_cast<unsigned char>(seed + i);
+  for (int f = 0; f < frames; ++f) co_await Engine::Next_Frame();
+  bool same = true;
+  for (size_t i = 0; i < Bytes; ++i) same = same && mine[i] == static_cast<unsigned char>(seed + i);
+  kept.push_back(same);
+}
 
 // Starts its routine from its first frame tick, inside a frame, and notes the frame in
 // which the routine went to sleep and the frame in which it woke.
@@ -151,6 +165,34 @@ TEST(Routine, A_Condition_That_Switches_Its_Own_Object_Off_Ends_The_Routine_Safe
   for (int i = 0; i < 3; ++i) world.Step_Frame(Frame);
   EXPECT_TRUE(host.Times.empty());
   EXPECT_FALSE(host.Object().Active_Self());
+}
+
+// Frames of routines that ended are handed to new ones: routines of many frame sizes
+// (one past what is kept for reuse), ending in mixed order while others start, each
+// find their locals as they left them.
+TEST(Routine, Frames_Handed_On_Keep_Every_Live_Routine_Apart) {
+  Engine::Runtime world;
+  auto& host = world.Create_Object("Host").Add_Component<Host>();
+  std::vector<bool> kept;
+  int started = 0;
+  for (int round = 0; round < 12; ++round) {
+    for (int k = 0; k < 6; ++k) {
+      const auto seed = static_cast<unsigned char>(started++);
+      const int frames = 1 + (round + k) % 4;
+      switch (k) {
+        case 0: host.Start_Routine(Keep_Bytes<8>(seed, frames, kept)); break;
+        case 1: host.Start_Routine(Keep_Bytes<100>(seed, frames, kept)); break;
+        case 2: host.Start_Routine(Keep_Bytes<129>(seed, frames, kept)); break;
+        case 3: host.Start_Routine(Keep_Bytes<700>(seed, frames, kept)); break;
+        case 4: host.Start_Routine(Keep_Bytes<1900>(seed, frames, kept)); break;
+        default: host.Start_Routine(Keep_Bytes<4000>(seed, frames, kept)); break;
+      }
+    }
+    world.Step_Frame(Frame);
+  }
+  for (int i = 0; i < 5; ++i) world.Step_Frame(Frame);
+  ASSERT_EQ(kept.size(), static_cast<size_t>(started));
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "routine " << i;
 }
 
 TEST(Routine, Refused_On_An_Inactive_Object) {

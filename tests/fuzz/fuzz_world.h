@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/frame/runtime.h"
-#include "game/quests/content_check.h"
+#include "game/shell/content_check.h"
 
 namespace Kelvar_Fuzz {
 

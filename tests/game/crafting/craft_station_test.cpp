@@ -277,8 +277,9 @@ TEST(Craft_Station, Game_Actions_Switch_A_Station_And_Name_A_Missing_One) {
     EXPECT_EQ(station.Enabled, enabled);
   }
   action.Craft_Station = nullptr;
-  action.Check_Fields(w.World->Log(), "Quest_Giver");
-  EXPECT_EQ(w.World->Log().Count("Game_Action (Quest_Giver): Craft_Station is null!"), 1);
+  Engine::Read_Context context;
+  action.Check_Fields(context, "Quest_Giver");
+  EXPECT_EQ(context.Warnings(), std::vector<std::string>{"Game_Action (Quest_Giver): Craft_Station is null!"});
 }
 
 }  // namespace

@@ -196,7 +196,9 @@ TEST_F(Player_Test, A_Restore_Before_The_Creation_Hook_Still_Brings_The_Boots_Ba
   auto& movement = o.Add_Component<Movement_Control>();
   o.Add_Component<Character_Control>();
   auto& player = o.Add_Component<Player_Control>();
-  player.Set_Save_Data(Engine::Record_To_Text(Player_Save_Data({}, {}, {2, 120, "", 30, true})));
+  player.Set_Save_Data(R"({"Position":{"x":0.0,"y":0.0,"z":0.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},)"
+                       R"("Running_Boots_Powerup":"{\"Move_Speed_Multiplier\":2.0,\"Timeout\":120.0,)"
+                       R"(\"Skin_Element\":\"\",\"Countdown\":30.0,\"Active\":true}"})");
   EXPECT_FALSE(player.Is_Created());
   EXPECT_FLOAT_EQ(movement.Move_Speed(), 12);
 }

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "engine/core/log.h"
+#include "engine/core/read_context.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/player/camera_control.h"
+#include "game/quests/game_action_kinds.h"
 #include "game/quests/quests_world.h"
 #include "game/ui/found_item_popup.h"
 #include "support/test_name.h"
@@ -155,57 +156,86 @@ TEST(Game_Action, Unlock_Tool_Opens_The_Found_Item_Popup_Only_With_A_Text) {
 struct Check_Case {
   const char* Name;
   e_Game_Action_Type Type;
-  const char* Line;  // after "Game_Action (Owner"; empty: nothing is logged
-  Engine::e_Log_Level Level;
+  const char* Line;  // after "Game_Action (Owner"; empty: nothing is reported
+  bool Error;        // else a warning
 };
 
 class Game_Action_Checks : public testing::TestWithParam<Check_Case> {};
 
-TEST_P(Game_Action_Checks, Log_What_The_Kind_Lacks) {
+TEST_P(Game_Action_Checks, Report_What_The_Kind_Lacks) {
   const Check_Case& c = GetParam();
-  Engine::Log log;
-  Game_Action(c.Type).Check_Fields(log, "Owner");
+  Quests_World w;  // the game's kinds registered
+  Engine::Read_Context context;
+  Game_Action(c.Type).Check_Fields(context, "Owner");
+  const std::vector<std::string>& found = c.Error ? context.Errors() : context.Warnings();
+  const std::vector<std::string>& other = c.Error ? context.Warnings() : context.Errors();
+  EXPECT_TRUE(other.empty());
   if (!*c.Line) {
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(found.empty());
     return;
   }
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0].Text, std::string("Game_Action (Owner") + c.Line);
-  EXPECT_EQ(log.Lines()[0].Level, c.Level);
+  EXPECT_EQ(found, std::vector<std::string>{std::string("Game_Action (Owner") + c.Line});
 }
 
-using Level = Engine::e_Log_Level;
-INSTANTIATE_TEST_SUITE_P(Table, Game_Action_Checks,
-                         testing::Values(Check_Case{"Hide_Object", e_Game_Action_Type::Hide_Object,
-                                                    "): Action Show_Object is null!", Level::Error},
-                                         Check_Case{"Build_Structure", e_Game_Action_Type::Build_Structure,
-                                                    "): Action Structure is null!", Level::Error},
-                                         Check_Case{"Pause_Quest", e_Game_Action_Type::Pause_Quest,
-                                                    "): Action Quest is null!", Level::Error},
-                                         Check_Case{"Unlock_Tool", e_Game_Action_Type::Unlock_Tool,
-                                                    "): Action Unlock_Tool_Text is empty!", Level::Warning},
-                                         Check_Case{"Trigger_Animator", e_Game_Action_Type::Trigger_Animator,
-                                                    "): Trigger animator or trigger name is null!", Level::Warning},
-                                         Check_Case{"Disable_Component", e_Game_Action_Type::Disable_Component,
-                                                    "): Enable_Component is null!", Level::Warning},
-                                         Check_Case{"Enable_Input", e_Game_Action_Type::Enable_Input, "",
-                                                    Level::Warning},
-                                         Check_Case{"Set_Camera", e_Game_Action_Type::Set_Camera, "", Level::Warning}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Game_Action_Checks,
+    testing::Values(
+        Check_Case{"Hide_Object", e_Game_Action_Type::Hide_Object, "): Action Show_Object is null!", true},
+        Check_Case{"Build_Structure", e_Game_Action_Type::Build_Structure, "): Action Structure is null!", true},
+        Check_Case{"Pause_Quest", e_Game_Action_Type::Pause_Quest, "): Action Quest is null!", true},
+        Check_Case{"Unlock_Tool", e_Game_Action_Type::Unlock_Tool, "): Action Unlock_Tool_Text is empty!", false},
+        Check_Case{"Trigger_Animator", e_Game_Action_Type::Trigger_Animator,
+                   "): Trigger animator or trigger name is null!", false},
+        Check_Case{"Disable_Component", e_Game_Action_Type::Disable_Component, "): Enable_Component is null!", false},
+        Check_Case{"Enable_Input", e_Game_Action_Type::Enable_Input, "", false},
+        Check_Case{"Set_Camera", e_Game_Action_Type::Set_Camera, "", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Game_Action_Kinds, The_Games_Classes_Register_Every_Kind_And_Its_Fields) {
+  Quests_World w;  // registers the game's classes
+  const Game_Action_Kinds& kinds = Game_Action_Kinds::Game();
+  for (size_t i = 0; i < Game_Action_Kinds::Count; ++i)
+    EXPECT_NE(kinds.Find(static_cast<e_Game_Action_Type>(i)), nullptr)
+        << Engine::Enum_Names<e_Game_Action_Type>::Names[i] << " has no registered kind";
+  // Every field the record holds is read from content, the subsystems' ones included.
+  for (const char* field : {"Structure", "Craft_Station", "Merchant", "Cinematic"}) {
+    Game_Action action;
+    std::string error;
+    EXPECT_TRUE(Engine::Record_From_Json(Engine::Json{{field, nullptr}}, action, error)) << field << ": " << error;
+  }
+}
+
+TEST(Game_Action_Kinds, A_Kind_Nobody_Registered_Is_Reported_And_Does_Nothing) {
+  Game_Action_Kinds kinds;
+  kinds.Add({e_Game_Action_Type::Show_Object},
+            {.Perform = [](const Game_Action& action) { action.Show_Object->Set_Active(true); }});
+  Engine::Read_Context context;
+  Game_Action_Check check(context, "Owner");
+  Game_Action hide(e_Game_Action_Type::Hide_Object);
+  kinds.Check(hide, check);
+  kinds.Perform(hide);  // nothing registered: nothing happens, nothing breaks
+  Game_Action show(e_Game_Action_Type::Show_Object);
+  kinds.Check(show, check);  // registered without a check: nothing to report
+  EXPECT_EQ(
+      context.Errors(),
+      std::vector<std::string>{"Game_Action (Owner): Action_Type Hide_Object has no registered kind: it does nothing"});
+  EXPECT_TRUE(context.Warnings().empty());
+}
 
 TEST(Game_Action, Flags_Are_Saved_And_Restored_By_Position_Up_To_The_Shorter_List) {
   std::vector<Game_Action> actions(3, Game_Action(e_Game_Action_Type::Enable_Input));
   actions[1].Triggered = true;
-  EXPECT_EQ(Engine::Record_To_Text(Quest_Save_Data{0, false, Actions_Save_Data(actions), {}, {}}),
-            R"({"State":0,"Collect_Done":false,"Enable_Action_Data":[{"Triggered":false},{"Triggered":true},)"
-            R"({"Triggered":false}],"Start_Action_Data":[],"Complete_Action_Data":[]})");
-  Restore_Actions(actions, {Game_Action_Save_Data(true), Game_Action_Save_Data(false)});
+  EXPECT_EQ(Action_Flags(actions).dump(), R"([{"Triggered":false},{"Triggered":true},{"Triggered":false}])");
+  EXPECT_EQ(Restore_Action_Flags(actions, Engine::Json::parse(R"([{"Triggered":true},{"Triggered":false}])")), "");
   EXPECT_TRUE(actions[0].Triggered);
   EXPECT_FALSE(actions[1].Triggered);
   EXPECT_FALSE(actions[2].Triggered);
-  Restore_Actions(actions, {Game_Action_Save_Data(true), Game_Action_Save_Data(true), Game_Action_Save_Data(true),
-                            Game_Action_Save_Data(true)});
+  const auto four =
+      Engine::Json::parse(R"([{"Triggered":true},{"Triggered":true},{"Triggered":true},{"Triggered":true}])");
+  EXPECT_EQ(Restore_Action_Flags(actions, four), "");
   EXPECT_TRUE(actions[2].Triggered);
+  EXPECT_NE(Restore_Action_Flags(actions, Engine::Json::parse(R"([{"Triggered":false},{"Triggered":7}])")), "");
+  EXPECT_TRUE(actions[0].Triggered) << "a list that does not read changes nothing";
 }
 
 }  // namespace

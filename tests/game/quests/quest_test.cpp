@@ -412,7 +412,7 @@ TEST(Quest, A_Silent_Quest_Starts_Paused_Without_The_Bar_And_Completes_Only_With
   }
 }
 
-TEST(Quest, Creation_Logs_Authoring_Errors_And_A_Quest_Authored_Started_Still_Starts) {
+TEST(Quest, Logs_And_Reports_Authoring_Errors_And_A_Quest_Authored_Started_Still_Starts) {
   Quests_World w;
   Quest& quest = w.Add_Quest("Odd", [](Quest& q) {
     q.State = State::Started;
@@ -421,10 +421,13 @@ TEST(Quest, Creation_Logs_Authoring_Errors_And_A_Quest_Authored_Started_Still_St
     q.Requirements = {Quests_World::Collect(e_Item_Type::Wood_Item, 1), build};
     q.Start_Actions = {Game_Action(e_Game_Action_Type::Start_Quest)};
   });
-  const Engine::Log& log = w.World->Log();
-  EXPECT_EQ(log.Count("Quest (Odd): State is not valid: Started"), 1);
-  EXPECT_EQ(log.Count("Quest (Odd): Build requirement is null! Req: 1"), 1);
-  EXPECT_EQ(log.Count("Game_Action (Odd): Action Quest is null!"), 1);
+  const std::vector<std::string> errors{"Quest (Odd): State is not valid: Started",
+                                        "Quest (Odd): Build requirement is null! Req: 1",
+                                        "Game_Action (Odd): Action Quest is null!"};
+  Engine::Read_Context context;
+  quest.Check_Authoring(context);
+  EXPECT_EQ(context.Errors(), errors);
+  for (const std::string& line : errors) EXPECT_EQ(w.World->Log().Count(line), 1) << line;  // from the creation hook
   w.Play_Level();
   EXPECT_EQ(quest.State, State::Started);
   EXPECT_EQ(w.Current(), &quest);

@@ -27,11 +27,6 @@ namespace {
 
 using Kelvar_Test::Frame;
 
-struct Probe_Record {
-  int Value = 0;
-  static void Describe(Engine::Record_Builder<Probe_Record>& r) { r.Field("Value", &Probe_Record::Value); }
-};
-
 // A saveable whose record is one number, and which fails when told to.
 class Probe_Saveable : public Saveable {
  public:
@@ -39,20 +34,23 @@ class Probe_Saveable : public Saveable {
   bool Throw_On_Restore = false;
   bool Throw_On_Save = false;
 
-  std::string Get_Save_Data() override {
-    if (Throw_On_Save) throw std::runtime_error("probe cannot save");
-    return Engine::Record_To_Text(Probe_Record{Value});
-  }
-  void Set_Save_Data(const std::string& data_str) override {
-    if (Throw_On_Restore) throw std::runtime_error("probe cannot restore");
-    Probe_Record record;
-    if (Read_Save_Record(data_str, record)) Value = record.Value;
-  }
   static void Describe(Engine::Class_Builder<Probe_Saveable>& c) {
     Saveable::Describe(c);
     c.Field("Value", &Probe_Saveable::Value)
+        .Saved_Part(
+            "Value",
+            [](Probe_Saveable& p) {
+              if (p.Throw_On_Save) throw std::runtime_error("probe cannot save");
+              return p.Value;
+            },
+            [](Probe_Saveable& p, int value) { p.Value = value; })
         .Field("Throw_On_Restore", &Probe_Saveable::Throw_On_Restore)
         .Field("Throw_On_Save", &Probe_Saveable::Throw_On_Save);
+  }
+
+ protected:
+  void Before_Restore() override {
+    if (Throw_On_Restore) throw std::runtime_error("probe cannot restore");
   }
 };
 
@@ -395,7 +393,9 @@ TEST_F(Save_Identity, A_Restored_Player_Survives_The_Hooks_That_Run_After_Its_Re
   std::snprintf(awake, sizeof awake, player, "Awake", "true", "awake");
   std::snprintf(asleep, sizeof asleep, player, "Asleep", "false", "asleep");
   Add_Objects(std::string("[") + awake + "," + asleep + "]");
-  std::string record = Engine::Record_To_Text(Player_Save_Data({3, 0, -4}, {0, 45, 0}, {1.5f, 120, "", 30, true}));
+  const std::string record =
+      R"({"Position":{"x":3.0,"y":0.0,"z":-4.0},"Rotation":{"x":0.0,"y":45.0,"z":0.0},"Running_Boots_Powerup":)" +
+      Engine::Json(Engine::Record_To_Text(Powerup_Config{1.5f, 120, "", 30, true})).dump() + "}";
   Scene_Save_Data envelope{{{"awake", "Player_Control", record}, {"asleep", "Player_Control", record}}};
   Store_Game(Engine::Record_To_Text(envelope));
   Launch();

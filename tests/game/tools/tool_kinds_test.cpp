@@ -82,12 +82,7 @@ TEST(Water_Collector, Draws_Only_From_The_Nearest_Source) {
   w.Control->Unlock_Tool(e_Attack_Tool_Type::Water_Collector_Tool);
   auto& far = Spawn<Water_Entity>(w, "Water_Entity", {0, 0, 2});
   auto& near = Spawn<Water_Entity>(w, "Water_Entity", {1.2f, 0, 0});
-  auto lying = [](Water_Entity& source) {
-    Entity_Save_Data record;
-    std::string error;
-    EXPECT_TRUE(Engine::Record_From_Text(source.Get_Save_Data(), record, error)) << error;
-    return record.Lying_Drops.size();
-  };
+  auto lying = [](Water_Entity& source) { return Engine::Json::parse(source.Get_Save_Data())["Lying_Drops"].size(); };
   // Water runs off soon after it falls: count the drop of each draw just after it.
   for (size_t draws : {1u, 2u}) {
     Run_For(*w.World, draws == 1 ? 0.5 : 0.9);

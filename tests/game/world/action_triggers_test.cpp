@@ -186,15 +186,14 @@ TEST(World_Game_Actions, Open_The_Found_Item_Popup_Switch_Merchants_And_Name_Wha
   on.Handle_Action();
   EXPECT_TRUE(trader.Enabled);
 
-  w.World->Log().Clear();
+  Engine::Read_Context context;
   for (e_Game_Action_Type type :
        {e_Game_Action_Type::Enable_Merchant, e_Game_Action_Type::Disable_Merchant, e_Game_Action_Type::Play_Cinematic})
-    Game_Action(type).Check_Fields(w.World->Log(), "Owner");
-  std::vector<std::string> lines;
-  for (const Engine::Log_Line& line : w.World->Log().Lines()) lines.push_back(line.Text);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Game_Action (Owner): Merchant is null!",
-                                             "Game_Action (Owner): Merchant is null!",
-                                             "Game_Action (Owner): Cinematic is null!"}));
+    Game_Action(type).Check_Fields(context, "Owner");
+  EXPECT_TRUE(context.Errors().empty());
+  EXPECT_EQ(context.Warnings(), (std::vector<std::string>{"Game_Action (Owner): Merchant is null!",
+                                                          "Game_Action (Owner): Merchant is null!",
+                                                          "Game_Action (Owner): Cinematic is null!"}));
   Game_Action(e_Game_Action_Type::Play_Cinematic).Handle_Action();  // an unset cinematic does nothing
 }
 

@@ -1,6 +1,7 @@
+#include "game/face/press_point.h"
+
 #include <gtest/gtest.h>
 
-#include "app/autoplay/screen_offers.h"
 #include "ui/ui_scene.h"
 
 namespace {
@@ -12,27 +13,28 @@ class Press_Point_Test : public Ui_Test::Ui_Scene {
  protected:
   Engine::Scene_Object& Button = Image_Box("Button", Canvas_Object, 100, 100, 200, 100);
   Engine::Scene_Object& Label = Image_Box("Label", Button, 0, 0, 200, 100);  // what the button holds
-  Vector2 Point;
 };
 
 TEST_F(Press_Point_Test, Presses_The_Middle_Of_A_Button_In_Sight) {
-  ASSERT_TRUE(Press_Point(World, Button, Point)) << "what it holds counts as the button";
-  EXPECT_EQ(Point, (Vector2{200, 150}));
+  const std::optional<Vector2> point = Press_Point(Button);
+  ASSERT_TRUE(point) << "what it holds counts as the button";
+  EXPECT_EQ(*point, (Vector2{200, 150}));
 }
 
 TEST_F(Press_Point_Test, Presses_Beside_A_Cover_Over_Its_Middle) {
   Image_Box("Badge", Canvas_Object, 150, 120, 100, 60);
-  ASSERT_TRUE(Press_Point(World, Button, Point));
-  EXPECT_EQ(World.Pointers().Hit_Test(Point), &Label);
+  const std::optional<Vector2> point = Press_Point(Button);
+  ASSERT_TRUE(point);
+  EXPECT_EQ(World.Pointers().Hit_Test(*point), &Label);
 }
 
 TEST_F(Press_Point_Test, A_Covered_Or_Hidden_Button_Cannot_Be_Pressed) {
   Engine::Scene_Object& cover = Image_Box("Popup", Canvas_Object, 0, 0, 1080, 1920);
-  EXPECT_FALSE(Press_Point(World, Button, Point)) << "covered";
+  EXPECT_FALSE(Press_Point(Button)) << "covered";
   cover.Set_Active(false);
-  EXPECT_TRUE(Press_Point(World, Button, Point));
+  EXPECT_TRUE(Press_Point(Button));
   Button.Set_Active(false);
-  EXPECT_FALSE(Press_Point(World, Button, Point)) << "hidden";
+  EXPECT_FALSE(Press_Point(Button)) << "hidden";
 }
 
 }  // namespace

@@ -1,26 +1,22 @@
-#include "game/quests/content_check.h"
+#include "game/shell/content_check.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/core/read_context.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine_classes.h"
 #include "engine/frame/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/game_classes.h"
+#include "game/quests/authoring_check.h"
 #include "game/save/saveable.h"
 #include "game/services/install_services.h"
 #include "game/shell/game_host.h"
 
 namespace {
-
-// The authoring lines are the ones game actions and quests write at creation.
-bool Is_Authoring_Line(const std::string& text) {
-  return text.starts_with("Game_Action (") || text.starts_with("Quest (");
-}
 
 std::vector<std::string> Json_Files(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -45,12 +41,17 @@ void Collect_Identifiers(Engine::Scene_Object& root, std::map<std::string, std::
     if (!saveable->Get_ID().empty()) paths[saveable->Get_ID()].push_back(saveable->Object().Path());
 }
 
-void Take_Authoring_Lines(const Engine::Log& log, const std::string& file, Content_Check_Report& report) {
-  for (const Engine::Log_Line& line : log.Lines()) {
-    if (!Is_Authoring_Line(line.Text)) continue;
-    if (line.Level == Engine::e_Log_Level::Error) report.Errors.push_back(file + ": " + line.Text);
-    else if (line.Level == Engine::e_Log_Level::Warning) report.Warnings.push_back(file + ": " + line.Text);
-  }
+// What the owners of authored actions and requirements find wrong with them, each
+// asked after its creation hook; the findings name the file.
+void Check_Authoring(Engine::Scene_Object& root, const std::string& file, Content_Check_Report& report) {
+  std::vector<Engine::Component*> components;
+  root.Get_Components_In_Children(components, true);
+  Engine::Read_Context context;
+  context.File = file;
+  for (const Engine::Component* component : components)
+    if (const auto* owner = dynamic_cast<const Authoring_Check*>(component)) owner->Check_Authoring(context);
+  report.Errors.insert(report.Errors.end(), context.Errors().begin(), context.Errors().end());
+  report.Warnings.insert(report.Warnings.end(), context.Warnings().begin(), context.Warnings().end());
 }
 
 void Report_Shared_Identifiers(const std::map<std::string, std::vector<std::string>>& paths, const std::string& file,
@@ -64,14 +65,13 @@ void Report_Shared_Identifiers(const std::map<std::string, std::vector<std::stri
 }
 
 // What the check asks of a scene once it is loaded: identifiers shared by saveables, and
-// the authoring lines of every owner, inactive ones too.
-void Check_Loaded_Scene(Engine::Runtime& world, Engine::Scene& scene, const std::string& file,
-                        Content_Check_Report& report) {
+// the authored actions and requirements of every owner, inactive ones too.
+void Check_Loaded_Scene(Engine::Scene& scene, const std::string& file, Content_Check_Report& report) {
   std::map<std::string, std::vector<std::string>> identifiers;
   for (size_t i = 0; i < scene.Root_Count(); ++i) Collect_Identifiers(*scene.Root(i), identifiers);
   Report_Shared_Identifiers(identifiers, file, report);
   for (size_t i = 0; i < scene.Root_Count(); ++i) Create_Everything(*scene.Root(i));
-  Take_Authoring_Lines(world.Log(), file, report);
+  for (size_t i = 0; i < scene.Root_Count(); ++i) Check_Authoring(*scene.Root(i), file, report);
 }
 
 // A refusal that an earlier line already gives (a level scene the game's judgement
@@ -92,7 +92,7 @@ void Check_Game(const std::filesystem::path& content_dir, Content_Check_Report& 
   ++report.Files_Checked;
   if (!Game_Host::Load_Game(*world, error)) Add_Error(error, report);
   if (Engine::Scene* main = world->Find_Scene(Game_Host::Main_Scene))
-    Check_Loaded_Scene(*world, *main, "scenes/" + std::string(Game_Host::Main_Scene) + ".json", report);
+    Check_Loaded_Scene(*main, "scenes/" + std::string(Game_Host::Main_Scene) + ".json", report);
 }
 
 void Check_Scene(const std::filesystem::path& content_dir, const std::string& name, Content_Check_Report& report) {
@@ -104,7 +104,7 @@ void Check_Scene(const std::filesystem::path& content_dir, const std::string& na
     Add_Error(error, report);
     return;
   }
-  Check_Loaded_Scene(*world, *scene, "scenes/" + name + ".json", report);
+  Check_Loaded_Scene(*scene, "scenes/" + name + ".json", report);
 }
 
 void Check_Template(const std::filesystem::path& content_dir, const std::string& name, Content_Check_Report& report) {
@@ -123,7 +123,7 @@ void Check_Template(const std::filesystem::path& content_dir, const std::string&
   Collect_Identifiers(*copy, identifiers);
   Report_Shared_Identifiers(identifiers, file, report);
   Create_Everything(*copy);
-  Take_Authoring_Lines(world->Log(), file, report);
+  Check_Authoring(*copy, file, report);
 }
 
 }  // namespace

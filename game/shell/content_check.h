@@ -4,8 +4,9 @@
 // template the way the game does. It reports what an author must mend: files the
 // loader refuses (unknown class or field, wrong type, a number outside its field's
 // range, a content name that does not read, a broken or ambiguous reference, with file,
-// object path and field), the authoring lines that game actions and quests write when
-// they are created, and saveables that share an identifier.
+// object path and field), what the owners of actions and quests find wrong with them
+// once created (Authoring_Check, game/quests/authoring_check.h), and saveables that share
+// an identifier.
 #pragma once
 
 #include <filesystem>

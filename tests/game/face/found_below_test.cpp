@@ -1,5 +1,7 @@
-// What the bot holds of a tree walk stays what a fresh walk finds, in its order, through
+// What the face holds of a tree walk stays what a fresh walk finds, in its order, through
 // every change the tree can go through between two asks.
+#include "game/face/found_below.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/found_below.h"
 #include "engine/frame/runtime.h"
 
 namespace {

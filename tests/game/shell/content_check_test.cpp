@@ -1,4 +1,4 @@
-#include "game/quests/content_check.h"
+#include "game/shell/content_check.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,11 @@ TEST(Content_Check, Reports_Refused_Files_With_Their_Place) {
                  Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "Quest", "Silent": 3}]}]})", "Silent"},
                  Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "Quest", "_ID": "q",
                         "Linked_Structure": "Nowhere"}]}]})",
-                      "Nowhere"}}) {
+                      "Nowhere"},
+                 // A structure is read by the world's codec, with the message the loader gives.
+                 Case{R"({"Objects": [{"Name": "A", "Components": [{"Class": "Quest", "_ID": "q",
+                        "Requirements": [{"Type": "Build", "Structure": "A"}]}]}]})",
+                      "\"A\" has no Structure"}}) {
     Kelvar_Test::Temp_Content content;
     Write_Content(content, c.Scene);
     Content_Check_Report report = Check_Content(content.Root());

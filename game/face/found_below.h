@@ -2,8 +2,8 @@
 // (shown objects only, depth first), without walking the tree each time they are asked
 // for: the walk is made over every object, hidden ones too, and held while the world's
 // tree stands (`World::Tree_Serial`) and the object is the same; each ask then keeps the
-// ones shown now, in the walk's order. The bot asks every frame for what a tree walk
-// finds, and the tree changes only when something comes, goes or moves in it.
+// ones shown now, in the walk's order. The face answers the bot every frame with what a
+// tree walk finds, and the tree changes only when something comes, goes or moves in it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,34 @@
+#include "game/face/press_point.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+bool Inside(const Engine::Scene_Object* hit, const Engine::Scene_Object& object) {
+  for (; hit; hit = hit->Parent())
+    if (hit == &object) return true;
+  return false;
+}
+}  // namespace
+
+std::optional<Engine::Vector2> Press_Point(const Engine::Scene_Object& object) {
+  if (!object.Active_In_Hierarchy()) return std::nullopt;
+  const Engine::Pointer_Dispatch& pointers = Engine::Pointer_Dispatch::Of(object.World());
+  const Engine::Rect rect = Engine::Ui_Frame::Of(object, pointers.Screen_Size()).Screen_Rect();
+  // The middle first, then towards the corners and the edges: a badge or a count may lie
+  // over a part.
+  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f},
+                                {0.3f, 0.3f},
+                                {0.7f, 0.3f},
+                                {0.3f, 0.7f},
+                                {0.7f, 0.7f},
+                                {0.12f, 0.5f},
+                                {0.88f, 0.5f},
+                                {0.5f, 0.12f},
+                                {0.5f, 0.88f}}) {
+    const Engine::Vector2 at{rect.Min.x + rect.Size().x * share.x, rect.Min.y + rect.Size().y * share.y};
+    if (Inside(pointers.Hit_Test(at), object)) return at;
+  }
+  return std::nullopt;
+}
