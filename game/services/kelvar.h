@@ -42,7 +42,7 @@ class Kelvar {
   static inline Engine::Ref<::UI_Control> UI_Control;
   static inline Engine::Ref<::Input_Control> Input_Control;
   static inline Engine::Ref<::Section_Control> Section_Control;
-  static inline Engine::Ref<::Game_Control> Game_Control;
+  static inline Engine::Ref<::Game_Control> Game_Control;    // below the shell: Game_Cycle::Of
   static inline Engine::Ref<::Level_Control> Level_Control;  // of the linked level scene
   static inline Engine::Ref<::Player_Control> Player_Control;
   static inline Engine::Ref<::Camera_Control> Camera_Control;
