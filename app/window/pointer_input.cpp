@@ -87,6 +87,11 @@ void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
         Pad_ = nullptr;
       }
       return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        Held_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+      return;
     case SDL_WINDOWEVENT:
       // A finger held while the window loses focus would never come up.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && Source_ != e_Source::None) Up(world);
@@ -96,12 +101,11 @@ void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
 }
 
 Engine::Vector2 Pointer_Input::Steering_Direction() {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
   Engine::Vector2 d;
-  if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) d.x -= 1;
-  if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) d.x += 1;
-  if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) d.y += 1;
-  if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) d.y -= 1;
+  if (Held_[SDL_SCANCODE_A] || Held_[SDL_SCANCODE_LEFT]) d.x -= 1;
+  if (Held_[SDL_SCANCODE_D] || Held_[SDL_SCANCODE_RIGHT]) d.x += 1;
+  if (Held_[SDL_SCANCODE_W] || Held_[SDL_SCANCODE_UP]) d.y += 1;
+  if (Held_[SDL_SCANCODE_S] || Held_[SDL_SCANCODE_DOWN]) d.y -= 1;
   if (d.Sqr_Magnitude() > 0) return d.Normalized();
   if (!Pad_) return {};
   Engine::Vector2 stick{SDL_GameControllerGetAxis(Pad_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,

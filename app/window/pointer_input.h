@@ -4,9 +4,14 @@
 // a gamepad's left stick, which steer by holding a virtual finger at the screen's lower
 // middle and dragging it 100 pixels in the stick's direction, but only while no real
 // finger is down. Window coordinates become drawable pixels with y up here, once.
+// The keys held are those of the key events handled (SDL reports every key up when the
+// window loses the focus), so a scripted key walks as a real one: the window queues it
+// as SDL's own event, and the headless runner hands it here (app/input_script.h).
 #pragma once
 
 #include <SDL.h>
+
+#include <bitset>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -40,4 +45,5 @@ class Pointer_Input {
   SDL_FingerID Finger_ = 0;
   Engine::Vector2 Position_;  // where the finger is now, pixels
   SDL_GameController* Pad_ = nullptr;
+  std::bitset<SDL_NUM_SCANCODES> Held_;  // the keys down, by scancode
 };
