@@ -240,7 +240,7 @@ void Ui_Pass::Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, co
 // A light band between two dark ones just outside the control: it reads on bright and
 // dark backgrounds alike. The bands grow with the screen.
 void Ui_Pass::Add_Focus_Ring(const Engine::Rect& around, Engine::Vector2 screen, const Icon_Atlas& atlas) {
-  const float band = std::max(2.0f, std::round(std::min(screen.x, screen.y) / 300));
+  const float band = std::max(2.0f, std::round(std::min(screen.x, screen.y) / 160));
   const Atlas_Region& white = atlas.White();
   const float u =
       (static_cast<float>(white.X) + static_cast<float>(white.Width) * 0.5f) / static_cast<float>(atlas.Width());
