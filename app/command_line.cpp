@@ -52,8 +52,15 @@ Options:
                           <seconds> down <x> <y> | drag <dx> <dy> | up <x> <y> | click <path>
                           | hit <path> (debug: one hit on an entity)
                           | window minimise|restore|focus-out|focus-in (windowed)
+                          | key <name> down|up | pad <button> down|up
                         (screen pixels, x right, y up; the seconds of a windowed
-                        run count on while the game is paused)
+                        run count on while the game is paused; keys by SDL's names
+                        in any case: W, A, S, D, Up, Down, Left, Right, F11, Space,
+                        Return, Escape, Tab, Left Shift...; pad buttons by SDL's
+                        game controller names: a, b, x, y, back, start, dpup,
+                        dpdown, dpleft, dpright, leftshoulder...; they come as the
+                        real ones would: WASD and the arrows walk, F11 toggles
+                        fullscreen in a window)
   --screen WxH          headless screen size in pixels (default 1080x1920)
   --seed N              random seed, so that a run can be repeated (default 1)
   --data-dir D          where the save lives (default $XDG_DATA_HOME/kelvar,

@@ -8,6 +8,7 @@
 
 #include "app/frame_times.h"
 #include "app/stop_signals.h"
+#include "app/window/pointer_input.h"
 #include "engine/store/key_value_store.h"
 
 namespace {
@@ -63,10 +64,21 @@ class Wall_Clock_Autosave {
   Clock::time_point Last = Clock::now();
 };
 
+// Scripted keys and pad buttons go to the pointer input at once, as SDL's events of them
+// would in the window; there is no pad, and no window to take window events.
+Input_Devices Headless_Devices(Pointer_Input& pointer, Engine::World& world) {
+  return {.Press = [&pointer, &world](const Input_Event& e) {
+    pointer.Handle(e.Kind == e_Input_Kind::Key ? Scripted_Key_Event(e, 0) : Scripted_Pad_Event(e, -1), world);
+  }};
+}
+
 }  // namespace
 
 int Run_Headless(Game_Session& session, const Headless_Options& options) {
-  Input_Player input(options.Input);
+  Pointer_Input pointer;  // the window's input, for the scripted keys
+  const Engine::Vector2 screen = session.Options().Screen_Size;
+  pointer.Set_Sizes(screen, screen);
+  Input_Player input(options.Input, Headless_Devices(pointer, session.World()));
   Run_Report report;
   Wall_Clock_Autosave autosave(options.Autosave_Every);
   report.Saves_Before = session.World().Store().Committed_Transactions();
@@ -79,6 +91,7 @@ int Run_Headless(Game_Session& session, const Headless_Options& options) {
     const Clock::time_point frame_start = times ? Clock::now() : Clock::time_point{};
     // Events are delivered in the input stage of the frame whose time reaches them.
     input.Deliver_Until(session.World().Time() + Scripted_Frame_Seconds, session.World());
+    pointer.Steer(session.World());
     if (options.Before_Frame && !options.Before_Frame()) break;
     session.Step(Scripted_Frame_Seconds);
     if (times) times->Add(session.World().Time(), std::chrono::duration<double>(Clock::now() - frame_start).count());

@@ -36,6 +36,35 @@ std::vector<std::string_view> Split_Words(std::string_view line) {
 
 // The words of a scripted window event, in the order of e_Window_Change.
 constexpr std::string_view Window_Change_Words[] = {"minimise", "restore", "focus-out", "focus-in"};
+
+// The last word of a key or pad line: down (true) or up (false); false when it is neither.
+bool Parse_Pressed(std::string_view word, bool& pressed) {
+  pressed = word == "down";
+  return pressed || word == "up";
+}
+
+// A key or pad line: `<seconds> key <name> down|up` (SDL's key names may have spaces:
+// "Left Shift") or `<seconds> pad <button> down|up`. Returns "" or why it is refused.
+std::string Parse_Press(const std::vector<std::string_view>& words, Input_Event& event) {
+  const bool key = words[1] == "key";
+  const std::string takes = key ? "key takes a key name, then down or up" : "pad takes a button name, then down or up";
+  if (words.size() < 4 || (!key && words.size() != 4) || !Parse_Pressed(words.back(), event.Pressed)) return takes;
+  std::string name(words[2]);
+  for (size_t i = 3; i + 1 < words.size(); ++i) name += " " + std::string(words[i]);
+  if (key) {
+    event.Kind = e_Input_Kind::Key;
+    event.Key = SDL_GetScancodeFromName(name.c_str());
+    event.Key_Code = SDL_GetKeyFromName(name.c_str());
+    if (event.Key == SDL_SCANCODE_UNKNOWN || event.Key_Code == SDLK_UNKNOWN)
+      return "unknown key \"" + name + "\" (SDL's key names: W, A, S, D, Up, Left, F11, Space, Return, ...)";
+  } else {
+    event.Kind = e_Input_Kind::Pad;
+    event.Button = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (event.Button == SDL_CONTROLLER_BUTTON_INVALID)
+      return "unknown pad button \"" + name + "\" (SDL's names: a, b, x, y, back, start, dpup, dpdown, ...)";
+  }
+  return "";
+}
 }  // namespace
 
 bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events, std::string& error) {
@@ -54,9 +83,11 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
     };
     Input_Event event;
     if (!Parse_Number(words[0], event.Time) || event.Time < 0) return fail("expected a time in seconds first");
-    if (words.size() < 2) return fail("expected down, drag, up, click, hit or window after the time");
+    if (words.size() < 2) return fail("expected down, drag, up, click, hit, window, key or pad after the time");
     std::string_view kind = words[1];
-    if (kind == "window") {
+    if (kind == "key" || kind == "pad") {
+      if (std::string why = Parse_Press(words, event); !why.empty()) return fail(why);
+    } else if (kind == "window") {
       const auto* change = words.size() == 3
                                ? std::find(std::begin(Window_Change_Words), std::end(Window_Change_Words), words[2])
                                : std::end(Window_Change_Words);
@@ -72,7 +103,7 @@ bool Parse_Input_Script(std::string_view text, std::vector<Input_Event>& events,
       if (kind == "down") event.Kind = e_Input_Kind::Down;
       else if (kind == "drag") event.Kind = e_Input_Kind::Drag;
       else if (kind == "up") event.Kind = e_Input_Kind::Up;
-      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up, click, hit or window)");
+      else return fail("unknown event \"" + std::string(kind) + "\" (down, drag, up, click, hit, window, key or pad)");
       double x, y;
       if (words.size() != 4 || !Parse_Number(words[2], x) || !Parse_Number(words[3], y))
         return fail(std::string(kind) + " takes two numbers");
@@ -136,11 +167,36 @@ void Input_Player::Deliver_Until(double time, Engine::World& world) {
       case e_Input_Kind::Click: Click_Button_At(world, e.Path); break;
       case e_Input_Kind::Hit: Hit_Entity_At(world, e.Path); break;
       case e_Input_Kind::Window:
-        if (Window_) Window_(e.Window);
+        if (Devices_.Window) Devices_.Window(e.Window);
         else world.Log().Warning("Scripted window event: no window in this run");
+        break;
+      case e_Input_Kind::Key:
+      case e_Input_Kind::Pad:
+        if (Devices_.Press) Devices_.Press(e);
         break;
     }
   }
+}
+
+SDL_Event Scripted_Key_Event(const Input_Event& key, Uint32 window_id) {
+  SDL_Event event{};
+  event.type = key.Pressed ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.timestamp = SDL_GetTicks();
+  event.key.windowID = window_id;
+  event.key.state = key.Pressed ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = key.Key;
+  event.key.keysym.sym = key.Key_Code;
+  return event;
+}
+
+SDL_Event Scripted_Pad_Event(const Input_Event& pad_button, SDL_JoystickID pad) {
+  SDL_Event event{};
+  event.type = pad_button.Pressed ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.timestamp = SDL_GetTicks();
+  event.cbutton.which = pad;
+  event.cbutton.button = static_cast<Uint8>(pad_button.Button);
+  event.cbutton.state = pad_button.Pressed ? SDL_PRESSED : SDL_RELEASED;
+  return event;
 }
 
 bool Click_Button_At(Engine::World& world, const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_focus.h"
 
 using namespace Gl;
 
@@ -236,6 +237,31 @@ void Ui_Pass::Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, co
   }
 }
 
+// A light band between two dark ones just outside the control: it reads on bright and
+// dark backgrounds alike. The bands grow with the screen.
+void Ui_Pass::Add_Focus_Ring(const Engine::Rect& around, Engine::Vector2 screen, const Icon_Atlas& atlas) {
+  const float band = std::max(2.0f, std::round(std::min(screen.x, screen.y) / 160));
+  const Atlas_Region& white = atlas.White();
+  const float u =
+      (static_cast<float>(white.X) + static_cast<float>(white.Width) * 0.5f) / static_cast<float>(atlas.Width());
+  const float v =
+      (static_cast<float>(white.Y) + static_cast<float>(white.Height) * 0.5f) / static_cast<float>(atlas.Height());
+  auto frame = [&](float inset, Engine::Color color) {
+    uint8_t bytes[4];
+    To_Bytes(color, bytes);
+    const float x0 = around.Min.x - inset - band, y0 = around.Min.y - inset - band;
+    const float x1 = around.Max.x + inset + band, y1 = around.Max.y + inset + band;
+    for (const Quad& side :
+         {Quad{x0, y0, x1, y0 + band, u, v, u, v}, Quad{x0, y1 - band, x1, y1, u, v, u, v},
+          Quad{x0, y0 + band, x0 + band, y1 - band, u, v, u, v}, Quad{x1 - band, y0 + band, x1, y1 - band, u, v, u, v}})
+      Add_Quad(side, bytes, No_Outline, 0);
+  };
+  constexpr Engine::Color Dark{0.08f, 0.05f, 0.03f, 0.9f}, Light{1, 0.93f, 0.55f, 1};
+  frame(0, Dark);
+  frame(band, Light);
+  frame(2 * band, Dark);
+}
+
 void Ui_Pass::Draw(Engine::World& world, Engine::Vector2 screen, const Icon_Atlas& atlas, float atlas_scale,
                    GLuint atlas_texture, const Font_Atlas& font, GLuint font_texture, Render_Stats& stats) {
   Elements_.clear();
@@ -249,6 +275,8 @@ void Ui_Pass::Draw(Engine::World& world, Engine::Vector2 screen, const Icon_Atla
       Add_Image(e, *image, atlas, atlas_scale, world.Log());
     else if (const auto* text = dynamic_cast<const Engine::Text*>(e.Graphic)) Add_Text(e, *text, font);
   }
+  if (const auto* focus = world.Service<Engine::Ui_Focus>())
+    if (const std::optional<Engine::Rect> focused = focus->Shown_Rect()) Add_Focus_Ring(*focused, screen, atlas);
   if (Vertices_.empty()) return;
 
   Program_.Use();

@@ -1,7 +1,8 @@
 // The UI over the scene: every canvas's images (icon atlas pictures, plain boxes, nine-
 // sliced panels, horizontal, vertical and radial fills) and texts (signed-distance
 // glyphs with colour runs, light text outlined for legibility), faded by their canvas
-// groups, in canvas order then hierarchy order. One vertex stream, one draw call.
+// groups, in canvas order then hierarchy order, and over them the keys' focus as a ring
+// round the focused control. One vertex stream, one draw call.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,7 @@ class Ui_Pass {
   void Add_Quad(const Quad& q, const uint8_t color[4], const uint8_t outline[4], float mode);
   void Add_Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
   void Add_Radial(const Quad& q, float amount, int origin, const uint8_t color[4]);
+  void Add_Focus_Ring(const Engine::Rect& around, Engine::Vector2 screen, const Icon_Atlas& atlas);
 
   Shader_Program Program_;
   GLuint Vertex_Array_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/ui_focus.h"
 
 namespace {
 // How far the virtual finger is dragged at full tilt, pixels.
@@ -43,10 +44,17 @@ void Pointer_Input::Up(Engine::World& world) {
   Engine::Pointer_Dispatch::Of(world).Queue({Engine::e_Pointer_Phase::Up, Position_, {}});
 }
 
+void Pointer_Input::Let_Go(Engine::World& world) {
+  if (Source_ != e_Source::Focus) return Up(world);
+  Source_ = e_Source::None;
+  Engine::Ui_Focus::Of(world).Release();
+}
+
 void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      Take_From_Focus(world);
       if (Source_ == e_Source::Steering) Up(world);
       if (Source_ == e_Source::None)
         Down(world, e_Source::Mouse, From_Window(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -62,6 +70,7 @@ void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
       Up(world);
       return;
     case SDL_FINGERDOWN:
+      Take_From_Focus(world);
       if (Source_ == e_Source::Steering) Up(world);
       // A tap of another finger while one is held (on a card over the game, say) is the
       // new finger: the game's one pointer follows it.
@@ -89,19 +98,103 @@ void Pointer_Input::Handle(const SDL_Event& e, Engine::World& world) {
       return;
     case SDL_WINDOWEVENT:
       // A finger held while the window loses focus would never come up.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && Source_ != e_Source::None) Up(world);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && Source_ != e_Source::None) Let_Go(world);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        Held_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+      Key(world, e.key);
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: Pad_Button(world, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); return;
+    default: return;
+  }
+}
+
+// The pointer is the mouse's or the finger's now: the focus hides, and a press it held
+// ends with the new down (the pointer dispatch lets it go without a click).
+void Pointer_Input::Take_From_Focus(Engine::World& world) {
+  Engine::Ui_Focus::Of(world).Hide();
+  if (Source_ == e_Source::Focus) Source_ = e_Source::None;
+}
+
+void Pointer_Input::Key(Engine::World& world, const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  // Held keys repeat moves; a press or a back goes once.
+  auto move = [&](Engine::e_Focus_Move to) {
+    if (down) Engine::Ui_Focus::Of(world).Move(to);
+  };
+  auto arrow = [&](Engine::e_Focus_Move to) {
+    if (down && Engine::Ui_Focus::Of(world).Game_Covered()) move(to);
+  };
+  switch (key.keysym.sym) {
+    case SDLK_TAB:
+      return move((key.keysym.mod & KMOD_SHIFT) ? Engine::e_Focus_Move::Previous : Engine::e_Focus_Move::Next);
+    case SDLK_UP: return arrow(Engine::e_Focus_Move::Up);
+    case SDLK_DOWN: return arrow(Engine::e_Focus_Move::Down);
+    case SDLK_LEFT: return arrow(Engine::e_Focus_Move::Left);
+    case SDLK_RIGHT: return arrow(Engine::e_Focus_Move::Right);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (!key.repeat) Press_Focus(world, down);
+      return;
+    case SDLK_ESCAPE:
+      if (down && !key.repeat) Focus_Back(world);
       return;
     default: return;
   }
 }
 
-Engine::Vector2 Pointer_Input::Steering_Direction() {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+void Pointer_Input::Pad_Button(Engine::World& world, Uint8 button, bool down) {
+  auto move = [&](Engine::e_Focus_Move to) {
+    if (down) Engine::Ui_Focus::Of(world).Move(to);
+  };
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return move(Engine::e_Focus_Move::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return move(Engine::e_Focus_Move::Down);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return move(Engine::e_Focus_Move::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return move(Engine::e_Focus_Move::Right);
+    case SDL_CONTROLLER_BUTTON_A: return Press_Focus(world, down);
+    case SDL_CONTROLLER_BUTTON_B:
+      if (down) Focus_Back(world);
+      return;
+    default: return;
+  }
+}
+
+// The press takes the finger from the steering (which takes it back once the press is
+// up) and waits while a real finger is down.
+void Pointer_Input::Press_Focus(Engine::World& world, bool down) {
+  Engine::Ui_Focus& focus = Engine::Ui_Focus::Of(world);
+  if (!down) {
+    if (Source_ == e_Source::Focus) Let_Go(world);
+    return;
+  }
+  if (Finger_Down() || Source_ == e_Source::Focus) return;
+  // Hidden, the focus only shows: the walk goes on.
+  if (Source_ == e_Source::Steering && focus.Shown()) Up(world);
+  if (focus.Press()) Source_ = e_Source::Focus;
+}
+
+void Pointer_Input::Focus_Back(Engine::World& world) {
+  if (Finger_Down()) return;
+  if (Source_ == e_Source::Steering) Up(world);
+  Engine::Ui_Focus::Of(world).Back();
+}
+
+Engine::Vector2 Pointer_Input::Steering_Direction(Engine::World& world) {
+  // The arrows walk unless a popup or card covers the game (then they move the focus).
+  const bool arrows_held =
+      Held_[SDL_SCANCODE_LEFT] || Held_[SDL_SCANCODE_RIGHT] || Held_[SDL_SCANCODE_UP] || Held_[SDL_SCANCODE_DOWN];
+  const bool arrows_walk = arrows_held && !Engine::Ui_Focus::Of(world).Game_Covered();
+  auto held = [&](SDL_Scancode letter, SDL_Scancode arrow) { return Held_[letter] || (arrows_walk && Held_[arrow]); };
   Engine::Vector2 d;
-  if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) d.x -= 1;
-  if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) d.x += 1;
-  if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) d.y += 1;
-  if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) d.y -= 1;
+  if (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT)) d.x -= 1;
+  if (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) d.x += 1;
+  if (held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) d.y += 1;
+  if (held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN)) d.y -= 1;
   if (d.Sqr_Magnitude() > 0) return d.Normalized();
   if (!Pad_) return {};
   Engine::Vector2 stick{SDL_GameControllerGetAxis(Pad_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
@@ -112,8 +205,8 @@ Engine::Vector2 Pointer_Input::Steering_Direction() {
 }
 
 void Pointer_Input::Steer(Engine::World& world) {
-  if (Source_ == e_Source::Mouse || Source_ == e_Source::Touch) return;
-  Engine::Vector2 direction = Steering_Direction();
+  if (Source_ != e_Source::None && Source_ != e_Source::Steering) return;
+  Engine::Vector2 direction = Steering_Direction(world);
   Engine::Vector2 center{Drawable_.x * 0.5f, Drawable_.y * 0.3f};
   if (direction.Sqr_Magnitude() == 0) {
     if (Source_ == e_Source::Steering) Up(world);

@@ -17,6 +17,7 @@
 #include "app/window/frame_stats.h"
 #include "app/window/player_presence.h"
 #include "app/window/pointer_input.h"
+#include "app/window/scripted_devices.h"
 #include "app/window/x11_window.h"
 #include "engine/audio/audio_mixer.h"
 #include "game/services/notice_card.h"
@@ -156,19 +157,6 @@ class Window {
   SDL_Rect Windowed_{};  // where the window was before fullscreen
 };
 
-// A scripted window event, queued as the window system's own would be.
-void Queue_Window_Event(SDL_Window* window, e_Window_Change change) {
-  // In the order of e_Window_Change.
-  static constexpr SDL_WindowEventID Events[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                                                 SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED};
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.timestamp = SDL_GetTicks();
-  event.window.windowID = SDL_GetWindowID(window);
-  event.window.event = static_cast<Uint8>(Events[static_cast<int>(change)]);
-  SDL_PushEvent(&event);
-}
-
 }  // namespace
 
 namespace {
@@ -245,7 +233,8 @@ int Run_Windowed_Game(Game_Session& session, const Window_Options& options) {
   window.Show(options.Fullscreen);
   SDL_GL_SwapWindow(window.Get());
 
-  Input_Player script(options.Input, [&](e_Window_Change change) { Queue_Window_Event(window.Get(), change); });
+  Scripted_Devices devices(window.Get(), world.Log());
+  Input_Player script(options.Input, devices.Devices());
   Frame_Stats stats;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -166,6 +166,8 @@ class World {
   // when T is first asked for, then in the order they joined (engine/core/component_lists.h).
   // Kept as components come and go, so a read walks nothing. The list is the world's:
   // a caller that makes or destroys components while going through it goes through a copy.
+  // Prefer it to Get_Components_In_Children from a root when the question is about the
+  // whole world.
   template <class T>
   const std::vector<T*>& All() {
     return Component_Lists_.All<T>([this](const auto& offer) {

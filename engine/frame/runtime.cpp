@@ -5,6 +5,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "engine/ui/ui_focus.h"
 
 namespace Engine {
 
@@ -23,6 +24,7 @@ Runtime::Runtime(std::filesystem::path content_root, uint64_t seed) : World(std:
   Physics_ = Install<Physics_World>(*this);
   Tweens_ = Install<Tween_Manager>(*this);
   Pointers_ = Install<Pointer_Dispatch>(*this);
+  Focus_ = Install<Ui_Focus>(*this);
   Animations_ = Install<Animation_Library>(*this);
   Set_Scene_Reader(this);
 }

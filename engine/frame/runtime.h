@@ -3,10 +3,10 @@
 //
 // The core world (engine/core) knows the scene graph, components, routines and the
 // clock. The runtime sits above every subsystem: it installs the scene loader, physics,
-// tweens, pointer dispatch and the animation library as services of its world, and
-// Step_Frame drives them together with the stages of the core. The app and the tests
-// make one runtime per run; components reach the subsystems through the plain world
-// (`Physics_World::Of(World())` and the like).
+// tweens, pointer dispatch, the keys' focus and the animation library as services of its
+// world, and Step_Frame drives them together with the stages of the core. The app and
+// the tests make one runtime per run; components reach the subsystems through the plain
+// world (`Physics_World::Of(World())` and the like).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ class Scene_Loader;
 class Physics_World;
 class Tween_Manager;
 class Pointer_Dispatch;
+class Ui_Focus;
 class Animation_Library;
 
 // At most this many physics steps catch up in one frame; older time is dropped.
@@ -38,6 +39,7 @@ class Runtime final : public World, private Scene_Reader {
   Physics_World& Physics() { return *Physics_; }
   Tween_Manager& Tweens() { return *Tweens_; }
   Pointer_Dispatch& Pointers() { return *Pointers_; }
+  Ui_Focus& Focus() { return *Focus_; }
   Animation_Library& Animations() { return *Animations_; }
 
   // Runs one frame of `delta_seconds` of game time.
@@ -56,6 +58,7 @@ class Runtime final : public World, private Scene_Reader {
   Physics_World* Physics_ = nullptr;
   Tween_Manager* Tweens_ = nullptr;
   Pointer_Dispatch* Pointers_ = nullptr;
+  Ui_Focus* Focus_ = nullptr;
   Animation_Library* Animations_ = nullptr;
   double Fixed_Time_ = 0;
 };

@@ -20,8 +20,13 @@
 //
 // References are object paths: "A/B" starts at a root of the same file; "." is the
 // object itself, "./Child" below it, "../Sibling" beside it. They are resolved after
-// the whole file is built. A bad file is refused whole: nothing of it is added, and the
-// message names the file, the object path and the field.
+// the whole file is built; a path through a name that two objects beside each other
+// share is refused as ambiguous. A "Scale" may not be 0 on any axis. A field that names
+// a content file (a mesh, an animator, a sound, an icon) holds a plain name of a file
+// that reads (Check_Content_File), so a missing or broken mesh refuses the scene that
+// names it instead of being drawn as a placeholder. A bad file is refused whole:
+// nothing of it is added, and the message names the file, the object path and the
+// field.
 #pragma once
 
 #include <filesystem>

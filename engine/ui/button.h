@@ -1,7 +1,9 @@
 // A UI button: clicks when the pointer goes up over it after going down on it, while
 // it is interactable. It gives a small scale punch when pressed. Every click of the player's
 // is also told to the world's Button_Clicks, where feedback common to all buttons (the
-// game's click sound) listens once instead of on each button.
+// game's click sound) listens once instead of on each button. A back button is the one
+// that the keyboard's Esc and the gamepad's B press (ui_focus.h): a popup's close, the
+// game screen's settings.
 #pragma once
 
 #include <vector>
@@ -24,7 +26,7 @@ struct Button_Clicks {
   static Button_Clicks& Of(World& world);
 };
 
-class Button : public Component, public Pointer_Down_Handler, public Click_Handler {
+class Button : public Component, public Pointer_Down_Handler, public Click_Handler, public Tap_Control {
  public:
   bool Interactable = true;
   Listener_List<> On_Click;              // authored: {"Target": path, "Operation": name}
@@ -32,9 +34,11 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
   Vector3 Press_Punch{-0.1f, -0.1f, 0};  // scale punch when pressed; zero for none
   float Press_Punch_Seconds = 0.2f;
   float Pressed_Shade = 0.78f;  // the button and what it holds are drawn this much darker while held
+  bool Back_Button = false;     // Esc and the gamepad's B press it when it can take a tap
 
   // Interactable, live, and allowed by every canvas group above.
   bool Is_Interactable() const;
+  bool Takes_Taps() const override { return Is_Interactable(); }
   // Calls On_Click, then Click_Listeners, when interactable (scripted clicks use it too).
   void Click();
 
@@ -55,6 +59,7 @@ class Button : public Component, public Pointer_Down_Handler, public Click_Handl
         .Field("Press_Punch_Seconds", &Button::Press_Punch_Seconds)
         .Old_Name("Press_Punch_Duration")
         .Field("Pressed_Shade", &Button::Pressed_Shade)
+        .Field("Back_Button", &Button::Back_Button)
         .Operation<&Button::Click>("Click");
   }
 

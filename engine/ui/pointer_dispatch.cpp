@@ -7,24 +7,6 @@ namespace Engine {
 
 namespace {
 
-// The first live component implementing H on `object`, or null.
-template <class H>
-H* Handler_On(const Scene_Object& object) {
-  for (size_t i = 0; i < object.Component_Count(); ++i) {
-    Component* c = object.Component_At(i);
-    if (auto* handler = dynamic_cast<H*>(c); handler && c->Is_Live()) return handler;
-  }
-  return nullptr;
-}
-
-// `from` or its first ancestor with a live H, or null.
-template <class H>
-Scene_Object* Handler_Owner(Scene_Object* from) {
-  for (Scene_Object* o = from; o; o = o->Parent())
-    if (Handler_On<H>(*o)) return o;
-  return nullptr;
-}
-
 // Calls every live H on `object`; handlers may add components meanwhile.
 template <class H, class Call>
 void Deliver(Scene_Object* object, Call call) {
@@ -41,7 +23,7 @@ Scene_Object* Pointer_Dispatch::Hit(Vector2 point, int& order) const {
   Scene_Object* best = nullptr;
   int best_order = 0;
   For_Each_Ui_Element(World_, [&](const Ui_Element& e) {
-    if (!e.Graphic->Is_Raycast_Target() || !e.Groups.Blocks_Raycasts) return;
+    if (!e.Catches_Pointer()) return;
     if (best && e.Canvas->Sort_Order < best_order) return;
     if (!e.Frame.Screen_Rect().Contains(point)) return;
     best = e.Object;  // later in the walk: drawn later, so on top within one order

@@ -28,6 +28,10 @@ struct Ui_Element {
   Ui_Frame Frame;                          // where it lies on the screen
   Group_Effect Groups;                     // the canvas groups above and on it
   float Shade = 1;                         // colour multiplier: darker under a held button
+
+  // Whether it catches the pointer where it lies: a raycast target that no canvas group
+  // lets the pointer through.
+  bool Catches_Pointer() const { return Graphic->Is_Raycast_Target() && Groups.Blocks_Raycasts; }
 };
 
 namespace Ui_Walk_Detail {

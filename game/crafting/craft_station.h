@@ -68,6 +68,9 @@ class Craft_Station : public Saveable, public Authoring_Check {
   void On_Create() override;
   void Check_Authoring(Engine::Read_Context& context) const override;
   void On_Start() override;
+  // Hiding a station ends its routines, production among them: its deactivation clears
+  // Running and runs the stop actions, and its activation (once the level plays) starts
+  // the check loop again.
   void On_Enable() override;
   void On_Disable() override;
   void On_Destroy() override;

@@ -11,7 +11,8 @@
 // on: "Ambience" (sea, wind and birds) follows the sound switch, "Music" the music switch.
 // Every button the player clicks plays "Button_Click", through the engine's Button_Clicks.
 // At creation the control has every sound rendered (behind the loading screen), so that no
-// frame of play reads a recipe or synthesises.
+// frame of play reads a recipe or synthesises; only in a world with a mixer, so the
+// headless game and the tests render nothing.
 #pragma once
 
 #include <map>

@@ -41,6 +41,7 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
                                         Engine::Bind<&Settings_Panel::Ask_Reset>(&panel));
   panel.Close_Button = &Card_Ui::Button(settings, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.18f}},
                                         Engine::Bind<&Settings_Panel::Close>(&panel));
+  panel.Close_Button->Back_Button = true;  // Esc closes the panel
 
   Engine::Scene_Object& confirm = world.Create_Object("Confirm", &box);
   Card_Ui::Label(confirm, "Question", "Erase all progress?\nThe game starts again from the beginning.", 52,
@@ -49,6 +50,7 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
                                           Engine::Bind<&Settings_Panel::Confirm_Reset>(&panel));
   panel.Cancel_Button = &Card_Ui::Button(confirm, "Cancel", "Cancel", {{0.55f, 0.2f}, {0.9f, 0.36f}},
                                          Engine::Bind<&Settings_Panel::Cancel_Reset>(&panel));
+  panel.Cancel_Button->Back_Button = true;  // Esc keeps the progress
   confirm.Set_Active(false);
 
   panel.Settings_Page_ = &settings;

@@ -27,6 +27,7 @@ Sponsor_Card& Sponsor_Card::Show(Engine::World& world, e_Kind kind, Engine::Call
   card.Countdown_ = &Card_Ui::Label(panel, "Countdown", "", 64, {{0.05f, 0.3f}, {0.95f, 0.45f}});
   Engine::Button& close = Card_Ui::Button(panel, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.2f}},
                                           Engine::Bind<&Sponsor_Card::Close>(&card));
+  close.Back_Button = true;
   card.Close_Button_ = &close;
   card.Close_Label_ = close.Object().Find_Child("Label")->Get_Component<Engine::Text>();
   card.Start_Routine(card.Count_Down());

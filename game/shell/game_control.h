@@ -1,5 +1,12 @@
 // The game control: the level's life cycle, the coin balance, the ticks that reach the
 // player while a level plays, the slow tick, and the save store with its save cycle.
+//
+// The save cycle owns four keys of the store: "Coins", "Current_Level_Index",
+// "Save_Data_Version" and "Scene_Save_Data", the envelope of every saveable under the
+// world root (game/save/save_envelope.h). It restores them once at launch, saves every
+// Autosave_Interval seconds, and holds at most one pending delayed save, whose flag is
+// cleared however its routine ends (done, stopped, or an exception in the save or the
+// interstitial), so the cycle never stops.
 #pragma once
 
 #include <optional>

@@ -25,11 +25,12 @@ class Confetti_Control : public Engine::Component {
 
 // Invokes its callbacks the moment a pointer goes down on it, without waiting for the
 // release as an ordinary button does; like every button, it tells Engine::Button_Clicks.
-class Tap_Button : public Engine::Component, public Engine::Pointer_Down_Handler {
+class Tap_Button : public Engine::Component, public Engine::Pointer_Down_Handler, public Engine::Tap_Control {
  public:
   std::vector<Engine::Callback<>> Button_Event;
 
   void On_Pointer_Down(const Engine::Pointer_Event& event) override;
+  bool Takes_Taps() const override { return true; }
 
   static void Describe(Engine::Class_Builder<Tap_Button>& c) { c.Field("Button_Event", &Tap_Button::Button_Event); }
 };

@@ -19,7 +19,8 @@ class Image;
 
 class Auto_Repeat_Button : public Engine::Component,
                            public Engine::Pointer_Down_Handler,
-                           public Engine::Pointer_Up_Handler {
+                           public Engine::Pointer_Up_Handler,
+                           public Engine::Tap_Control {
  public:
   Engine::Ref<Engine::Image> _Target_Image;  // falls back to the image on the button's object
   Engine::Color Enabled_Color{1, 1, 1, 1};
@@ -33,6 +34,7 @@ class Auto_Repeat_Button : public Engine::Component,
 
   Engine::Image* Target_Image();
   bool Enabled() const { return _Enabled; }
+  bool Takes_Taps() const override { return _Enabled; }
   // A disabled button also lets go: its repeating stops at once.
   void Set_Enabled(bool enabled);
   bool Button_Down() const { return Button_Down_; }

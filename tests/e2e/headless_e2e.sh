@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the headless runner plays the real content, saves, restores, survives a
-# broken store, walks the player by scripted drags, refuses bad command lines, and
+# broken store, walks the player by scripted drags and keys, refuses bad command lines, and
 # without a display says so in one line.
 set -euo pipefail
 kelvar="$1"
@@ -56,6 +56,15 @@ yaw=$(store_value "$work/b" "$player[\"Rotation\"][\"y\"]")
 python3 -c "import sys; sys.exit(0 if 17 <= $x <= 18.5 else 1)" || fail "player walked to x=$x, not about 18"
 python3 -c "import sys; sys.exit(0 if abs($yaw - 90) < 0.5 else 1)" || fail "player faces yaw $yaw, not +x"
 store_value "$work/b" "json.loads($player[\"Running_Boots_Powerup\"])[\"Timeout\"]" > /dev/null || fail "no power-up record"
+
+# A scripted key walks as the window's does: W held for a second is about 6 units north.
+printf '1.0 key W down\n2.0 key w up\n' > "$work/keys.txt"
+first_quest_put_off "$work/k"
+"$kelvar" --headless --seconds 3 --data-dir "$work/k" --input "$work/keys.txt" --save-on-exit > /dev/null
+x=$(store_value "$work/k" "$player[\"Position\"][\"x\"]")
+z=$(store_value "$work/k" "$player[\"Position\"][\"z\"]")
+python3 -c "import sys; sys.exit(0 if 5.5 <= $z <= 6.2 and abs($x) < 0.1 else 1)" ||
+  fail "a second of W walked the player to x=$x, z=$z, not about z=6"
 
 # Scripted clicks reach a real button, and a path with no button is named in the log.
 # Without --ads a headless run takes the scripted services: the settings button opens

@@ -29,6 +29,7 @@ namespace Kelvar_Test {
 class Held_Ads final : public Ad_Service {
  public:
   int Rewarded_Asked = 0;
+  int Settings_Asked = 0;
   std::deque<Engine::Callback<bool>> Showing;
 
   void Show_Rewarded(Engine::Callback<bool> completed) override {
@@ -49,7 +50,7 @@ class Held_Ads final : public Ad_Service {
   bool Is_In_Sample(std::string_view) const override { return false; }
   void Game_Started(int) override {}
   void Game_Finished(bool, int) override {}
-  void Show_Settings_Panel() override {}
+  void Show_Settings_Panel() override { ++Settings_Asked; }
 };
 
 class Hud_World {
