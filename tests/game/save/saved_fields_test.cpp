@@ -1,11 +1,13 @@
 // The one reader and writer of save records: every class's record holds the keys its
 // Describe marks as saved, in that order, and reads back whole; a bad or missing key of
-// a record costs that key only.
+// a record costs that key only; the envelope, written straight as text, is the text of
+// its tree.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
 #include "game/world/structure.h"
 #include "support/game_world.h"
@@ -50,6 +52,7 @@ TEST(Saved_Fields, Every_Record_Holds_Its_Marked_Keys_In_Order_And_Reads_Back_Wh
     const Engine::Json parsed = Engine::Json::parse(record);
     for (const auto& item : parsed.items()) written.push_back(item.key());
     EXPECT_EQ(written, marked) << record;
+    EXPECT_EQ(parsed.dump(), record) << "the text a tree of the record writes";
     f.World->Log().Clear();
     EXPECT_TRUE(f.Make(*info).Restore(record)) << record;
     EXPECT_EQ(f.Refusals(), 0);
@@ -85,6 +88,23 @@ TEST(Saved_Fields, A_Bad_Or_Missing_Key_Costs_Only_Itself) {
     EXPECT_EQ(structure.Object().Active_Self(), c.Active);
     EXPECT_EQ(structure.State, c.State);
   }
+}
+
+TEST(Saved_Fields, The_Envelope_Is_The_Text_Of_Its_Tree_Save_After_Save) {
+  Saveables_Fixture f;
+  f.Make(*f.World->Classes().Find<Structure>());  // a saveable without an identifier, left out
+  Scene_Save_Data tree;
+  for (Saveable* s : Collect_Saveables(*f.Root))
+    if (!s->Get_ID().empty()) tree.Saveables.push_back({s->Get_ID(), s->Class_Name(), s->Get_Save_Data()});
+  ASSERT_GT(tree.Saveables.size(), 3u);
+  const std::string expected = Engine::Record_To_Json(tree).dump();
+  int stored_asked = 0;
+  const auto stored = [&stored_asked] {
+    ++stored_asked;
+    return std::string();
+  };
+  for (int save = 0; save < 2; ++save) EXPECT_EQ(Write_Envelope(*f.Root, stored, f.World->Log()), expected);
+  EXPECT_EQ(stored_asked, 0) << "the stored envelope is read only for a record that cannot be written";
 }
 
 }  // namespace
