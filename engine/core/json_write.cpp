@@ -1,5 +1,6 @@
 #include "engine/core/json_write.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -33,8 +34,13 @@ Sequence Sequence_Led_By(unsigned char lead) {
   return {};
 }
 
-// Whether an ASCII byte stands in a string as it is.
-bool Is_Plain(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+// Whether each byte stands in a string as it is: ASCII but for controls, quotes and backslashes.
+constexpr auto Plain_Bytes = [] {
+  std::array<bool, 256> plain{};
+  for (size_t byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
+bool Is_Plain(unsigned char byte) { return Plain_Bytes[byte]; }
 
 // Appends an ASCII byte that is not plain, escaped.
 void Append_Escaped(std::string& text, unsigned char byte) {
