@@ -152,7 +152,6 @@ struct Every_Codec {
   Engine::Template_Ref Template{"Berry_Item"};
   Engine::Callback<> Pressed;
   Tree_Only Legacy{4};
-  std::vector<bool> Flags{true, false};
 
   static void Describe(Engine::Record_Builder<Every_Codec>& r) {
     r.Field("Flag", &Every_Codec::Flag)
@@ -172,8 +171,7 @@ struct Every_Codec {
         .Field("Filled", &Every_Codec::Filled)
         .Field("Template", &Every_Codec::Template)
         .Field("Pressed", &Every_Codec::Pressed)
-        .Field("Legacy", &Every_Codec::Legacy)
-        .Field("Flags", &Every_Codec::Flags);
+        .Field("Legacy", &Every_Codec::Legacy);
   }
 };
 
