@@ -70,17 +70,21 @@ void Write_Entry(Engine::Json_Writer& out, std::string_view id, std::string_view
 
 }  // namespace
 
+void Collect_Saveables(const Engine::Scene_Object& root, std::vector<Saveable*>& saveables) {
+  saveables.clear();
+  root.Get_Components_In_Children(saveables, true);
+}
+
 std::vector<Saveable*> Collect_Saveables(const Engine::Scene_Object& root) {
   std::vector<Saveable*> saveables;
-  root.Get_Components_In_Children(saveables, true);
+  Collect_Saveables(root, saveables);
   return saveables;
 }
 
 std::string_view Write_Envelope(const Engine::Scene_Object& root, const std::function<std::string()>& stored,
                                 Engine::Log& log) {
   Envelope_Buffers& buffers = Buffers;
-  buffers.Saveables.clear();
-  root.Get_Components_In_Children(buffers.Saveables, true);
+  Collect_Saveables(root, buffers.Saveables);
   buffers.Firsts.Reset(buffers.Saveables.size());
   buffers.Text.clear();
   Engine::Json_Writer out(buffers.Text);

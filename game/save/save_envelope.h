@@ -36,6 +36,8 @@ struct Scene_Save_Data {
 // Every saveable in the subtree of `root`, inactive ones included, depth first: an
 // object's components, then its children in child order.
 std::vector<Saveable*> Collect_Saveables(const Engine::Scene_Object& root);
+// The same into `saveables`, emptied first (its capacity kept).
+void Collect_Saveables(const Engine::Scene_Object& root, std::vector<Saveable*>& saveables);
 
 // The envelope text of every saveable with a non-empty identifier in the subtree of
 // `root`, in Collect_Saveables' order. Of two saveables with one identifier only the
