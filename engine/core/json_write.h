@@ -11,7 +11,7 @@
 //   out.End_Object();               // text: {"Health":2.5}
 //
 // The writer puts the commas; the caller keeps the shape (an object's members as a Key
-// then its value). Nothing allocates but the text's own growth.
+// then its value). Nothing allocates but the text's own growth (and a refusal's message).
 #pragma once
 
 #include <cstdint>
