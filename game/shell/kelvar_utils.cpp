@@ -50,6 +50,25 @@ std::string Kelvar_Utils::Markup_Richtext(std::string_view str) {
   return text;
 }
 
+std::string Kelvar_Utils::Markup_Problem(std::string_view str) {
+  std::vector<std::string> open;  // names of the tags open, innermost last
+  for (size_t at = str.find('<'); at != std::string_view::npos; at = str.find('<', at + 1)) {
+    const size_t end = str.find('>', at);
+    if (end == std::string_view::npos) break;
+    std::string_view tag = str.substr(at + 1, end - at - 1);
+    const bool closing = tag.starts_with('/');
+    if (closing) tag.remove_prefix(1);
+    const std::string name(tag.substr(0, tag.find('=')));
+    if (name != "red" && name != "blue" && name != "color") continue;
+    if (!closing) open.push_back(name);
+    else if (open.empty()) return "</" + name + "> closes no tag";
+    else if (open.back() != name) return "</" + name + "> closes <" + open.back() + ">";
+    else open.pop_back();
+  }
+  if (!open.empty()) return "<" + open.back() + "> does not close";
+  return {};
+}
+
 void Kelvar_Utils::Set_Layer_Recursive(Engine::Scene_Object& node, int layer) {
   node.Set_Layer(layer);
   for (size_t i = 0; i < node.Child_Count(); ++i) Set_Layer_Recursive(*node.Child(i), layer);
