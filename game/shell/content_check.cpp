@@ -188,9 +188,9 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-// The string tables: every text the player reads has an entry in each, and the colour
-// tags of the texts and of every entry pair up. An entry no text asks for is a warning
-// (its English changed, most likely).
+// The string tables: every text the player reads has an entry in each, the colour tags
+// of the texts and of every entry pair up, and an entry keeps the tags of its English. An entry no text asks for is a
+// warning (its English changed, most likely).
 void Check_Strings(const std::filesystem::path& content_dir, Content_Check_Report& report) {
   std::vector<std::string> refused;
   const std::vector<Languages::Language> languages = Languages::Read_All(content_dir, refused);
@@ -208,12 +208,20 @@ void Check_Strings(const std::filesystem::path& content_dir, Content_Check_Repor
                   report);
   }
   for (const Languages::Language& language : languages) {
+    if (!language.Table) continue;  // English is the texts themselves
     const std::string file = "strings/" + language.Code + ".json";
     ++report.Files_Checked;
     for (const auto& [english, shown] : language.Texts) {
       for (const std::string& text : {english, shown})
         if (std::string problem = Kelvar_Utils::Markup_Problem(text); !problem.empty())
           report.Errors.push_back(file + ": " + Quoted(english) + ": " + Quoted(text) + ": " + problem);
+      // The words may move, but each colour of the English stays (so many times).
+      std::vector<std::string> authored = Kelvar_Utils::Markup_Tags(english), kept = Kelvar_Utils::Markup_Tags(shown);
+      std::sort(authored.begin(), authored.end());
+      std::sort(kept.begin(), kept.end());
+      if (authored != kept)
+        report.Errors.push_back(file + ": " + Quoted(english) + ": " + Quoted(shown) +
+                                " does not keep the colour tags of its English");
       if (!asked.contains(english))
         report.Warnings.push_back(file + ": " + Quoted(english) + " is no text of the game");
     }

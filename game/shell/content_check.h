@@ -8,7 +8,8 @@
 // once created (Authoring_Check, game/quests/authoring_check.h), saveables that share
 // an identifier, and the string tables (game/services/languages.h): a text the player
 // reads (from the content's text fields, or one of the code's: Languages::Code_Texts)
-// that a table lacks, and a colour tag that does not close, in a text or a table entry.
+// that a table lacks, a colour tag that does not close, in a text or a table entry, and
+// an entry that drops or adds a colour tag of its English.
 #pragma once
 
 #include <filesystem>

@@ -37,6 +37,8 @@ TEST(Kelvar_Utils, Finds_Colour_Tags_That_Do_Not_Pair_Up) {
         Case{"<red>a</blue>", "</blue> closes <red>"}, Case{"<red><blue>x</red></blue>", "</red> closes <blue>"},
         Case{"<color=#BF3939>x", "<color> does not close"}, Case{"<red>x</red></red>", "</red> closes no tag"}})
     EXPECT_EQ(Kelvar_Utils::Markup_Problem(c.Text), c.Problem) << c.Text;
+  EXPECT_EQ(Kelvar_Utils::Markup_Tags("<blue>a <red>b</red></blue> <color=#FFFFFF>c</color> <b>d</b>"),
+            (std::vector<std::string>{"blue", "red", "color"}));
 }
 
 TEST(Kelvar_Utils, Finds_Tagged_Descendants_Depth_First_Never_The_Parent) {
