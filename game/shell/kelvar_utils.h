@@ -26,6 +26,11 @@ class Kelvar_Utils {
   static std::vector<Engine::Scene_Object*> Get_Children_List(const Engine::Scene_Object& parent);
   // Replaces the game's short colour tags (<red>, <blue>) by rich-text colour tags.
   static std::string Markup_Richtext(std::string_view str);
+  // What is wrong with the tags of `str` (the short ones and <color=...>): a tag that
+  // does not close, closes another or closes nothing; "" when they pair up.
+  static std::string Markup_Problem(std::string_view str);
+  // The colour tags of `str` that open, by name ("red", "blue", "color"), in order.
+  static std::vector<std::string> Markup_Tags(std::string_view str);
   // Sets `layer` on `node` and its whole subtree.
   static void Set_Layer_Recursive(Engine::Scene_Object& node, int layer);
 
