@@ -10,19 +10,31 @@
 namespace {
 
 // Characters made into glyphs: printable ASCII, Latin-1, and the few symbols the game's
-// texts use (bullets, ellipsis, arrows, stars, ticks, hearts, dashes, quotes, euro).
+// texts use (bullets, ellipsis, arrows, stars, ticks, hearts, dashes, quotes, the low
+// quotes German opens with, euro).
 std::vector<uint32_t> Wanted_Codepoints() {
   std::vector<uint32_t> cps;
   for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
   for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-  for (uint32_t c : {0x2022u, 0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2714u, 0x2715u,
-                     0x2764u, 0x2665u, 0x2212u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x20ACu})
+  for (uint32_t c :
+       {0x2022u, 0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2714u, 0x2715u, 0x2764u,
+        0x2665u, 0x2212u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x20ACu})
     cps.push_back(c);
   return cps;
 }
 
-// The next character of UTF-8 text; a malformed byte reads as U+FFFD and moves on by one.
-uint32_t Next_Codepoint(const std::string& s, size_t& i) {
+}  // namespace
+
+struct Font_Atlas::Face {
+  std::vector<unsigned char> Data;
+  stbtt_fontinfo Info{};
+  float Scale = 1;
+  float Ascent = 0, Descent = 0, Line_Gap = 0;  // base pixels
+  std::unordered_map<uint32_t, Font_Glyph> Glyphs;
+  Font_Glyph Missing;
+};
+
+uint32_t Next_Codepoint(std::string_view s, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b = byte(i);
   int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
@@ -42,17 +54,6 @@ uint32_t Next_Codepoint(const std::string& s, size_t& i) {
   i += length;
   return cp;
 }
-
-}  // namespace
-
-struct Font_Atlas::Face {
-  std::vector<unsigned char> Data;
-  stbtt_fontinfo Info{};
-  float Scale = 1;
-  float Ascent = 0, Descent = 0, Line_Gap = 0;  // base pixels
-  std::unordered_map<uint32_t, Font_Glyph> Glyphs;
-  Font_Glyph Missing;
-};
 
 Font_Atlas::Font_Atlas() = default;
 Font_Atlas::~Font_Atlas() = default;
@@ -148,6 +149,10 @@ const Font_Glyph& Font_Atlas::Glyph(bool bold, uint32_t codepoint) const {
   const Face& face = *Faces_[bold ? 1 : 0];
   auto it = face.Glyphs.find(codepoint);
   return it == face.Glyphs.end() ? face.Missing : it->second;
+}
+
+bool Font_Atlas::Has_Glyph(bool bold, uint32_t codepoint) const {
+  return Faces_[bold ? 1 : 0]->Glyphs.contains(codepoint);
 }
 
 float Font_Atlas::Kerning(bool bold, uint32_t left, uint32_t right) const {

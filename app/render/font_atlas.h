@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,10 +31,17 @@ struct Glyph_Quad {
   Engine::Color Color;
 };
 
+// The next character of UTF-8 text from byte `i`, which moves past it; a malformed byte
+// reads as U+FFFD and moves on by one.
+uint32_t Next_Codepoint(std::string_view s, size_t& i);
+
 class Font_Atlas {
  public:
   static constexpr float Base_Pixels = 48;  // the size the glyphs are made at
   static constexpr int Spread = 8;          // base pixels of distance each side of an edge
+  // The system's DejaVu Sans (fonts-dejavu-core), which the game reads.
+  static constexpr const char* Regular_File = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* Bold_File = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   Font_Atlas();
   ~Font_Atlas();
@@ -45,6 +53,8 @@ class Font_Atlas {
 
   // The glyph of a character (a '?' for one the font lacks).
   const Font_Glyph& Glyph(bool bold, uint32_t codepoint) const;
+  // Whether the font made a glyph of the character (else Glyph gives the '?').
+  bool Has_Glyph(bool bold, uint32_t codepoint) const;
   // The extra advance between two characters, base pixels.
   float Kerning(bool bold, uint32_t left, uint32_t right) const;
   // Height of a line, and the baseline's depth below the line's top, base pixels.

@@ -12,8 +12,6 @@ namespace {
 constexpr int Shadow_Map_Size = 2048;
 constexpr float Shadow_Distance = 45;  // metres of the view that get shadows
 constexpr float Icon_Scale = 1.5f;     // atlas pixels a recipe pixel
-const char* const Regular_Font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const Bold_Font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 GLuint Upload_Texture(int width, int height, GLenum format, const void* pixels, int mip_levels) {
   GLuint texture = 0;
@@ -51,7 +49,7 @@ Renderer::~Renderer() {
 bool Renderer::Init(std::string& error) {
   Log_.Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  if (!Font_.Load(Regular_Font, Bold_Font, error)) return false;
+  if (!Font_.Load(Font_Atlas::Regular_File, Font_Atlas::Bold_File, error)) return false;
   Atlas_ = Icon_Atlas::Build(Content_Root_ / "icons", Icon_Scale, Log_);
   Atlas_Texture_ = Upload_Texture(Atlas_.Width(), Atlas_.Height(), GL_RGBA, Atlas_.Pixels().data(), 2);
   Font_Texture_ = Upload_Texture(Font_.Width(), Font_.Height(), GL_RED, Font_.Pixels().data(), 0);

@@ -6,6 +6,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translations.h"
 #include "engine/ui/ui_focus.h"
 
 using namespace Gl;
@@ -220,13 +221,13 @@ void Ui_Pass::Add_Image(const Engine::Ui_Element& e, const Engine::Image& image,
     if (Clip(q, x0, y0, x1, y1)) Add_Quad(q, color, No_Outline, 0);
 }
 
-void Ui_Pass::Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, const Font_Atlas& font) {
+void Ui_Pass::Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, std::string_view shown,
+                       const Font_Atlas& font) {
   Engine::Color base = Shaded(text.Color, e);
-  if (base.a <= 0 || text.Text.empty()) return;
+  if (base.a <= 0 || shown.empty()) return;
   Glyphs_.clear();
   float pixels = text.Font_Size * e.Frame.Scale.y;
-  font.Layout(Engine::Parse_Rich_Text(text.Text, base), pixels, text.Bold, e.Frame.Screen_Rect(), text.Alignment,
-              Glyphs_);
+  font.Layout(Engine::Parse_Rich_Text(shown, base), pixels, text.Bold, e.Frame.Screen_Rect(), text.Alignment, Glyphs_);
   // Light text gets a soft dark outline so it reads over the bright scene.
   bool outlined = base.r * 0.3f + base.g * 0.59f + base.b * 0.11f > 0.6f;
   for (const Glyph_Quad& g : Glyphs_) {
@@ -273,7 +274,8 @@ void Ui_Pass::Draw(Engine::World& world, Engine::Vector2 screen, const Icon_Atla
   for (const Engine::Ui_Element& e : Elements_) {
     if (const auto* image = dynamic_cast<const Engine::Image*>(e.Graphic))
       Add_Image(e, *image, atlas, atlas_scale, world.Log());
-    else if (const auto* text = dynamic_cast<const Engine::Text*>(e.Graphic)) Add_Text(e, *text, font);
+    else if (const auto* text = dynamic_cast<const Engine::Text*>(e.Graphic))
+      Add_Text(e, *text, Engine::Translations::Display(world, text->Text), font);
   }
   if (const auto* focus = world.Service<Engine::Ui_Focus>())
     if (const std::optional<Engine::Rect> focused = focus->Shown_Rect()) Add_Focus_Ring(*focused, screen, atlas);

@@ -1,12 +1,14 @@
 // The UI over the scene: every canvas's images (icon atlas pictures, plain boxes, nine-
 // sliced panels, horizontal, vertical and radial fills) and texts (signed-distance
-// glyphs with colour runs, light text outlined for legibility), faded by their canvas
-// groups, in canvas order then hierarchy order, and over them the keys' focus as a ring
-// round the focused control. One vertex stream, one draw call.
+// glyphs with colour runs, in the player's language: engine/ui/translations.h; light
+// text outlined for legibility), faded by their canvas groups, in canvas order then
+// hierarchy order, and over them the keys' focus as a ring round the focused control.
+// One vertex stream, one draw call.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/render/font_atlas.h"
@@ -45,7 +47,8 @@ class Ui_Pass {
 
   void Add_Image(const Engine::Ui_Element& e, const Engine::Image& image, const Icon_Atlas& atlas, float atlas_scale,
                  Engine::Log& log);
-  void Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, const Font_Atlas& font);
+  // Draws `text` showing `shown` (its words in the player's language).
+  void Add_Text(const Engine::Ui_Element& e, const Engine::Text& text, std::string_view shown, const Font_Atlas& font);
   void Add_Quad(const Quad& q, const uint8_t color[4], const uint8_t outline[4], float mode);
   void Add_Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
   void Add_Radial(const Quad& q, float amount, int origin, const uint8_t color[4]);

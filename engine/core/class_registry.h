@@ -66,11 +66,12 @@ struct Save_Options {
 };
 
 // One part of a save record: its keys (one for a value), how to write them into the
-// record and how to take them back from it.
+// record's text (each key and its value, inside the record's braces) and how to take
+// them back from it.
 struct Saved_Info {
   std::vector<std::string> Keys;
   Save_Options Options;
-  std::function<void(void* owner, Json& record)> Write;
+  std::function<void(void* owner, Json_Writer& record)> Write;
   // Reads its keys of the record; a value that does not read whole, or breaks its rule,
   // is recorded in `context` ("\"Key\" could not be read: ...") and not applied.
   std::function<void(void* owner, const Json& record, Read_Context& context)> Read;
@@ -149,10 +150,9 @@ class Class_Builder {
   Class_Builder& Saved_Part(const char* key, Get get, Set set, Save_Options options = {}) {
     using V = std::remove_cvref_t<std::invoke_result_t<Get&, T&>>;
     Saved_Info info{{key}, options, {}, {}};
-    info.Write = [key, get](void* owner, Json& record) {
-      Json value;
-      Field_Codec<V>::Write(std::invoke(get, *static_cast<T*>(owner)), value);
-      record[key] = std::move(value);
+    info.Write = [key, get](void* owner, Json_Writer& record) {
+      record.Key(key);
+      Write_Value<V>(std::invoke(get, *static_cast<T*>(owner)), record);
     };
     info.Read = [key, get, set, rule = options.Rule](void* owner, const Json& record, Read_Context& context) {
       T& t = *static_cast<T*>(owner);
@@ -165,14 +165,22 @@ class Class_Builder {
     return *this;
   }
   // A part saved under several keys (in record order): `write(T&, Json& record)` adds
-  // them, `read(T&, const Json& record, Read_Context&)` takes them back (reading each
-  // with Read_Saved_Value). `options.Makes` counts the first key; with
+  // them to an object of their own, which the record's text takes in its order,
+  // `read(T&, const Json& record, Read_Context&)` takes them back (reading each with
+  // Read_Saved_Value). `options.Makes` counts the first key; with
   // `options.Required`, a record without one of them is refused before `read` runs.
   template <class Write, class Read>
   Class_Builder& Saved_Part(std::initializer_list<const char*> keys, Write write, Read read,
                             Save_Options options = {}) {
     Saved_Info info{{keys.begin(), keys.end()}, options, {}, {}};
-    info.Write = [write](void* owner, Json& record) { std::invoke(write, *static_cast<T*>(owner), record); };
+    info.Write = [write](void* owner, Json_Writer& record) {
+      Json keys = Json::object();
+      std::invoke(write, *static_cast<T*>(owner), keys);
+      for (auto it = keys.begin(); it != keys.end(); ++it) {
+        record.Key(it.key());
+        record.Value(it.value());
+      }
+    };
     info.Read = [read](void* owner, const Json& record, Read_Context& context) {
       std::invoke(read, *static_cast<T*>(owner), record, context);
     };

@@ -88,6 +88,22 @@ void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json
   }
 }
 
+void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json_Writer& out) {
+  for (const auto& f : fields) {
+    out.Key(f.Name);
+    f.Write_Text(owner, out);
+  }
+}
+
+void Write_Members(Json_Writer& out, std::initializer_list<std::pair<std::string_view, float>> members) {
+  out.Begin_Object();
+  for (const auto& [name, value] : members) {
+    out.Key(name);
+    out.Number(value);
+  }
+  out.End_Object();
+}
+
 bool Parse_Record_Text(std::string_view text, Json& out, std::string& error) {
   auto parsed = Parse_Json(text, error);
   if (!parsed) return false;

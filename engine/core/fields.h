@@ -15,7 +15,10 @@
 // fields there) and any tooling read that one list. Values are
 // written in declaration order (nlohmann::ordered_json); floats round-trip exactly;
 // enumerations are written as their integer value and read from an integer or a name;
-// 3-vectors are written as {"x","y","z"}.
+// 3-vectors are written as {"x","y","z"}. A codec writes a value two ways, into a tree
+// (`Write(value, Json&)`) and straight into a text (`Write(value, Json_Writer&)`, the
+// same bytes as the tree's dump, with nothing allocated on the way); a codec that has
+// only the first is written into a text through a tree (Write_Value).
 #pragma once
 
 #include <functional>
@@ -27,11 +30,13 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/callback.h"
+#include "engine/core/json_write.h"
 #include "engine/core/math.h"
 #include "engine/core/read_context.h"
 #include "engine/core/ref.h"
@@ -136,6 +141,8 @@ struct Field_Info {
   std::vector<std::string> Old_Names;
   std::function<void(void* owner, const Json& value, Read_Context& context)> Read;
   std::function<void(const void* owner, Json& out)> Write;
+  // Writes the value straight into a JSON text.
+  std::function<void(const void* owner, Json_Writer& out)> Write_Text;
   // Applies the field's rule to its value, when it has one.
   std::function<void(const void* owner, Read_Context& context)> Check;
   // The default must keep the rule too when a file leaves the field out (numbers and
@@ -197,6 +204,9 @@ class Record_Builder {
     f.Write = [member](const void* owner, Json& out) {
       Field_Codec<V>::Write(static_cast<const Of*>(owner)->*member, out);
     };
+    f.Write_Text = [member](const void* owner, Json_Writer& out) {
+      Write_Value(static_cast<const Of*>(owner)->*member, out);
+    };
     return f;
   }
 
@@ -223,6 +233,21 @@ const std::vector<Field_Info>& Record_Fields() {
 void Read_Fields(const std::vector<Field_Info>& fields, void* owner, const Json& object, Read_Context& context,
                  std::initializer_list<std::string_view> not_fields = {});
 void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json& out);
+// The same members written straight into an object of a text (its braces are the caller's).
+void Write_Fields(const std::vector<Field_Info>& fields, const void* owner, Json_Writer& out);
+
+// Writes `value` into a text with its codec: straight, or through a tree for a codec that
+// writes only a tree.
+template <class V>
+void Write_Value(const V& value, Json_Writer& out) {
+  if constexpr (requires { Field_Codec<V>::Write(value, out); }) {
+    Field_Codec<V>::Write(value, out);
+  } else {
+    Json tree;
+    Field_Codec<V>::Write(value, tree);
+    out.Value(tree);
+  }
+}
 
 // --- Records as JSON -------------------------------------------------------------
 
@@ -233,10 +258,13 @@ Json Record_To_Json(const R& record) {
   return out;
 }
 
-// The record's JSON text (its keys in declaration order).
+// The record's JSON text (its keys in declaration order), written with no tree.
 template <Describable_Record R>
 std::string Record_To_Text(const R& record) {
-  return Record_To_Json(record).dump();
+  std::string text;
+  Json_Writer out(text);
+  Write_Value(record, out);
+  return text;
 }
 
 // Reads a record from JSON text. On failure returns false with `error` set, and
@@ -265,6 +293,9 @@ bool Record_From_Text(std::string_view text, R& record, std::string& error) {
 
 // --- Codecs ----------------------------------------------------------------------
 
+// Writes {"x": ..., "y": ...}: the coordinates of a vector or a rotation, in order.
+void Write_Members(Json_Writer& out, std::initializer_list<std::pair<std::string_view, float>> members);
+
 template <>
 struct Field_Codec<bool> {
   static void Read(const Json& j, bool& v, Read_Context& c) {
@@ -272,24 +303,28 @@ struct Field_Codec<bool> {
     else c.Error("expected true or false");
   }
   static void Write(bool v, Json& out) { out = v; }
+  static void Write(bool v, Json_Writer& out) { out.Bool(v); }
 };
 
 template <>
 struct Field_Codec<int> {
   static void Read(const Json& j, int& v, Read_Context& c);
   static void Write(int v, Json& out) { out = v; }
+  static void Write(int v, Json_Writer& out) { out.Integer(v); }
 };
 
 template <>
 struct Field_Codec<float> {
   static void Read(const Json& j, float& v, Read_Context& c);
   static void Write(float v, Json& out) { out = v; }
+  static void Write(float v, Json_Writer& out) { out.Number(v); }
 };
 
 template <>
 struct Field_Codec<double> {
   static void Read(const Json& j, double& v, Read_Context& c);
   static void Write(double v, Json& out) { out = v; }
+  static void Write(double v, Json_Writer& out) { out.Number(v); }
 };
 
 template <>
@@ -299,18 +334,21 @@ struct Field_Codec<std::string> {
     else c.Error("expected a string");
   }
   static void Write(const std::string& v, Json& out) { out = v; }
+  static void Write(const std::string& v, Json_Writer& out) { out.String(v); }
 };
 
 template <>
 struct Field_Codec<Vector2> {
   static void Read(const Json& j, Vector2& v, Read_Context& c);
   static void Write(Vector2 v, Json& out) { out = Json{{"x", v.x}, {"y", v.y}}; }
+  static void Write(Vector2 v, Json_Writer& out) { Write_Members(out, {{"x", v.x}, {"y", v.y}}); }
 };
 
 template <>
 struct Field_Codec<Vector3> {
   static void Read(const Json& j, Vector3& v, Read_Context& c);
   static void Write(Vector3 v, Json& out) { out = Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+  static void Write(Vector3 v, Json_Writer& out) { Write_Members(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
 };
 
 // Authored as Euler degrees [x, y, z] or as {"x","y","z","w"}; written as the latter.
@@ -318,6 +356,9 @@ template <>
 struct Field_Codec<Quaternion> {
   static void Read(const Json& j, Quaternion& v, Read_Context& c);
   static void Write(Quaternion v, Json& out) { out = Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+  static void Write(Quaternion v, Json_Writer& out) {
+    Write_Members(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}});
+  }
 };
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
@@ -325,6 +366,11 @@ template <>
 struct Field_Codec<Color> {
   static void Read(const Json& j, Color& v, Read_Context& c);
   static void Write(Color v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
+  static void Write(Color v, Json_Writer& out) {
+    out.Begin_Array();
+    for (float part : {v.r, v.g, v.b, v.a}) out.Number(part);
+    out.End_Array();
+  }
 };
 
 template <class E>
@@ -349,6 +395,7 @@ struct Field_Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
   }
   static void Write(E v, Json& out) { out = static_cast<int>(v); }
+  static void Write(E v, Json_Writer& out) { out.Integer(static_cast<int>(v)); }
 };
 
 // Any JSON value, taken as it stands (a part of a save record that reads it itself).
@@ -356,6 +403,7 @@ template <>
 struct Field_Codec<Json> {
   static void Read(const Json& j, Json& v, Read_Context&) { v = j; }
   static void Write(const Json& v, Json& out) { out = v; }
+  static void Write(const Json& v, Json_Writer& out) { out.Value(v); }
 };
 
 template <class T>
@@ -380,6 +428,11 @@ struct Field_Codec<std::vector<T>> {
       out.push_back(std::move(item));
     }
   }
+  static void Write(const std::vector<T>& v, Json_Writer& out) {
+    out.Begin_Array();
+    for (const auto& e : v) Write_Value(e, out);
+    out.End_Array();
+  }
 };
 
 // A value that may be left out: an absent key, or null, leaves it empty, and an empty one
@@ -393,6 +446,10 @@ struct Field_Codec<std::optional<T>> {
   static void Write(const std::optional<T>& v, Json& out) {
     if (v) Field_Codec<T>::Write(*v, out);
     else out = nullptr;
+  }
+  static void Write(const std::optional<T>& v, Json_Writer& out) {
+    if (v) Write_Value(*v, out);
+    else out.Null();
   }
 };
 
@@ -409,12 +466,18 @@ struct Field_Codec<R> {
     out = Json::object();
     Write_Fields(Record_Fields<R>(), &v, out);
   }
+  static void Write(const R& v, Json_Writer& out) {
+    out.Begin_Object();
+    Write_Fields(Record_Fields<R>(), &v, out);
+    out.End_Object();
+  }
 };
 
 template <>
 struct Field_Codec<Template_Ref> {
   static void Read(const Json& j, Template_Ref& v, Read_Context& c);
   static void Write(const Template_Ref& v, Json& out) { out = v.Name; }
+  static void Write(const Template_Ref& v, Json_Writer& out) { out.String(v.Name); }
 };
 
 // A reference to an object or component, authored as a path ("Canvas/Game_Screen",
@@ -452,6 +515,12 @@ struct Ref_Codec {
     else if constexpr (std::is_same_v<T, Scene_Object>) out = t->Path();
     else out = t->Object().Path();
   }
+  static void Write(const Ref<T>& v, Json_Writer& out) {
+    T* t = v.Get();
+    if (!t) out.Null();
+    else if constexpr (std::is_same_v<T, Scene_Object>) out.String(t->Path());
+    else out.String(t->Object().Path());
+  }
 };
 
 template <class T>
@@ -463,6 +532,7 @@ template <>
 struct Field_Codec<Callback<>> {
   static void Read(const Json& j, Callback<>& v, Read_Context& c);
   static void Write(const Callback<>&, Json& out) { out = nullptr; }
+  static void Write(const Callback<>&, Json_Writer& out) { out.Null(); }
 };
 
 }  // namespace Engine

@@ -70,8 +70,7 @@ void Item::On_Create() { Set_Layer_Named("Item"); }
 
 void Item::Dropped() {
   Set_Layer_Named("Item_Ghost");
-  Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(Ghost_Duration, Engine::Bind<&Item::Restore_Layer>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(Ghost_Duration, Engine::Bind<&Item::Restore_Layer>(this)));
   Is_Dropped_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "game/items/item_collector.h"
+#include "game/services/kelvar.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/util/kelvar_utils.h"
 
@@ -50,7 +51,7 @@ void Character_Control::Play_Cheer_Animation() { Play_Animation(e_Character_Anim
 
 void Character_Control::Play_Intro_Animation(Engine::Callback<> animation_completed_callback) {
   Play_Animation(e_Character_Animation::Intro);
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(5, std::move(animation_completed_callback)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(5, std::move(animation_completed_callback)));
 }
 
 void Character_Control::Play_Animation(e_Character_Animation anim) {

@@ -61,7 +61,7 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
 void Game_Action::Handle_Action() {
   if (Trigger_Delay > 0) {
     std::weak_ptr<char> life = Life_;
-    Kelvar_Utils::Start_Lasting_Routine(
+    Kelvar::Start_Lasting_Routine(
         Kelvar_Utils::Call_After(Trigger_Delay, Engine::Callback<>::From_Function([this, life] {
                                    if (!life.expired()) Run();
                                  })));

@@ -1,33 +1,17 @@
 #include "game/save/save_envelope.h"
 
-#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/json_write.h"
 #include "engine/core/scene_object.h"
 #include "game/save/saveable.h"
 
 namespace {
-
-// Whether a record text holds a value our writer produced for a non-finite number. Save
-// records are plain data, so a null can only be such a number; records carried inside
-// a string (a nested record as text) are looked into as well.
-bool Holds_Unsaveable_Number(const Engine::Json& value) {
-  if (value.is_null()) return true;
-  if (value.is_number_float()) return !std::isfinite(value.get<double>());
-  if (value.is_string()) {
-    const std::string& text = value.get_ref<const std::string&>();
-    if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
-    Engine::Json inner;
-    std::string ignored;
-    return Engine::Parse_Record_Text(text, inner, ignored) && Holds_Unsaveable_Number(inner);
-  }
-  if (value.is_structured())
-    for (const auto& item : value)
-      if (Holds_Unsaveable_Number(item)) return true;
-  return false;
-}
 
 // The first entry of each identifier in an envelope text; empty when it cannot be read.
 std::unordered_map<std::string, Save_Data> Entries_By_ID(const std::string& text) {
@@ -39,54 +23,98 @@ std::unordered_map<std::string, Save_Data> Entries_By_ID(const std::string& text
   return entries;
 }
 
+// The first saveable of each identifier among those of one save: a table of open slots
+// that keeps its size from save to save.
+class First_By_ID {
+ public:
+  // Empties it for up to `count` saveables.
+  void Reset(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (Slots_.size() < size) Slots_.assign(size, nullptr);
+    else std::fill(Slots_.begin(), Slots_.end(), nullptr);
+  }
+  // The first saveable given with `s`'s identifier: `s` itself when none was.
+  const Saveable* First(const Saveable* s) {
+    const size_t mask = Slots_.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(s->Get_ID()) & mask;; i = (i + 1) & mask) {
+      if (!Slots_[i]) return Slots_[i] = s;
+      if (Slots_[i]->Get_ID() == s->Get_ID()) return Slots_[i];
+    }
+  }
+
+ private:
+  std::vector<const Saveable*> Slots_;  // a power of two of them, at most half taken
+};
+
+// What Write_Envelope keeps between saves.
+struct Envelope_Buffers {
+  std::vector<Saveable*> Saveables;
+  First_By_ID Firsts;
+  std::string Record;  // the record being written
+  std::string Text;    // the envelope
+};
+thread_local Envelope_Buffers Buffers;
+
+// One entry as Record_To_Text writes a Save_Data: its fields in their order.
+void Write_Entry(Engine::Json_Writer& out, std::string_view id, std::string_view class_name, std::string_view data) {
+  out.Begin_Object();
+  out.Key("ID");
+  out.String(id);
+  out.Key("Class");
+  out.String(class_name);
+  out.Key("Data");
+  out.String(data);
+  out.End_Object();
+}
+
 }  // namespace
+
+void Collect_Saveables(const Engine::Scene_Object& root, std::vector<Saveable*>& saveables) {
+  saveables.clear();
+  root.Get_Components_In_Children(saveables, true);
+}
 
 std::vector<Saveable*> Collect_Saveables(const Engine::Scene_Object& root) {
   std::vector<Saveable*> saveables;
-  root.Get_Components_In_Children(saveables, true);
+  Collect_Saveables(root, saveables);
   return saveables;
 }
 
-std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::string& previous, Engine::Log& log) {
-  Scene_Save_Data envelope;
-  std::unordered_map<std::string_view, const Saveable*> written;
-  std::unordered_map<std::string, Save_Data> kept;
-  bool kept_read = false;
-  for (Saveable* s : saveables) {
+std::string_view Write_Envelope(const Engine::Scene_Object& root, const std::function<std::string()>& stored,
+                                Engine::Log& log) {
+  Envelope_Buffers& buffers = Buffers;
+  Collect_Saveables(root, buffers.Saveables);
+  buffers.Firsts.Reset(buffers.Saveables.size());
+  buffers.Text.clear();
+  Engine::Json_Writer out(buffers.Text);
+  out.Begin_Object();
+  out.Key("Saveables");
+  out.Begin_Array();
+  std::optional<std::unordered_map<std::string, Save_Data>> kept;
+  for (Saveable* s : buffers.Saveables) {
     if (s->Get_ID().empty()) continue;
-    auto [first, fresh] = written.emplace(s->Get_ID(), s);
-    if (!fresh) {
-      log.Error("Two saveables share the identifier \"" + s->Get_ID() + "\": \"" + first->second->Object().Path() +
+    if (const Saveable* first = buffers.Firsts.First(s); first != s) {
+      log.Error("Two saveables share the identifier \"" + s->Get_ID() + "\": \"" + first->Object().Path() +
                 "\" and \"" + s->Object().Path() + "\"; only the first is saved.");
       continue;
     }
-    std::string data;
-    bool ok = s->Save(data);
-    if (ok) {
-      Engine::Json record;
-      std::string error;
-      ok = Engine::Parse_Record_Text(data, record, error) && !Holds_Unsaveable_Number(record);
-      if (!ok)
-        log.Error("Save record of \"" + s->Get_ID() + "\" (" + s->Object().Path() +
-                  ") holds a value that cannot be saved.");
-    }
-    if (ok) {
-      envelope.Saveables.push_back({s->Get_ID(), s->Class_Name(), std::move(data)});
+    if (s->Save(buffers.Record)) {
+      Write_Entry(out, s->Get_ID(), s->Class_Name(), buffers.Record);
       continue;
     }
-    if (!kept_read) {
-      kept = Entries_By_ID(previous);
-      kept_read = true;
-    }
-    auto old = kept.find(s->Get_ID());
-    if (old == kept.end()) {
+    if (!kept) kept = Entries_By_ID(stored());
+    auto old = kept->find(s->Get_ID());
+    if (old == kept->end()) {
       log.Warning("\"" + s->Get_ID() + "\" has no earlier record; it is left out of this save.");
       continue;
     }
     log.Warning("\"" + s->Get_ID() + "\" keeps its earlier record.");
-    envelope.Saveables.push_back(std::move(old->second));
+    Write_Entry(out, old->second.ID, old->second.Class, old->second.Data);
   }
-  return Engine::Record_To_Text(envelope);
+  out.End_Array();
+  out.End_Object();
+  return buffers.Text;
 }
 
 namespace {

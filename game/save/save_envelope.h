@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/fields.h"
@@ -34,12 +36,19 @@ struct Scene_Save_Data {
 // Every saveable in the subtree of `root`, inactive ones included, depth first: an
 // object's components, then its children in child order.
 std::vector<Saveable*> Collect_Saveables(const Engine::Scene_Object& root);
+// The same into `saveables`, emptied first (its capacity kept).
+void Collect_Saveables(const Engine::Scene_Object& root, std::vector<Saveable*>& saveables);
 
-// The envelope text of every saveable with a non-empty identifier, in order. Of two
-// saveables with one identifier only the first is written (an error line names both).
-// A record that cannot be written (its Get_Save_Data failed, or it holds a number that
-// JSON cannot carry) keeps its entry of `previous` (the envelope stored so far), if any.
-std::string Write_Envelope(const std::vector<Saveable*>& saveables, const std::string& previous, Engine::Log& log);
+// The envelope text of every saveable with a non-empty identifier in the subtree of
+// `root`, in Collect_Saveables' order. Of two saveables with one identifier only the
+// first is written (an error line names both). A record that cannot be written
+// (Saveable::Save failed) keeps its entry of the envelope stored so far, if it has one:
+// `stored` gives that text, and is asked for it only then, so a save reads nothing back.
+// The text is written straight, with no tree, into a buffer that this thread keeps
+// between saves with the lists it is made with: once they have grown to the world, a
+// save allocates nothing here. It stays valid until the next call on this thread.
+std::string_view Write_Envelope(const Engine::Scene_Object& root, const std::function<std::string()>& stored,
+                                Engine::Log& log);
 
 // The largest envelope text a restore reads: a whole world's records take a small part
 // of it, and a text beyond it (a damaged or hostile store) is refused before parsing.

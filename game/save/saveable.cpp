@@ -41,7 +41,10 @@ std::string Saveable::Generate_New_ID() {
   return id;
 }
 
-std::string Saveable::Class_Name() const { return Class() ? Class()->Name : std::string(); }
+const std::string& Saveable::Class_Name() const {
+  static const std::string none;
+  return Class() ? Class()->Name : none;
+}
 
 bool Saveable::Active_Flag() const { return Object().Active_Self(); }
 
@@ -77,10 +80,17 @@ std::string None_Of(const std::vector<Engine::Saved_Info>& parts) {
 }
 }  // namespace
 
+void Saveable::Write_Save_Data(Engine::Json_Writer& out) {
+  out.Begin_Object();
+  for (const Engine::Saved_Info& part : Saved_Parts(Class())) part.Write(static_cast<Engine::Component*>(this), out);
+  out.End_Object();
+}
+
 std::string Saveable::Get_Save_Data() {
-  Engine::Json record = Engine::Json::object();
-  for (const Engine::Saved_Info& part : Saved_Parts(Class())) part.Write(static_cast<Engine::Component*>(this), record);
-  return record.dump();
+  std::string text;
+  Engine::Json_Writer out(text);
+  Write_Save_Data(out);
+  return text;
 }
 
 void Saveable::Set_Save_Data(const std::string& data_str) {
@@ -145,8 +155,13 @@ bool Saveable::Restore(const std::string& data_str) {
 bool Saveable::Save(std::string& data_str) {
   std::string why;
   try {
-    data_str = Get_Save_Data();
-    return true;
+    data_str.clear();
+    Engine::Json_Writer out(data_str);
+    const uint64_t nulls = Engine::Json_Writer::Nulls_Written();
+    Write_Save_Data(out);
+    if (Engine::Json_Writer::Nulls_Written() == nulls) return true;
+    World().Log().Error("Save record of \"" + _ID + "\" (" + Object().Path() + ") holds a value that cannot be saved.");
+    return false;
   } catch (const std::exception& e) {
     why = e.what();
   } catch (...) {

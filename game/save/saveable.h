@@ -17,6 +17,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/json_write.h"
 #include "engine/core/world.h"
 
 class Saveable : public Engine::Component {
@@ -39,6 +40,8 @@ class Saveable : public Engine::Component {
   // The component's current state as the JSON text of its save record: the parts its
   // class's Describe marks as saved, in that order (class_registry.h).
   std::string Get_Save_Data();
+  // The same record written into `out`.
+  void Write_Save_Data(Engine::Json_Writer& out);
   // Applies a text that Get_Save_Data wrote in an earlier run, part by part: a record
   // that is no object of ours (not JSON, not an object, none of its keys) is refused
   // whole; a key that does not read, breaks its field's rule, asks for more than
@@ -48,12 +51,15 @@ class Saveable : public Engine::Component {
   void Set_Save_Data(const std::string& data_str);
 
   // The registered class name ("" for a component made outside the class registry).
-  std::string Class_Name() const;
+  const std::string& Class_Name() const;
   // Set_Save_Data, contained: an exception is caught and logged with the object's path.
   // Returns whether the record was taken whole (no exception, no field refused).
   bool Restore(const std::string& data_str);
-  // Get_Save_Data, contained likewise; on failure logs, returns false, and `data_str`
-  // must be discarded.
+  // Get_Save_Data into `data_str` (which keeps its capacity), contained likewise. Fails,
+  // with a line in the log, when the record cannot be written (an exception) or holds a
+  // value that a save cannot carry: a null, which a number that is not finite becomes
+  // (no saved value is null otherwise), also inside a record nested as text. On
+  // failure returns false, and `data_str` must be discarded.
   bool Save(std::string& data_str);
   // Empties the identifiers of the saveables in a copy made from a template at run
   // time: an identifier copied from the template would be shared by every copy. A

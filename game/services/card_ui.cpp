@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translations.h"
 #include "game/services/service_host.h"
 
 namespace Card_Ui {
@@ -78,7 +79,9 @@ void Show_Switch(Engine::Button& button, std::string_view what, bool on) {
   auto* knob = track->Find_Child("Knob")->Get_Component<Engine::Rect_Transform>();
   knob->Anchor_Min = {on ? 0.52f : 0.06f, 0.1f};
   knob->Anchor_Max = {on ? 0.94f : 0.48f, 0.9f};
-  object.Find_Child("Label")->Get_Component<Engine::Text>()->Text = std::string(what) + (on ? ": On" : ": Off");
+  const Engine::World& world = object.World();
+  object.Find_Child("Label")->Get_Component<Engine::Text>()->Text =
+      Engine::Translations::Format(world, on ? "{}: On" : "{}: Off", Engine::Translations::Display(world, what));
 }
 
 }  // namespace Card_Ui

@@ -39,8 +39,9 @@ Engine::Text& Label(Engine::Scene_Object& parent, std::string name, std::string 
 Engine::Button& Button(Engine::Scene_Object& parent, std::string name, std::string label, Area area,
                        const Engine::Callback<>& on_click);
 // Shows `button` as an on/off switch for `what`: green with its knob to the right when
-// on, grey with the knob to the left when off, and the state in its label. The knob and
-// its track are added on the first call.
+// on, grey with the knob to the left when off, and the state in its label, in the
+// player's language (shown again after the language changes). The knob and its track
+// are added on the first call.
 void Show_Switch(Engine::Button& button, std::string_view what, bool on);
 
 }  // namespace Card_Ui

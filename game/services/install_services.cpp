@@ -4,6 +4,7 @@
 #include "game/services/desktop_ad_service.h"
 #include "game/services/desktop_analytics.h"
 #include "game/services/game_config.h"
+#include "game/services/languages.h"
 #include "game/services/scripted_ad_service.h"
 #include "game/services/scripted_analytics.h"
 
@@ -37,5 +38,6 @@ std::string Install_Services(Engine::World& world, const Services_Setup& setup) 
   world.Set_Service<Analytics_Service>(Make_Analytics(world, setup));
   if (setup.Make_Haptics)
     if (std::unique_ptr<Haptics> haptics = setup.Make_Haptics()) world.Set_Service<Haptics>(std::move(haptics));
+  Languages::Apply(world);
   return refused;
 }

@@ -1,5 +1,6 @@
 // Installs the game's outside services into a world: the publisher SDK (Ad_Service),
-// the analytics SDK (Analytics_Service) and the haptics, each as a world service.
+// the analytics SDK (Analytics_Service) and the haptics, each as a world service; and
+// shows the player's language (languages.h).
 //
 //   Ads_Mode ""             desktop sponsor cards and settings popup (Desktop_Ad_Service),
 //                           interstitial cards only when the player's settings turn them on

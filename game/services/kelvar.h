@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
 namespace Engine {
 class Component;
@@ -37,7 +38,7 @@ class Kelvar {
 
   // The entry component (game/shell/main_game_control.h). It stays active for the whole
   // run, so the waits that must go on while their requester is inactive run on it
-  // (Kelvar_Utils::Start_Lasting_Routine); nothing else is asked of it.
+  // (Start_Lasting_Routine); nothing else is asked of it.
   static inline Engine::Ref<Engine::Component> Main_Game_Control;
   static inline Engine::Ref<::UI_Control> UI_Control;
   static inline Engine::Ref<::Input_Control> Input_Control;
@@ -53,4 +54,9 @@ class Kelvar {
   static inline Engine::Ref<::Game_Elements> Game_Elements;
   static inline Engine::Ref<::Quest_Control> Quest_Control;
   static inline Engine::Ref<::Craft_Station_Control> Craft_Station_Control;
+
+  // Starts `routine` on the entry component; nothing starts without one. The routine
+  // must guard what it calls (Kelvar_Utils::Call_After calls through a callback, which
+  // does nothing once its receiver is gone).
+  static void Start_Lasting_Routine(Engine::Routine routine);
 };

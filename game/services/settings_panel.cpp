@@ -8,9 +8,11 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translations.h"
 #include "game/services/audio_control.h"
 #include "game/services/card_ui.h"
 #include "game/services/kelvar.h"
+#include "game/services/languages.h"
 #include "game/services/service_host.h"
 #include "game/services/user_settings.h"
 
@@ -29,15 +31,17 @@ Settings_Panel& Settings_Panel::Show(Engine::World& world) {
 
   Engine::Scene_Object& settings = world.Create_Object("Settings", &box);
   Card_Ui::Label(settings, "Title", "Settings", 72, {{0.05f, 0.82f}, {0.95f, 0.95f}});
-  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.70f}, {0.85f, 0.80f}},
+  panel.Sound_Button = &Card_Ui::Button(settings, "Sound", "", {{0.15f, 0.72f}, {0.85f, 0.80f}},
                                         Engine::Bind<&Settings_Panel::Toggle_Sound>(&panel));
-  panel.Music_Button = &Card_Ui::Button(settings, "Music", "", {{0.15f, 0.59f}, {0.85f, 0.69f}},
+  panel.Music_Button = &Card_Ui::Button(settings, "Music", "", {{0.15f, 0.63f}, {0.85f, 0.71f}},
                                         Engine::Bind<&Settings_Panel::Toggle_Music>(&panel));
-  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.48f}, {0.85f, 0.58f}},
+  panel.Haptics_Button = &Card_Ui::Button(settings, "Haptics", "", {{0.15f, 0.54f}, {0.85f, 0.62f}},
                                           Engine::Bind<&Settings_Panel::Toggle_Haptics>(&panel));
-  panel.Demo_Ads_Button = &Card_Ui::Button(settings, "Demo_Ads", "", {{0.15f, 0.37f}, {0.85f, 0.47f}},
+  panel.Demo_Ads_Button = &Card_Ui::Button(settings, "Demo_Ads", "", {{0.15f, 0.45f}, {0.85f, 0.53f}},
                                            Engine::Bind<&Settings_Panel::Toggle_Demo_Ads>(&panel));
-  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.24f}, {0.85f, 0.36f}},
+  panel.Language_Button = &Card_Ui::Button(settings, "Language", "", {{0.15f, 0.36f}, {0.85f, 0.44f}},
+                                           Engine::Bind<&Settings_Panel::Next_Language>(&panel));
+  panel.Reset_Button = &Card_Ui::Button(settings, "Reset", "Reset progress", {{0.15f, 0.24f}, {0.85f, 0.34f}},
                                         Engine::Bind<&Settings_Panel::Ask_Reset>(&panel));
   panel.Close_Button = &Card_Ui::Button(settings, "Close", "Close", {{0.3f, 0.06f}, {0.7f, 0.18f}},
                                         Engine::Bind<&Settings_Panel::Close>(&panel));
@@ -85,6 +89,13 @@ void Settings_Panel::Toggle_Demo_Ads() {
   Show_Switches();
 }
 
+// Every text on the screen shows the new language at the next frame; the switches'
+// labels, composed here, are composed again.
+void Settings_Panel::Next_Language() {
+  Languages::Choose(World(), Languages::Next(World()).Code);
+  Show_Switches();
+}
+
 void Settings_Panel::Ask_Reset() {
   Settings_Page_->Set_Active(false);
   Confirm_Page_->Set_Active(true);
@@ -107,6 +118,8 @@ void Settings_Panel::Show_Switches() {
   Card_Ui::Show_Switch(*Music_Button, "Music", User_Settings::Music_On(World()));
   Card_Ui::Show_Switch(*Haptics_Button, "Haptics", User_Settings::Haptics_On(World()));
   Card_Ui::Show_Switch(*Demo_Ads_Button, "Demo ads", User_Settings::Demo_Interstitials_On(World()));
+  Language_Button->Object().Find_Child("Label")->Get_Component<Engine::Text>()->Text =
+      Engine::Translations::Format(World(), "Language: {}", Languages::Current(World()).Name);
 }
 
 Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
@@ -130,6 +143,7 @@ Engine::Routine Settings_Panel::Start_Afresh(Engine::World& world) {
   if (store.Delete_All()) world.Log().Info("Progress reset: the game starts afresh");
   else world.Log().Error("Progress reset failed: " + store.Last_Error());
   User_Settings::Forget(world);
+  Languages::Apply(world);
   world.Load_Scene_Additive(main_scene);
   Engine::Wait_Until loaded([&world, &main_scene] { return world.Find_Scene(main_scene) != nullptr; });
   co_await loaded;

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translations.h"
 #include "game/services/card_ui.h"
 
 namespace {
@@ -47,13 +48,14 @@ Engine::Routine Sponsor_Card::Count_Down() {
 void Sponsor_Card::Show_Time_Left(int seconds_left) {
   const std::string seconds = std::to_string(seconds_left);
   if (Kind_ == e_Kind::Rewarded) {
-    Countdown_->Text = "Reward in " + seconds + " s";
+    Countdown_->Text = Engine::Translations::Format(World(), "Reward in {} s", seconds);
     return;
   }
   const int skip_in = seconds_left - (Length_Seconds - Skippable_After_Seconds);
   Close_Button_->Interactable = skip_in <= 0;
-  Close_Label_->Text = skip_in <= 0 ? "Close" : "Close in " + std::to_string(skip_in);
-  Countdown_->Text = seconds + " s";
+  Close_Label_->Text =
+      skip_in <= 0 ? "Close" : Engine::Translations::Format(World(), "Close in {}", std::to_string(skip_in));
+  Countdown_->Text = Engine::Translations::Format(World(), "{} s", seconds);
 }
 
 void Sponsor_Card::Finish(bool watched) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
+#include "engine/core/json_read.h"
 #include "engine/core/read_context.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -14,7 +16,9 @@
 #include "game/quests/authoring_check.h"
 #include "game/save/saveable.h"
 #include "game/services/install_services.h"
+#include "game/services/languages.h"
 #include "game/shell/game_host.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 
@@ -126,6 +130,104 @@ void Check_Template(const std::filesystem::path& content_dir, const std::string&
   Check_Authoring(*copy, file, report);
 }
 
+// The fields of authored content whose strings the player reads.
+bool Is_Player_Text_Field(std::string_view key) {
+  // A template's override names the field last ("Craft_Station_Worker.Req_OK_Text").
+  key = key.substr(key.rfind('.') + 1);
+  for (std::string_view field : {"Text", "Quest_Text", "Unlock_Tool_Text", "Found_Item_Text", "Talk_Text",
+                                 "Req_OK_Text", "Req_Needed_Text", "Station_Name", "Title_Text", "Desc_Text"})
+    if (key == field) return true;
+  return false;
+}
+
+// Only texts with words need a translation ("1/2", ":)" and counts show as they are).
+bool Has_Words(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+void Collect_Player_Texts(const nlohmann::ordered_json& json, std::vector<std::string>& texts) {
+  if (json.is_array())
+    for (const auto& value : json) Collect_Player_Texts(value, texts);
+  if (!json.is_object()) return;
+  for (const auto& [key, value] : json.items()) {
+    // A field of that name that refers to the text's object ("./Title") holds no text.
+    if (value.is_string() && Is_Player_Text_Field(key)) {
+      std::string text = value.get<std::string>();
+      if (!text.starts_with("./") && !text.starts_with("../")) texts.push_back(std::move(text));
+    } else {
+      Collect_Player_Texts(value, texts);
+    }
+  }
+}
+
+// A text the player reads, and where it comes from.
+struct Player_Text {
+  std::string Where;  // a content file, or the game's code
+  std::string Text;
+};
+
+std::vector<Player_Text> Player_Texts(const std::filesystem::path& content_dir) {
+  std::vector<Player_Text> texts;
+  for (const char* folder : {"scenes", "templates"})
+    for (const std::string& name : Json_Files(content_dir / folder)) {
+      const std::string file = std::string(folder) + "/" + name + ".json";
+      std::string error;
+      auto json = Engine::Read_Json_File(content_dir / file, error);
+      if (!json) continue;  // the loader's check reports it
+      std::vector<std::string> found;
+      Collect_Player_Texts(*json, found);
+      for (std::string& text : found) texts.push_back({file, std::move(text)});
+    }
+  for (std::string_view text : Languages::Code_Texts()) texts.push_back({"the game's code", std::string(text)});
+  return texts;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return quoted + "\"";
+}
+
+// The string tables: every text the player reads has an entry in each, the colour tags
+// of the texts and of every entry pair up, and an entry keeps the tags of its English. An entry no text asks for is a
+// warning (its English changed, most likely).
+void Check_Strings(const std::filesystem::path& content_dir, Content_Check_Report& report) {
+  std::vector<std::string> refused;
+  const std::vector<Languages::Language> languages = Languages::Read_All(content_dir, refused);
+  report.Errors.insert(report.Errors.end(), refused.begin(), refused.end());
+  const std::vector<Player_Text> texts = Player_Texts(content_dir);
+  std::set<std::string> asked;
+  for (const Player_Text& text : texts) {
+    if (!Has_Words(text.Text)) continue;
+    asked.insert(text.Text);
+    if (std::string problem = Kelvar_Utils::Markup_Problem(text.Text); !problem.empty())
+      Add_Error(text.Where + ": " + Quoted(text.Text) + ": " + problem, report);
+    for (const Languages::Language& language : languages)
+      if (language.Table && !language.Table->contains(text.Text))
+        Add_Error(text.Where + ": " + Quoted(text.Text) + " has no entry in strings/" + language.Code + ".json",
+                  report);
+  }
+  for (const Languages::Language& language : languages) {
+    if (!language.Table) continue;  // English is the texts themselves
+    const std::string file = "strings/" + language.Code + ".json";
+    ++report.Files_Checked;
+    for (const auto& [english, shown] : language.Texts) {
+      for (const std::string& text : {english, shown})
+        if (std::string problem = Kelvar_Utils::Markup_Problem(text); !problem.empty())
+          report.Errors.push_back(file + ": " + Quoted(english) + ": " + Quoted(text) + ": " + problem);
+      // The words may move, but each colour of the English stays (so many times).
+      std::vector<std::string> authored = Kelvar_Utils::Markup_Tags(english), kept = Kelvar_Utils::Markup_Tags(shown);
+      std::sort(authored.begin(), authored.end());
+      std::sort(kept.begin(), kept.end());
+      if (authored != kept)
+        report.Errors.push_back(file + ": " + Quoted(english) + ": " + Quoted(shown) +
+                                " does not keep the colour tags of its English");
+      if (!asked.contains(english))
+        report.Warnings.push_back(file + ": " + Quoted(english) + " is no text of the game");
+    }
+  }
+}
+
 }  // namespace
 
 Content_Check_Report Check_Content(const std::filesystem::path& content_dir) {
@@ -141,6 +243,7 @@ Content_Check_Report Check_Content(const std::filesystem::path& content_dir) {
   for (const std::string& name : scenes)
     if (name != Game_Host::Main_Scene) Check_Scene(content_dir, name, report);
   for (const std::string& name : templates) Check_Template(content_dir, name, report);
+  Check_Strings(content_dir, report);
   return report;
 }
 

@@ -5,8 +5,11 @@
 // loader refuses (unknown class or field, wrong type, a number outside its field's
 // range, a content name that does not read, a broken or ambiguous reference, with file,
 // object path and field), what the owners of actions and quests find wrong with them
-// once created (Authoring_Check, game/quests/authoring_check.h), and saveables that share
-// an identifier.
+// once created (Authoring_Check, game/quests/authoring_check.h), saveables that share
+// an identifier, and the string tables (game/services/languages.h): a text the player
+// reads (from the content's text fields, or one of the code's: Languages::Code_Texts)
+// that a table lacks, a colour tag that does not close, in a text or a table entry, and
+// an entry that drops or adds a colour tag of its English.
 #pragma once
 
 #include <filesystem>

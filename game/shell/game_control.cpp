@@ -312,9 +312,9 @@ bool Game_Control::Save_Game_Data() {
     return true;
   }
   Engine::Key_Value_Store& store = World().Store();
-  std::string envelope = Kelvar::Game_Elements ? Write_Envelope(Collect_Saveables(Kelvar::Game_Elements->Object()),
-                                                                store.Get_String(Scene_Data_Key, ""), World().Log())
-                                               : std::string();
+  const auto stored = [&store] { return store.Get_String(Scene_Data_Key, ""); };
+  std::string_view envelope =
+      Kelvar::Game_Elements ? Write_Envelope(Kelvar::Game_Elements->Object(), stored, World().Log()) : "";
   // One transaction: a crash leaves the old save or the new one, never a mix.
   auto transaction = store.Begin_Transaction();
   if (!transaction.Is_Active()) {

@@ -1,5 +1,6 @@
 #include "game/tools/melee_tools.h"
 
+#include "game/services/kelvar.h"
 #include "game/util/kelvar_utils.h"
 
 namespace {
@@ -9,7 +10,7 @@ constexpr float Hit_Delay_Seconds = 0.36f;  // seconds from swing to hit at spee
 void Melee_Tool::Perform_Attack() {
   float speed = Swing_Speed();
   Report_Attack(speed);
-  Kelvar_Utils::Start_Lasting_Routine(
+  Kelvar::Start_Lasting_Routine(
       Kelvar_Utils::Call_After(Hit_Delay_Seconds / speed, Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this)));
   Play_Attack_SFX();
   Swing_Feedback();

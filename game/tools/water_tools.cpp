@@ -1,6 +1,7 @@
 #include "game/tools/water_tools.h"
 
 #include "game/entities/waterable_entity.h"
+#include "game/services/kelvar.h"
 #include "game/tools/player_items.h"
 #include "game/util/kelvar_utils.h"
 
@@ -11,7 +12,7 @@ constexpr float Water_Times[] = {0.2f, 0.4f, 0.7f};
 
 void Water_Collector_Tool::Perform_Attack() {
   Report_Attack(1);
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(
       Draw_Delay_Seconds, Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this)));
   Play_Attack_SFX();
   Swing_Feedback();
@@ -54,10 +55,10 @@ void Watering_Can_Tool::Perform_Attack() {
   for (Entity* e : Targets()) plants.emplace_back(static_cast<Waterable_Entity*>(e));
   Engine::Ref<Watering_Can_Tool> self(this);
   for (float at : Water_Times)
-    Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(at, Engine::Callback<>::From_Function([self, plants] {
-                                                                   if (Watering_Can_Tool* can = self.Get())
-                                                                     can->Water_Entities(plants);
-                                                                 })));
+    Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(at, Engine::Callback<>::From_Function([self, plants] {
+                                                             if (Watering_Can_Tool* can = self.Get())
+                                                               can->Water_Entities(plants);
+                                                           })));
   Play_Attack_SFX();
   Swing_Feedback();
 }

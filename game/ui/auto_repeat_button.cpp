@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
+#include "game/services/kelvar.h"
 #include "game/ui/tutorial_elements.h"
 #include "game/util/kelvar_utils.h"
 
@@ -40,7 +41,7 @@ Engine::Rect Popup_Rect(const Engine::Scene_Object& button, Engine::Vector2 scre
 }  // namespace
 
 void Auto_Repeat_Button::On_Create() {
-  Kelvar_Utils::Start_Lasting_Routine(
+  Kelvar::Start_Lasting_Routine(
       Kelvar_Utils::Call_After(Hold_Hint_Delay_Seconds, Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this)));
 }
 

@@ -54,14 +54,14 @@ Engine::Layout_Group* Talk_Bubble::Layout_Group_01() {
 }
 
 void Talk_Bubble::On_Start() {
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
 }
 
 void Talk_Bubble::Show(const std::string& text) {
   Object().Set_Active(true);
   Shown_Text_ = text;
   if (Engine::Text* label = Bubble_Text.Get()) label->Text = Kelvar_Utils::Markup_Richtext(text);
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
 }
 
 void Talk_Bubble::Hide() {

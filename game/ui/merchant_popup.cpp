@@ -37,8 +37,7 @@ void Merchant_List_Item::Init(Item_Kind kind, int price, Engine::Callback<Item_K
   if (Engine::Text* label = Item_Price.Get()) label->Text = std::to_string(price);
   Sell_Clicked_Callback = std::move(callback);
   Layout_Group_01 = Object().Get_Component_In_Children<Engine::Horizontal_Layout_Group>(true);
-  Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(0, Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this)));
 }
 
 void Merchant_List_Item::Refresh_Layout() {

@@ -107,8 +107,7 @@ void Quest_Info_Bar::Show(::Quest& quest) {
     Engine::Tween_Manager::Of(World()).Fade(*text, 1, 0.5f);
   }
   Build_Icons();
-  Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this)));
 }
 
 void Quest_Info_Bar::Hide(::Quest* quest) {
@@ -175,8 +174,7 @@ void Quest_Info_Bar::Refresh_Layout_01() {
     layout->Set_Enabled(false);
     layout->Set_Enabled(true);
   }
-  Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this)));
 }
 
 void Quest_Info_Bar::Refresh_Layout_02() {

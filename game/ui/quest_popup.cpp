@@ -50,7 +50,7 @@ void Quest_Popup::Show(Engine::Callback<> start_clicked_callback, Engine::Callba
   if (Engine::Canvas_Group* group = Canvas_Group.Get()) group->Alpha = Opening_Alpha;
   Build_Popup();
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Quest();
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Popup::Finish_Opening>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Popup::Finish_Opening>(this)));
 }
 
 void Quest_Popup::Build_Popup() {

@@ -30,7 +30,7 @@ Engine::Rect Union(Engine::Rect a, Engine::Rect b) {
 
 // From the entry component: a hint hides, and input comes back, whatever befalls the hints.
 void Call_Later(Engine::Callback<> call, float seconds) {
-  Kelvar_Utils::Start_Lasting_Routine(Kelvar_Utils::Call_After(seconds, std::move(call)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(seconds, std::move(call)));
 }
 }  // namespace
 

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/component.h"
-#include "game/services/kelvar.h"
-
 namespace {
 void Collect_Tagged(const Engine::Scene_Object& parent, std::string_view tag, std::vector<Engine::Scene_Object*>& out) {
   for (size_t i = 0; i < parent.Child_Count(); ++i) {
@@ -53,6 +50,48 @@ std::string Kelvar_Utils::Markup_Richtext(std::string_view str) {
   return text;
 }
 
+namespace {
+
+// Each colour tag of `str` in order, as its name and whether it closes.
+template <class Visit>
+void For_Each_Markup_Tag(std::string_view str, Visit visit) {
+  for (size_t at = str.find('<'); at != std::string_view::npos; at = str.find('<', at + 1)) {
+    const size_t end = str.find('>', at);
+    if (end == std::string_view::npos) return;
+    std::string_view tag = str.substr(at + 1, end - at - 1);
+    const bool closing = tag.starts_with('/');
+    if (closing) tag.remove_prefix(1);
+    const std::string name(tag.substr(0, tag.find('=')));
+    if (name == "red" || name == "blue" || name == "color")
+      if (!visit(name, closing)) return;
+  }
+}
+
+}  // namespace
+
+std::string Kelvar_Utils::Markup_Problem(std::string_view str) {
+  std::vector<std::string> open;  // names of the tags open, innermost last
+  std::string problem;
+  For_Each_Markup_Tag(str, [&](const std::string& name, bool closing) {
+    if (!closing) open.push_back(name);
+    else if (open.empty()) problem = "</" + name + "> closes no tag";
+    else if (open.back() != name) problem = "</" + name + "> closes <" + open.back() + ">";
+    else open.pop_back();
+    return problem.empty();
+  });
+  if (problem.empty() && !open.empty()) problem = "<" + open.back() + "> does not close";
+  return problem;
+}
+
+std::vector<std::string> Kelvar_Utils::Markup_Tags(std::string_view str) {
+  std::vector<std::string> tags;
+  For_Each_Markup_Tag(str, [&](const std::string& name, bool closing) {
+    if (!closing) tags.push_back(name);
+    return true;
+  });
+  return tags;
+}
+
 void Kelvar_Utils::Set_Layer_Recursive(Engine::Scene_Object& node, int layer) {
   node.Set_Layer(layer);
   for (size_t i = 0; i < node.Child_Count(); ++i) Set_Layer_Recursive(*node.Child(i), layer);
@@ -61,8 +100,4 @@ void Kelvar_Utils::Set_Layer_Recursive(Engine::Scene_Object& node, int layer) {
 Engine::Routine Kelvar_Utils::Call_After(float seconds, Engine::Callback<> call) {
   co_await Engine::Wait_Seconds(seconds);
   if (call) call();
-}
-
-void Kelvar_Utils::Start_Lasting_Routine(Engine::Routine routine) {
-  if (Engine::Component* entry = Kelvar::Main_Game_Control.Get()) entry->Start_Routine(std::move(routine));
 }

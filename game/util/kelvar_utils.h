@@ -5,7 +5,8 @@
 // Waits are the engine's routines. A component whose wait ends with it starts its own
 // (Start_Routine(Call_After(...))); a wait that must go on while its requester is
 // inactive (a popup shown under a hidden screen, a button whose popup has closed) runs
-// on the entry component, which stays active for the whole run (Start_Lasting_Routine).
+// on the entry component, which stays active for the whole run
+// (Kelvar::Start_Lasting_Routine, game/services/kelvar.h).
 #pragma once
 
 #include <string>
@@ -33,15 +34,17 @@ class Kelvar_Utils {
   static std::vector<Engine::Scene_Object*> Get_Children_List(const Engine::Scene_Object& parent);
   // Replaces the game's short colour tags (<red>, <blue>) by rich-text colour tags.
   static std::string Markup_Richtext(std::string_view str);
+  // What is wrong with the tags of `str` (the short ones and <color=...>): a tag that
+  // does not close, closes another or closes nothing; "" when they pair up.
+  static std::string Markup_Problem(std::string_view str);
+  // The colour tags of `str` that open, by name ("red", "blue", "color"), in order.
+  static std::vector<std::string> Markup_Tags(std::string_view str);
   // Sets `layer` on `node` and its whole subtree.
   static void Set_Layer_Recursive(Engine::Scene_Object& node, int layer);
 
   // Waits `seconds` of game time, then calls `call`. It resumes in a later frame, even
   // for 0, and calls nothing once the callback's receiver is destroyed.
   static Engine::Routine Call_After(float seconds, Engine::Callback<> call);
-  // Starts `routine` on the entry component (Kelvar::Main_Game_Control); nothing starts
-  // without one.
-  static void Start_Lasting_Routine(Engine::Routine routine);
 
   // Appends `callback` unless an equal one (same receiver and operation) is present.
   template <class... Args>

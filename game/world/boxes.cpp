@@ -101,10 +101,9 @@ void Item_Box::Open_Box_Animation() {
     burst->Play();
   }
   Play(Open_SFX);
-  Kelvar_Utils::Start_Lasting_Routine(
+  Kelvar::Start_Lasting_Routine(
       Kelvar_Utils::Call_After(Collect_SFX_Delay_Seconds, Engine::Bind<&Item_Box::Play_Collect_SFX>(this)));
-  Kelvar_Utils::Start_Lasting_Routine(
-      Kelvar_Utils::Call_After(Hide_Delay_Seconds, Engine::Bind<&Item_Box::Hide_Box>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(Hide_Delay_Seconds, Engine::Bind<&Item_Box::Hide_Box>(this)));
 }
 
 void Item_Box::Play_Collect_SFX() { Play(Collect_SFX); }

@@ -303,16 +303,30 @@ TEST_F(Player_On_The_Island, A_Relaunch_Away_From_The_Spawn_Point_Shows_The_Play
   }
 }
 
-TEST_F(Player_On_The_Island, A_Position_That_Cannot_Be_Saved_Keeps_The_Record_Saved_Before) {
-  Launch();
-  Kelvar_Test::Run(*World, 1);
-  Kelvar::Player_Control->Transform().Set_Position({2, 0, 5});
-  ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
-  std::string before = World->Store().Get_String("Scene_Save_Data");
-  Kelvar::Player_Control->Transform().Set_Position({std::numeric_limits<float>::infinity(), 0, 5});
-  ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
-  EXPECT_EQ(World->Store().Get_String("Scene_Save_Data"), before) << "no null ever reaches the store";
-  EXPECT_TRUE(World->Log().Contains("holds a value that cannot be saved"));
+TEST_F(Player_On_The_Island, A_Value_That_Cannot_Be_Saved_Keeps_The_Record_Saved_Before) {
+  const struct {
+    const char* Name;
+    void (*Spoil)(Player_Control& player);
+  } cases[] = {
+      {"a position of the record itself",
+       [](Player_Control& p) {
+         p.Transform().Set_Position({std::numeric_limits<float>::infinity(), 0, 5});
+       }},
+      {"a countdown of the powerup's record, nested in it as text",
+       [](Player_Control& p) { p.Running_Boots_Powerup.Countdown = std::numeric_limits<float>::quiet_NaN(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Launch();
+    Kelvar_Test::Run(*World, 1);
+    Kelvar::Player_Control->Transform().Set_Position({2, 0, 5});
+    ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+    std::string before = World->Store().Get_String("Scene_Save_Data");
+    c.Spoil(*Kelvar::Player_Control);
+    ASSERT_TRUE(Kelvar::Game_Control->Save_Game_Data());
+    EXPECT_EQ(World->Store().Get_String("Scene_Save_Data"), before) << "no null ever reaches the store";
+    EXPECT_TRUE(World->Log().Contains("holds a value that cannot be saved"));
+  }
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The one reader and writer of save records: every class's record holds the keys its
 // Describe marks as saved, in that order, and reads back whole; a bad or missing key of
-// a record costs that key only.
+// a record costs that key only; the envelope, written straight as text, is the text of
+// its tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
+#include "game/services/kelvar.h"
+#include "game/tools/game_elements.h"
 #include "game/world/structure.h"
 #include "support/game_world.h"
 
@@ -50,6 +55,7 @@ TEST(Saved_Fields, Every_Record_Holds_Its_Marked_Keys_In_Order_And_Reads_Back_Wh
     const Engine::Json parsed = Engine::Json::parse(record);
     for (const auto& item : parsed.items()) written.push_back(item.key());
     EXPECT_EQ(written, marked) << record;
+    EXPECT_EQ(parsed.dump(), record) << "the text a tree of the record writes";
     f.World->Log().Clear();
     EXPECT_TRUE(f.Make(*info).Restore(record)) << record;
     EXPECT_EQ(f.Refusals(), 0);
@@ -85,6 +91,27 @@ TEST(Saved_Fields, A_Bad_Or_Missing_Key_Costs_Only_Itself) {
     EXPECT_EQ(structure.Object().Active_Self(), c.Active);
     EXPECT_EQ(structure.State, c.State);
   }
+}
+
+// The shipped island a second into play: quests with their action flags, the player
+// with its powerup nested as text, the collector, stations.
+TEST(Saved_Fields, The_Envelope_Is_The_Text_Of_Its_Tree_Save_After_Save) {
+  auto world = Kelvar_Test::Make_Game_World(std::filesystem::path(KELVAR_SOURCE_DIR) / "content");
+  Kelvar_Test::Load(*world, "Main");
+  Kelvar_Test::Run(*world, 1);
+  const Engine::Scene_Object& root = Kelvar::Game_Elements->Object();
+  Scene_Save_Data tree;
+  for (Saveable* s : Collect_Saveables(root))
+    if (!s->Get_ID().empty()) tree.Saveables.push_back({s->Get_ID(), s->Class_Name(), s->Get_Save_Data()});
+  ASSERT_GT(tree.Saveables.size(), 50u);
+  const std::string expected = Engine::Record_To_Json(tree).dump();
+  int stored_asked = 0;
+  const auto stored = [&stored_asked] {
+    ++stored_asked;
+    return std::string();
+  };
+  for (int save = 0; save < 2; ++save) EXPECT_EQ(Write_Envelope(root, stored, world->Log()), expected);
+  EXPECT_EQ(stored_asked, 0) << "the stored envelope is read only for a record that cannot be written";
 }
 
 }  // namespace

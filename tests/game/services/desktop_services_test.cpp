@@ -16,9 +16,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translations.h"
 #include "game/services/desktop_ad_service.h"
 #include "game/services/desktop_analytics.h"
 #include "game/services/game_config.h"
+#include "game/services/languages.h"
 #include "game/services/monetization_control.h"
 #include "game/services/service_host.h"
 #include "game/services/settings_panel.h"
@@ -159,6 +161,29 @@ TEST_F(Settings_Panel_Test, Switches_Sound_Music_And_Haptics) {
   EXPECT_FALSE(User_Settings::Haptics_On(T.World));
   EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Haptics_On_Key, -1), 0);
   EXPECT_EQ(T.World.Store().Get_Int(User_Settings::Music_On_Key, -1), 0);
+}
+
+TEST_F(Settings_Panel_Test, The_Language_Button_Shows_The_Next_Language_At_Once_And_Keeps_It) {
+  Settings_Panel& panel = Open();
+  auto label = [](const Engine::Button& button) {
+    return button.Object().Find_Child("Label")->Get_Component<Engine::Text>()->Text;
+  };
+  auto shown = [this](const Engine::Button& button) {
+    return std::string(Engine::Translations::Display(
+        T.World, button.Object().Find_Child("Label")->Get_Component<Engine::Text>()->Text));
+  };
+  EXPECT_EQ(label(*panel.Language_Button), "Language: English");
+  panel.Language_Button->Click();
+  EXPECT_EQ(T.World.Store().Get_String(Languages::Language_Key), "de");
+  EXPECT_EQ(shown(*panel.Language_Button), "Sprache: Deutsch");
+  EXPECT_EQ(shown(*panel.Sound_Button), "Ton: An");
+  EXPECT_EQ(label(*panel.Reset_Button), "Reset progress") << "the text keeps its English key";
+  EXPECT_EQ(shown(*panel.Reset_Button), "Fortschritt zurücksetzen");
+  panel.Language_Button->Click();
+  EXPECT_EQ(T.World.Store().Get_String(Languages::Language_Key), "en");
+  EXPECT_EQ(shown(*panel.Language_Button), "Language: English");
+  EXPECT_EQ(shown(*panel.Sound_Button), "Sound: On");
+  EXPECT_EQ(shown(*panel.Reset_Button), "Reset progress");
 }
 
 TEST_F(Settings_Panel_Test, A_Switch_Shows_Its_State_By_Colour_And_Knob_As_Well_As_Its_Label) {

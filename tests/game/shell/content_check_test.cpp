@@ -84,3 +84,33 @@ TEST(Content_Check, A_Folder_Without_Content_Is_An_Error) {
   Kelvar_Test::Temp_Content content;
   EXPECT_EQ(Check_Content(content.Root()).Errors.size(), 1u);
 }
+
+TEST(Content_Check, Reports_Texts_A_String_Table_Lacks_And_Tags_That_Do_Not_Close) {
+  Kelvar_Test::Temp_Content content;
+  Write_Content(content, R"({"Objects": [{"Name": "Root", "Children": [
+      {"Name": "Label", "Components": [{"Class": "Text", "Text": "Play"}]},
+      {"Name": "Count", "Components": [{"Class": "Text", "Text": "3/5"}]},
+      {"Name": "Giver", "Components": [{"Class": "Quest", "_ID": "q", "Quest_Text": "Find the <red>map"}]}]}]})");
+  content.Write("strings/de.json", R"({"Name": "Deutsch", "Texts": {
+      "Find the <red>map": "Finde die <red>Karte</red>", "Settings": "Einstellungen</blue>",
+      "Gone": "Weg", "A <red>bridge</red>": "Eine Brücke"}})");
+  Content_Check_Report report = Check_Content(content.Root());
+  for (const char* line : {"scenes/Main.json: \"Play\" has no entry in strings/de.json",
+                           "scenes/Main.json: \"Find the <red>map\": <red> does not close",
+                           "strings/de.json: \"Find the <red>map\": \"Find the <red>map\": <red> does not close",
+                           "strings/de.json: \"Settings\": \"Einstellungen</blue>\": </blue> closes no tag",
+                           "the game's code: \"Close\" has no entry in strings/de.json",
+                           "strings/de.json: \"A <red>bridge</red>\": \"Eine Brücke\" does not keep the colour tags of "
+                           "its English"})
+    EXPECT_TRUE(Has_Line(report.Errors, line)) << line << "\n" << Joined(report.Errors);
+  EXPECT_EQ(Joined(report.Errors).find("3/5"), std::string::npos) << "a text without words needs no entry";
+  EXPECT_TRUE(Has_Line(report.Warnings, "strings/de.json: \"Gone\" is no text of the game")) << Joined(report.Warnings);
+}
+
+TEST(Content_Check, Reports_A_String_Table_That_Does_Not_Read) {
+  Kelvar_Test::Temp_Content content;
+  Write_Content(content, R"({"Objects": [{"Name": "Root"}]})");
+  content.Write("strings/de.json", R"({"Name": "Deutsch", "Texts": {"Play": 3}})");
+  Content_Check_Report report = Check_Content(content.Root());
+  EXPECT_TRUE(Has_Line(report.Errors, "strings/de.json: \"Play\" is not a string")) << Joined(report.Errors);
+}

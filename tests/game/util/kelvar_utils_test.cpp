@@ -25,6 +25,22 @@ TEST(Kelvar_Utils, Marks_Up_Only_The_Lower_Case_Colour_Tags) {
   EXPECT_EQ(Kelvar_Utils::Markup_Richtext("<red><red></red>"), "<color=#BF3939><color=#BF3939></color>");
 }
 
+TEST(Kelvar_Utils, Finds_Colour_Tags_That_Do_Not_Pair_Up) {
+  struct Case {
+    const char* Text;
+    const char* Problem;
+  };
+  for (Case c :
+       {Case{"No tags at all", ""}, Case{"Build a <red>bridge</red>", ""}, Case{"<blue>a <red>b</red> c</blue>", ""},
+        Case{"Coins <color=#FFD700>120</color>", ""}, Case{"1 < 2 and 3 > 2, <b>not ours</b>", ""},
+        Case{"Build a <red>bridge", "<red> does not close"}, Case{"a bridge</red>", "</red> closes no tag"},
+        Case{"<red>a</blue>", "</blue> closes <red>"}, Case{"<red><blue>x</red></blue>", "</red> closes <blue>"},
+        Case{"<color=#BF3939>x", "<color> does not close"}, Case{"<red>x</red></red>", "</red> closes no tag"}})
+    EXPECT_EQ(Kelvar_Utils::Markup_Problem(c.Text), c.Problem) << c.Text;
+  EXPECT_EQ(Kelvar_Utils::Markup_Tags("<blue>a <red>b</red></blue> <color=#FFFFFF>c</color> <b>d</b>"),
+            (std::vector<std::string>{"blue", "red", "color"}));
+}
+
 TEST(Kelvar_Utils, Finds_Tagged_Descendants_Depth_First_Never_The_Parent) {
   Engine::Runtime world;
   auto& parent = world.Create_Object("P");
