@@ -18,8 +18,8 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "game/entities/entity.h"
 #include "game/save/saveable.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 
 namespace Kelvar_Bench {
 

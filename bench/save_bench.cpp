@@ -11,8 +11,8 @@
 #include "engine/store/key_value_store.h"
 #include "game/save/save_active_state.h"
 #include "game/shell/game_control.h"
-#include "game/shell/game_elements.h"
 #include "game/shell/main_game_control.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 

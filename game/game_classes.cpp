@@ -20,7 +20,7 @@ void Register_Game_Classes(Engine::Class_Registry& registry) {
   Register_Quests_Action_Kinds(kinds);
   Register_Crafting_Action_Kinds(kinds);
   Register_World_Action_Kinds(kinds);
-  Register_Ui_Action_Kinds(kinds);
+  Register_Shell_Action_Kinds(kinds);
 
   Register_Shell_Classes(registry);
   Register_Save_Classes(registry);

@@ -6,8 +6,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_focus.h"
 #include "engine/ui/translations.h"
+#include "engine/ui/ui_focus.h"
 
 using namespace Gl;
 

@@ -4,8 +4,8 @@
 #include "game/crafting/craft_station_inlet.h"
 #include "game/crafting/craft_station_outlet.h"
 #include "game/crafting/craft_station_worker.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/game_cycle.h"
+#include "game/services/kelvar.h"
 
 namespace {
 constexpr float Auto_Check_Interval_Seconds = 5;
@@ -41,7 +41,7 @@ void Craft_Station::Find_Units() {
 
 void Craft_Station::On_Create() {
   Find_Units();
-  if (::Game_Control* game = Kelvar::Game_Control.Get())
+  if (Game_Cycle* game = Game_Cycle::Of(World()))
     game->Add_Level_Play_Listener(Engine::Bind<&Craft_Station::Level_Play>(this));
   auto check = Engine::Bind<&Craft_Station::Check_Start_Process>(this);
   if (Craft_Station_Inlet* inlet = Inlet()) inlet->Add_Action_Listener(check);
@@ -64,7 +64,7 @@ void Craft_Station::On_Start() {
 }
 
 void Craft_Station::On_Destroy() {
-  if (::Game_Control* game = Kelvar::Game_Control.Get())
+  if (Game_Cycle* game = Game_Cycle::Of(World()))
     game->Remove_Level_Play_Listener(Engine::Bind<&Craft_Station::Level_Play>(this));
   auto check = Engine::Bind<&Craft_Station::Check_Start_Process>(this);
   if (Craft_Station_Inlet* inlet = Inlet()) inlet->Remove_Action_Listener(check);

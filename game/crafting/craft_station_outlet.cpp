@@ -8,7 +8,7 @@
 #include "game/crafting/craft_station.h"
 #include "game/items/item.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 namespace {
 constexpr float Out_Pitch_Randomness = 0.05f;

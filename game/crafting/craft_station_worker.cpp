@@ -11,7 +11,7 @@
 #include "game/items/display_copy.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/util/world_channel.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/tween/tween_manager.h"
 #include "game/items/item.h"
 #include "game/services/audio_control.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/kelvar_utils.h"
+#include "game/services/game_cycle.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr auto& Entity_Type_Names = Engine::Enum_Names<e_Entity_Type>::Names;
@@ -74,7 +74,7 @@ void Entity::Entity_Death() {
 
 void Entity::Die() {
   Group_Visibility_Update();
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Death_Save_Delay_Seconds, true);
+  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Death_Save_Delay_Seconds, true);
 }
 
 void Entity::Drop_Item(int count) {

@@ -2,9 +2,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
-#include "game/shell/settings.h"
+#include "game/items/settings.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr auto& Item_Type_Names = Engine::Enum_Names<e_Item_Type>::Names;
@@ -70,8 +70,7 @@ void Item::On_Create() { Set_Layer_Named("Item"); }
 
 void Item::Dropped() {
   Set_Layer_Named("Item_Ghost");
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Item::Restore_Layer>(this), Ghost_Duration);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(Ghost_Duration, Engine::Bind<&Item::Restore_Layer>(this)));
   Is_Dropped_ = true;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/render/particle_system.h"
 #include "game/items/item_puller.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 void Item_Collector::Describe(Engine::Class_Builder<Item_Collector>& c) {
   Saveable::Describe(c);

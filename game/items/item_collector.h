@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/callback.h"
+#include "game/items/action_info.h"
 #include "game/items/item.h"
-#include "game/player/action_info.h"
 #include "game/save/saveable.h"
 
 namespace Engine {

@@ -4,6 +4,7 @@
 #include "game/items/item.h"
 #include "game/items/item_collector.h"
 #include "game/items/item_puller.h"
+#include "game/items/settings.h"
 
 namespace {
 template <e_Item_Type Type>
@@ -26,4 +27,5 @@ void Register_Items_Classes(Engine::Class_Registry& r) {
   Add_Counted<e_Item_Type::Berry_Item>(r);
   r.Add<Item_Collector>("Item_Collector");
   r.Add<Item_Puller>("Item_Puller");
+  r.Add<Settings>("Settings");
 }

@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
 #include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 namespace {
 // Seconds of the switch to the game camera, and of a preset blend.

@@ -3,10 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "game/items/item_collector.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
 #include "game/tools/attack_tool_control.h"
-#include "game/world/structure.h"
+#include "game/util/kelvar_utils.h"
 
 void Character_Control::Describe(Engine::Class_Builder<Character_Control>& c) {
   c.Field("Character_Animator", &Character_Control::Character_Animator)
@@ -21,7 +20,7 @@ void Character_Control::Init_Character(Engine::Callback<Action_Info> action_perf
     tools->Init_Attack_Tools(Engine::Bind<&Character_Control::Action_Performed>(this));
   if (::Item_Collector* collector = Item_Collector.Get())
     collector->Init_Item_Collector(Engine::Bind<&Character_Control::Action_Performed>(this));
-  if (::Build_Tool* builder = Build_Tool.Get())
+  if (Build_Tool_Link* builder = Build_Tool.Get())
     builder->Init_Build_Tool(Engine::Bind<&Character_Control::Action_Performed>(this));
   Reset_Animation();
 }
@@ -52,7 +51,7 @@ void Character_Control::Play_Cheer_Animation() { Play_Animation(e_Character_Anim
 
 void Character_Control::Play_Intro_Animation(Engine::Callback<> animation_completed_callback) {
   Play_Animation(e_Character_Animation::Intro);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) mgc->Call_Delay(std::move(animation_completed_callback), 5);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(5, std::move(animation_completed_callback)));
 }
 
 void Character_Control::Play_Animation(e_Character_Animation anim) {

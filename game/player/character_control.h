@@ -9,15 +9,23 @@
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
-#include "game/player/action_info.h"
+#include "game/items/action_info.h"
 
 namespace Engine {
 class Animator;
 }
 class Item_Collector;
 class Attack_Tool_Control;
-class Build_Tool;
 enum class e_Attack_Tool_Type;
+
+// The build tool as the character meets it: wired to the character's action handling
+// when the level plays. The build tool itself (game/world/structure.h) sits on the floor
+// of the structures it builds, above the player.
+class Build_Tool_Link : public Engine::Component {
+ public:
+  // Stores the callback that hears each build, and readies the tool.
+  virtual void Init_Build_Tool(Engine::Callback<Action_Info> structure_built_callback) = 0;
+};
 
 class Character_Control : public Engine::Component {
  public:
@@ -28,7 +36,7 @@ class Character_Control : public Engine::Component {
   Engine::Ref<Engine::Animator> Character_Animator;         // the model's controller
   Engine::Ref<::Attack_Tool_Control> Attack_Tool_Control;   // the player's tool holder
   Engine::Ref<::Item_Collector> Item_Collector;             // the player's collector
-  Engine::Ref<::Build_Tool> Build_Tool;                     // the volume that builds structures
+  Engine::Ref<Build_Tool_Link> Build_Tool;                  // the volume that builds structures
   std::vector<std::string> Active_Skin_Elements;            // nothing reads it
   float Walk_Speed = 0;                                     // the walking speed last given to the animator; 0 standing
 

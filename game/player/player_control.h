@@ -4,11 +4,12 @@
 #pragma once
 
 #include "engine/core/callback.h"
+#include "game/items/action_info.h"
 #include "game/items/item_collector.h"
-#include "game/player/action_info.h"
 #include "game/player/character_control.h"
-#include "game/player/powerup_config.h"
 #include "game/save/saveable.h"
+#include "game/tools/player_items.h"
+#include "game/tools/powerup_config.h"
 
 class Movement_Control;
 
@@ -25,7 +26,7 @@ struct Player_Events {
   Engine::Listener_List<bool&> Offer_Shown_Asked;
 };
 
-class Player_Control : public Saveable {
+class Player_Control : public Saveable, public Player_Items {
  public:
   Engine::Listener_List<Action_Info> Action_Listeners;  // who hears player actions
   Engine::Ref<::Movement_Control> Movement_Control;     // same object
@@ -50,12 +51,12 @@ class Player_Control : public Saveable {
   void On_Pointer_Up(Engine::Vector2) {}
 
   // The player's items, passed through to the collector of the character.
-  bool Inventory_Has_Item(Item_Kind kind, int count);
+  bool Inventory_Has_Item(Item_Kind kind, int count) override;
   int Item_Count_In_Inventory(Item_Kind kind);
   // Grants items; the collector reports the collect action.
   void Earn_Item(Item_Kind kind, int count);
   // Spends items and refreshes the item indicators whatever the result.
-  bool Spend_Item(Item_Kind kind, int count);
+  bool Spend_Item(Item_Kind kind, int count) override;
   // The collector's slots themselves; empty without a collector.
   std::vector<Item_Slot>& Get_Inventory();
 

@@ -1,7 +1,7 @@
 #include "game/player/screen_touch.h"
 
 #include "game/player/input_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 void Screen_Touch::On_Pointer_Down(const Engine::Pointer_Event& event) {
   if (::Input_Control* input = Kelvar::Input_Control.Get()) input->On_Pointer_Down(event.Position);

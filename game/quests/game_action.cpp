@@ -6,8 +6,8 @@
 #include "engine/render/camera.h"
 #include "game/quests/game_action_kinds.h"
 #include "game/quests/quest.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 
 Game_Action::Game_Action(const Game_Action& other) : Game_Action() { *this = other; }
 
@@ -60,13 +60,11 @@ void Game_Action::Describe(Engine::Record_Builder<Game_Action>& r) {
 
 void Game_Action::Handle_Action() {
   if (Trigger_Delay > 0) {
-    ::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get();
-    if (!entry) return;
     std::weak_ptr<char> life = Life_;
-    entry->Call_Delay(Engine::Callback<>::From_Function([this, life] {
-                        if (!life.expired()) Run();
-                      }),
-                      Trigger_Delay);
+    Kelvar::Start_Lasting_Routine(
+        Kelvar_Utils::Call_After(Trigger_Delay, Engine::Callback<>::From_Function([this, life] {
+                                   if (!life.expired()) Run();
+                                 })));
     return;
   }
   Run();

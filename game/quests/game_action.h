@@ -71,7 +71,7 @@ struct Game_Action {
   Game_Action(const Game_Action& other);
   Game_Action& operator=(const Game_Action& other);
 
-  // Runs now, or after Trigger_Delay through the entry component's delayed calls. The
+  // Runs now, or Trigger_Delay seconds later from a routine of the entry component. The
   // once-test is made when the run happens. A delayed run of a record that no longer
   // exists (its owner was destroyed) does nothing.
   void Handle_Action();

@@ -8,8 +8,8 @@
 #include "engine/render/particle_system.h"
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 constexpr int Celebration_Count = 40;

@@ -14,7 +14,7 @@
 #include "game/quests/game_action_kinds.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 void Register_Quests_Classes(Engine::Class_Registry& registry) {
   registry.Add<Quest>("Quest");

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/ui/translations.h"
 #include "game/services/audio_control.h"
 #include "game/services/card_ui.h"
+#include "game/services/kelvar.h"
 #include "game/services/languages.h"
 #include "game/services/service_host.h"
 #include "game/services/user_settings.h"
-#include "game/shell/kelvar.h"
 
 namespace {
 

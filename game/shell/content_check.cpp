@@ -18,7 +18,7 @@
 #include "game/services/install_services.h"
 #include "game/services/languages.h"
 #include "game/shell/game_host.h"
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 

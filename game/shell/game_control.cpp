@@ -13,11 +13,11 @@
 #include "game/player/player_control.h"  // the authored reference's type; the player is driven through Player_Link
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
 #include "game/shell/screens.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 // The store's keys.
@@ -211,14 +211,6 @@ std::string Game_Control::Get_Current_Level_Scene_Name() const {
   return Levels[index];
 }
 
-void Game_Control::Add_Level_Play_Listener(const Engine::Callback<>& callback) {
-  Engine::Add_Listener(Level_Play_Listeners, callback);
-}
-
-void Game_Control::Remove_Level_Play_Listener(const Engine::Callback<>& callback) {
-  Engine::Remove_Listener(Level_Play_Listeners, callback);
-}
-
 // --- Coins -----------------------------------------------------------------------
 
 void Game_Control::Earn_Coins(int amount) {
@@ -382,14 +374,6 @@ Engine::Routine Game_Control::Autosave_Loop() {
 }
 
 // --- Ticks and input -------------------------------------------------------------
-
-void Game_Control::Add_Slow_Update_Listener(const Engine::Callback<float>& callback) {
-  Engine::Add_Listener(Slow_Update_Listeners, callback);
-}
-
-void Game_Control::Remove_Slow_Update_Listener(const Engine::Callback<float>& callback) {
-  Engine::Remove_Listener(Slow_Update_Listeners, callback);
-}
 
 Engine::Routine Game_Control::Slow_Update() {
   for (;;) {

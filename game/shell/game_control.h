@@ -19,21 +19,13 @@
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "game/player/input_listeners.h"
+#include "game/services/game_cycle.h"
 
-class Player_Control;
 class Level_Control;
 
-// How the game control drives the player: the player controller hands these over in its
-// creation hook, so the game control never calls the player's class. Each callback is
-// invoked only when set, and goes quiet when the player is destroyed.
-struct Player_Link {
-  Engine::Callback<> Init;                     // wires tools, collector and input
-  Engine::Callback<Engine::Vector2> Joystick;  // the joystick, while playing
-  Engine::Callback<> Update;                   // the frame tick, while playing
-  Engine::Callback<> Fixed_Update;             // the physics tick, while playing
-};
-
-class Game_Control : public Engine::Component,
+// What the floors below the shell use of it (Playing, the level-play and slow-tick
+// listeners, the player's link, delayed saves) is its Game_Cycle.
+class Game_Control : public Game_Cycle,
                      public Pointer_Down_Listener,
                      public Pointer_Up_Listener,
                      public Drag_Listener,
@@ -45,19 +37,15 @@ class Game_Control : public Engine::Component,
   Engine::Ref<Engine::Scene> Current_Level_Scene;  // the level scene linked last
   std::string Current_Scene_Name;                  // the level scene requested last
   int Current_Level_Index = 0;                     // grows without bound; saved
-  Engine::Ref<::Player_Control> Player_Control;    // the player
   Engine::Ref<::Level_Control> Level_Control;      // the linked level scene's control
-  bool Playing = false;                            // a level is being played
   std::vector<std::string> Levels;                 // level scene names, in play order
   std::vector<std::string> Level_Icons;            // pictures; nothing reads them
   Engine::Callback<> Level_Ready_Callback;
   Engine::Callback<> Level_Completed_Callback;
   Engine::Callback<> Level_Failed_Callback;
-  Engine::Listener_List<> Level_Play_Listeners;        // run when playing begins
-  Engine::Listener_List<float> Slow_Update_Listeners;  // run on each slow tick
-  float Slow_Update_Interval = 1;                      // seconds between slow ticks
-  float Autosave_Interval = 20;                        // seconds between autosaves
-  bool Delay_Saving = false;                           // a delayed save is pending
+  float Slow_Update_Interval = 1;  // seconds between slow ticks
+  float Autosave_Interval = 20;    // seconds between autosaves
+  bool Delay_Saving = false;       // a delayed save is pending
   // A development start at this level index, over the saved one (`--level N`); never
   // authored in shipped content.
   std::optional<int> Development_Level_Index;
@@ -90,11 +78,6 @@ class Game_Control : public Engine::Component,
   std::string Get_Current_Level_Scene_Name() const;
   // `level` modulo the number of levels, with the sign of `level`.
   int Get_Real_Level_Index(int level) const;
-  void Add_Level_Play_Listener(const Engine::Callback<>& callback);
-  void Remove_Level_Play_Listener(const Engine::Callback<>& callback);
-  // Called by the player controller named in Player_Control; its Init runs at the start
-  // of every level play, before any level-play listener.
-  void Link_Player(Player_Link link) { Player = std::move(link); }
 
   // --- Coins ---
   void Earn_Coins(int amount);
@@ -117,13 +100,9 @@ class Game_Control : public Engine::Component,
   // loss, a signal). Nothing happens before the restore at launch; returns false when
   // the save failed.
   bool Save_Now();
-  // Saves after `delay` seconds, then offers an interstitial when asked; dropped while
-  // another delayed save is pending.
-  void Delay_Save_Game(float delay, bool show_interstitial);
+  void Delay_Save_Game(float delay, bool show_interstitial) override;
 
   // --- Ticks and input ---
-  void Add_Slow_Update_Listener(const Engine::Callback<float>& callback);
-  void Remove_Slow_Update_Listener(const Engine::Callback<float>& callback);
   void On_Joystick(Engine::Vector2 vector) override;
   void On_Pointer_Down(Engine::Vector2) override {}
   void On_Pointer_Up(Engine::Vector2) override {}
@@ -135,7 +114,6 @@ class Game_Control : public Engine::Component,
   static void Describe(Engine::Class_Builder<Game_Control>& c);
 
  private:
-  Player_Link Player;
   bool Game_State_Loaded_ = false;
   int Newer_Stored_Version_ = 0;  // the stored save layout when newer than ours, else 0
   std::string Save_Notice_;       // see Take_Save_Notice

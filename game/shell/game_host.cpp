@@ -8,8 +8,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 
 namespace Game_Host {
 

@@ -2,7 +2,7 @@
 
 #include "game/player/input_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 
 void Level_Control::Init_Level(Engine::Callback<> level_complete, Engine::Callback<> level_failed) {
   Level_Completed_Callback = std::move(level_complete);

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "game/player/input_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/screens.h"
 
 namespace {

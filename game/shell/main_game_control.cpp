@@ -2,17 +2,17 @@
 
 #include "engine/core/scene_object.h"
 #include "game/crafting/craft_station.h"
+#include "game/items/settings.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
 #include "game/shell/game_control.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/shell/section.h"
-#include "game/shell/settings.h"
+#include "game/tools/game_elements.h"
 
 void Main_Game_Control::Describe(Engine::Class_Builder<Main_Game_Control>& c) {
   c.Field("UI_Control", &Main_Game_Control::UI_Control)
@@ -31,7 +31,6 @@ void Main_Game_Control::Describe(Engine::Class_Builder<Main_Game_Control>& c) {
 }
 
 void Main_Game_Control::On_Create() {
-  Kelvar::MGC = this;
   Kelvar::Main_Game_Control = this;
   Kelvar::UI_Control = UI_Control;
   Kelvar::Input_Control = Input_Control;
@@ -53,22 +52,4 @@ void Main_Game_Control::On_Start() { Start_Game(); }
 void Main_Game_Control::Start_Game() {
   if (::Section_Control* sections = Kelvar::Section_Control.Get())
     if (Loader_Section* loader = sections->Loader_Section.Get()) loader->Start_Section();
-}
-
-void Main_Game_Control::Call_Delay(Engine::Callback<> call_action, float delay) {
-  Start_Routine(Delay_Routine(std::move(call_action), delay));
-}
-
-void Main_Game_Control::Call_Next_Frame(Engine::Callback<> call_action) {
-  Start_Routine(Next_Step_Routine(std::move(call_action)));
-}
-
-Engine::Routine Main_Game_Control::Delay_Routine(Engine::Callback<> call_action, float delay) {
-  co_await Engine::Wait_Seconds(delay);
-  if (call_action) call_action();
-}
-
-Engine::Routine Main_Game_Control::Next_Step_Routine(Engine::Callback<> call_action) {
-  co_await Engine::Next_Physics_Step();
-  if (call_action) call_action();
 }

@@ -1,8 +1,8 @@
-// The entry component: fills the registry first of all creation hooks, starts the
-// loader section on the first frame, and runs delayed calls for everyone.
+// The entry component: fills the registry first of all creation hooks and starts the
+// loader section on the first frame. It stays active for the whole run, so it hosts the
+// routines that must outlive the component that wants them (Kelvar::Main_Game_Control).
 #pragma once
 
-#include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 
@@ -37,15 +37,6 @@ class Main_Game_Control : public Engine::Component {
 
   // Starts the loader section.
   void Start_Game();
-  // Invokes `call_action` once, `delay` seconds of game time from now; never inside
-  // this call, even for 0, and never cancelled.
-  void Call_Delay(Engine::Callback<> call_action, float delay);
-  // Invokes `call_action` once the next physics step has completed.
-  void Call_Next_Frame(Engine::Callback<> call_action);
 
   static void Describe(Engine::Class_Builder<Main_Game_Control>& c);
-
- private:
-  Engine::Routine Delay_Routine(Engine::Callback<> call_action, float delay);
-  Engine::Routine Next_Step_Routine(Engine::Callback<> call_action);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "game/ui/tutorial_elements.h"
 
 namespace Engine {
 class Image;
@@ -68,7 +69,7 @@ class Loading_Screen : public Engine::Component, public Screen_0_Callback {
 };
 
 // The in-level heads-up display.
-class Game_Screen : public Engine::Component, public Screen_0_Callback {
+class Game_Screen : public Card_Cover, public Screen_0_Callback {
  public:
   Engine::Ref<Engine::Text> Coins_Indicator;
   Engine::Ref<::Progress_Bar> Progress_Bar;  // no game flow drives it
@@ -101,7 +102,7 @@ class Game_Screen : public Engine::Component, public Screen_0_Callback {
   void Subscribe_Popups();
   // Whether a card that waits for the player's tap covers the game: the found-item
   // popup, or the quest popup asking for an answer.
-  bool Card_Over_Game() const;
+  bool Card_Over_Game() const override;
   // Shows the coins the player has (Coins_Held) in the coins panel.
   void Update_Screen();
   // The player's coins as one number: the game control's balance (kept in the store by

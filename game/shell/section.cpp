@@ -2,8 +2,8 @@
 
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/tutorial_elements.h"
 

@@ -7,11 +7,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween_manager.h"
+#include "game/items/settings.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/settings.h"
+#include "game/services/game_cycle.h"
+#include "game/services/kelvar.h"
 #include "game/util/world_channel.h"
 
 namespace {
@@ -259,7 +259,7 @@ void Attack_Tool::Activate_RV_Upgrade(float timeout) {
   Start_Upgrade_Counter();
   // Only the tool in the hand shows a model; the upgraded one from the first second.
   if (Tool_Active_) Show_Model();
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Upgrade_Save_Delay_Seconds, true);
+  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Upgrade_Save_Delay_Seconds, true);
 }
 
 void Attack_Tool::Start_Upgrade_Counter() {

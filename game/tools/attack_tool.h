@@ -14,10 +14,10 @@
 #include "engine/core/named_enum.h"
 #include "engine/render/particle_system.h"
 #include "game/entities/entity.h"
+#include "game/items/action_info.h"
 #include "game/items/item_type.h"
-#include "game/player/action_info.h"
-#include "game/player/powerup_config.h"
 #include "game/save/saveable.h"
+#include "game/tools/powerup_config.h"
 
 // The tool kinds as authored data names them: each name but None is the class name.
 ENGINE_NAMED_ENUM(e_Attack_Tool_Type, Attack_Tool_Type_Count, None = 0, Axe_Tool = 1, Pickaxe_Tool = 2, Spear_Tool = 3,

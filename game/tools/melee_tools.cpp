@@ -1,7 +1,7 @@
 #include "game/tools/melee_tools.h"
 
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr float Hit_Delay_Seconds = 0.36f;  // seconds from swing to hit at speed 1
@@ -10,8 +10,8 @@ constexpr float Hit_Delay_Seconds = 0.36f;  // seconds from swing to hit at spee
 void Melee_Tool::Perform_Attack() {
   float speed = Swing_Speed();
   Report_Attack(speed);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this), Hit_Delay_Seconds / speed);
+  Kelvar::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Hit_Delay_Seconds / speed, Engine::Bind<&Melee_Tool::Apply_Damage_To_Targets>(this)));
   Play_Attack_SFX();
   Swing_Feedback();
 }

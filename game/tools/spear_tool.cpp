@@ -2,8 +2,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween_manager.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 constexpr float Sound_Time = 0.25f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/class_registry.h"
 #include "game/tools/attack_tool_control.h"
+#include "game/tools/game_elements.h"
 #include "game/tools/melee_tools.h"
 #include "game/tools/spear_tool.h"
 #include "game/tools/water_tools.h"
@@ -16,4 +17,5 @@ void Register_Tools_Classes(Engine::Class_Registry& r) {
   r.Add<Spear_Tool>("Spear_Tool");
   r.Add<Water_Collector_Tool>("Water_Collector_Tool");
   r.Add<Watering_Can_Tool>("Watering_Can_Tool");
+  r.Add<Game_Elements>("Game_Elements");
 }

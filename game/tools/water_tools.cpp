@@ -1,9 +1,9 @@
 #include "game/tools/water_tools.h"
 
 #include "game/entities/waterable_entity.h"
-#include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
+#include "game/tools/player_items.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr float Draw_Delay_Seconds = 0.36f;
@@ -12,8 +12,8 @@ constexpr float Water_Times[] = {0.2f, 0.4f, 0.7f};
 
 void Water_Collector_Tool::Perform_Attack() {
   Report_Attack(1);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this), Draw_Delay_Seconds);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(
+      Draw_Delay_Seconds, Engine::Bind<&Water_Collector_Tool::Apply_Damage_To_Closest_Target>(this)));
   Play_Attack_SFX();
   Swing_Feedback();
 }
@@ -32,7 +32,7 @@ bool Watering_Can_Tool::Is_Target(const Entity& entity) const {
 }
 
 Item_Kind Watering_Can_Tool::Missing_Item() const {
-  ::Player_Control* player = Kelvar::Player_Control.Get();
+  Player_Items* player = Player_Items::Of(*this);
   if (player && player->Inventory_Has_Item(Required_Kind(), Item_Spend_Amount)) return nullptr;
   return Required_Kind();
 }
@@ -43,7 +43,7 @@ void Watering_Can_Tool::Start_Auto_Attack() {
 }
 
 void Watering_Can_Tool::Perform_Attack() {
-  ::Player_Control* player = Kelvar::Player_Control.Get();
+  Player_Items* player = Player_Items::Of(*this);
   if (!player || !player->Spend_Item(Required_Kind(), Item_Spend_Amount)) {
     Check_Request_Activation(Required_Kind());
     return;
@@ -54,12 +54,11 @@ void Watering_Can_Tool::Perform_Attack() {
   std::vector<Engine::Ref<Waterable_Entity>> plants;
   for (Entity* e : Targets()) plants.emplace_back(static_cast<Waterable_Entity*>(e));
   Engine::Ref<Watering_Can_Tool> self(this);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    for (float at : Water_Times)
-      mgc->Call_Delay(Engine::Callback<>::From_Function([self, plants] {
-                        if (Watering_Can_Tool* can = self.Get()) can->Water_Entities(plants);
-                      }),
-                      at);
+  for (float at : Water_Times)
+    Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(at, Engine::Callback<>::From_Function([self, plants] {
+                                                             if (Watering_Can_Tool* can = self.Get())
+                                                               can->Water_Entities(plants);
+                                                           })));
   Play_Attack_SFX();
   Swing_Feedback();
 }

@@ -1,15 +1,16 @@
 #include "game/ui/auto_repeat_button.h"
 
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
-#include "game/shell/screens.h"
+#include "game/services/kelvar.h"
 #include "game/ui/tutorial_elements.h"
+#include "game/util/kelvar_utils.h"
 
 void Auto_Repeat_Button::Describe(Engine::Class_Builder<Auto_Repeat_Button>& c) {
   c.Field("Target_Image", &Auto_Repeat_Button::_Target_Image)
@@ -40,13 +41,14 @@ Engine::Rect Popup_Rect(const Engine::Scene_Object& button, Engine::Vector2 scre
 }  // namespace
 
 void Auto_Repeat_Button::On_Create() {
-  if (::Main_Game_Control* entry = Kelvar::Main_Game_Control.Get())
-    entry->Call_Delay(Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this), Hold_Hint_Delay_Seconds);
+  Kelvar::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Hold_Hint_Delay_Seconds, Engine::Bind<&Auto_Repeat_Button::Show_Hold_Hint>(this)));
 }
 
 void Auto_Repeat_Button::Show_Hold_Hint() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Tutorial_Elements* hints = ui ? ui->Tutorial_Elements.Get() : nullptr;
+  // The game's one set of hints (the UI control's, game/shell).
+  const std::vector<::Tutorial_Elements*>& all_hints = World().All<::Tutorial_Elements>();
+  ::Tutorial_Elements* hints = all_hints.empty() ? nullptr : all_hints.front();
   if (!hints) return;
   const Engine::Vector2 screen = Engine::Pointer_Dispatch::Of(World()).Screen_Size();
   const Engine::Vector2 centre = Engine::Ui_Frame::Of(Object(), screen).Screen_Rect().Center();

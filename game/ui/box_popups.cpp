@@ -9,8 +9,8 @@
 #include "engine/ui/text.h"
 #include "game/items/item.h"
 #include "game/player/camera_control.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
-#include "game/shell/kelvar.h"
 #include "game/util/world_channel.h"
 #include "game/world/boxes.h"
 

@@ -11,7 +11,7 @@
 #include "game/crafting/craft_station_worker.h"
 #include "game/crafting/station_units.h"
 #include "game/player/camera_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/util/world_channel.h"
 

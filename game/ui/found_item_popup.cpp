@@ -5,11 +5,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/items/settings.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/kelvar_utils.h"
-#include "game/shell/main_game_control.h"
-#include "game/shell/settings.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 #include "game/util/world_channel.h"
 #include "game/world/talk_bubble_trigger.h"
 
@@ -55,16 +54,14 @@ Engine::Layout_Group* Talk_Bubble::Layout_Group_01() {
 }
 
 void Talk_Bubble::On_Start() {
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
 }
 
 void Talk_Bubble::Show(const std::string& text) {
   Object().Set_Active(true);
   Shown_Text_ = text;
   if (Engine::Text* label = Bubble_Text.Get()) label->Text = Kelvar_Utils::Markup_Richtext(text);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Talk_Bubble::Refresh_Layout>(this), 0);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Talk_Bubble::Refresh_Layout>(this)));
 }
 
 void Talk_Bubble::Hide() {

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/items/item.h"
 #include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/util/world_channel.h"
 
 void Item_Indicator_Control::Build_Indicators() {

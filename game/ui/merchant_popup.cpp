@@ -10,9 +10,9 @@
 #include "game/items/item.h"
 #include "game/player/camera_control.h"
 #include "game/player/player_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
 #include "game/ui/auto_repeat_button.h"
+#include "game/util/kelvar_utils.h"
 #include "game/util/world_channel.h"
 #include "game/world/merchant.h"
 
@@ -37,8 +37,7 @@ void Merchant_List_Item::Init(Item_Kind kind, int price, Engine::Callback<Item_K
   if (Engine::Text* label = Item_Price.Get()) label->Text = std::to_string(price);
   Sell_Clicked_Callback = std::move(callback);
   Layout_Group_01 = Object().Get_Component_In_Children<Engine::Horizontal_Layout_Group>(true);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this), 0);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Merchant_List_Item::Refresh_Layout>(this)));
 }
 
 void Merchant_List_Item::Refresh_Layout() {

@@ -7,8 +7,8 @@
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "game/items/action_info.h"
 #include "game/items/item_type.h"
-#include "game/player/action_info.h"
 
 namespace Engine {
 class Image;

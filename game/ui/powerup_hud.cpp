@@ -8,32 +8,15 @@
 #include "game/player/player_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/screens.h"
 #include "game/tools/attack_tool.h"
 #include "game/util/world_channel.h"
 
 namespace {
 // Seconds a tapped offer stays locked, so a second tap cannot ask for a second advertisement.
 constexpr float Tap_Lock_Seconds = 5;
-
-Powerup_Info_Popup* Info_Popup() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Powerup_Info_Popup.Get() : nullptr;
-}
 }  // namespace
-
-Powerup_Button* Running_Boots_Button() {
-  Powerup_Info_Popup* popup = Info_Popup();
-  return popup ? popup->Running_Boots_Button.Get() : nullptr;
-}
-
-Powerup_Indicator* Golden_Axe_Indicator() {
-  Powerup_Info_Popup* popup = Info_Popup();
-  return popup ? popup->Golden_Axe_Indicator.Get() : nullptr;
-}
 
 // --- Running-boots button --------------------------------------------------------
 

@@ -18,7 +18,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "game/player/powerup_config.h"
+#include "game/tools/powerup_config.h"
 #include "game/ui/pop_animation.h"
 
 namespace Engine {
@@ -111,7 +111,3 @@ class Powerup_Info_Popup : public Engine::Component {
  private:
   Powerup_Indicator* Gauge_For(const Attack_Tool& tool) const;
 };
-
-// The game screen's widgets, or null when the screen or the widget is missing.
-Powerup_Button* Running_Boots_Button();
-Powerup_Indicator* Golden_Axe_Indicator();

@@ -13,8 +13,8 @@
 #include "game/items/item.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 #include "game/util/world_channel.h"
 #include "game/world/structure.h"
 
@@ -107,8 +107,7 @@ void Quest_Info_Bar::Show(::Quest& quest) {
     Engine::Tween_Manager::Of(World()).Fade(*text, 1, 0.5f);
   }
   Build_Icons();
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this), 0);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_01>(this)));
 }
 
 void Quest_Info_Bar::Hide(::Quest* quest) {
@@ -175,8 +174,7 @@ void Quest_Info_Bar::Refresh_Layout_01() {
     layout->Set_Enabled(false);
     layout->Set_Enabled(true);
   }
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this), 0);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Info_Bar::Refresh_Layout_02>(this)));
 }
 
 void Quest_Info_Bar::Refresh_Layout_02() {

@@ -7,9 +7,9 @@
 #include "engine/ui/text.h"
 #include "game/player/camera_control.h"
 #include "game/quests/quest.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/kelvar.h"
 #include "game/ui/quest_info_bar.h"
+#include "game/util/kelvar_utils.h"
 #include "game/util/world_channel.h"
 
 namespace {
@@ -50,8 +50,7 @@ void Quest_Popup::Show(Engine::Callback<> start_clicked_callback, Engine::Callba
   if (Engine::Canvas_Group* group = Canvas_Group.Get()) group->Alpha = Opening_Alpha;
   Build_Popup();
   if (::Camera_Control* camera = Kelvar::Camera_Control.Get()) camera->Set_Game_Camera_Quest();
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get())
-    mgc->Call_Delay(Engine::Bind<&Quest_Popup::Finish_Opening>(this), 0);
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(0, Engine::Bind<&Quest_Popup::Finish_Opening>(this)));
 }
 
 void Quest_Popup::Build_Popup() {

@@ -11,8 +11,8 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
+#include "game/tools/game_elements.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"
 

@@ -4,8 +4,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/items/item.h"
+#include "game/services/kelvar.h"
 #include "game/services/monetization_control.h"
-#include "game/shell/kelvar.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/util/world_channel.h"
 

@@ -8,11 +8,10 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player/input_control.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
-#include "game/shell/screens.h"
+#include "game/services/game_cycle.h"
+#include "game/services/kelvar.h"
 #include "game/util/display_helpers.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr const char* Swipe_Key = "Swipe_Freely_Shown";
@@ -29,8 +28,9 @@ Engine::Rect Union(Engine::Rect a, Engine::Rect b) {
           {std::max(a.Max.x, b.Max.x), std::max(a.Max.y, b.Max.y)}};
 }
 
-void Call_Delay(Engine::Callback<> call, float seconds) {
-  if (::Main_Game_Control* entry = Kelvar::MGC.Get()) entry->Call_Delay(std::move(call), seconds);
+// From the entry component: a hint hides, and input comes back, whatever befalls the hints.
+void Call_Later(Engine::Callback<> call, float seconds) {
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(seconds, std::move(call)));
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ void Tutorial_Elements::On_Create() {
 }
 
 bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
-  ::Game_Control* game = Kelvar::Game_Control.Get();
+  Game_Cycle* game = Game_Cycle::Of(World());
   if (!hint || !game || !game->Playing) return false;
   hint->Set_Active(true);
   if (hint->Active_In_Hierarchy()) return true;
@@ -59,21 +59,21 @@ bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
 }
 
 namespace {
-bool Card_Over_Game() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  const ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen && screen->Card_Over_Game();
+bool Card_Over_Game(Engine::World& world) {
+  for (const Card_Cover* cover : world.All<Card_Cover>())
+    if (cover->Card_Over_Game()) return true;
+  return false;
 }
 }  // namespace
 
 void Tutorial_Elements::Show_Swipe_Freely() {
   if (Swipe_Freely_Shown == 1) return;
-  if (Card_Over_Game()) Start_Routine(Show_Swipe_After_Cards());
+  if (Card_Over_Game(World())) Start_Routine(Show_Swipe_After_Cards());
   else Show_Swipe_Now();
 }
 
 Engine::Routine Tutorial_Elements::Show_Swipe_After_Cards() {
-  Engine::Wait_Until answered([] { return !Card_Over_Game(); });
+  Engine::Wait_Until answered([this] { return !Card_Over_Game(World()); });
   co_await answered;
   Show_Swipe_Now();
 }
@@ -83,7 +83,7 @@ void Tutorial_Elements::Show_Swipe_Now() {
   if (!Show_Hint(Swipe_Freely.Get())) return;
   Swipe_Freely_Shown = 1;
   World().Store().Set_Int(Swipe_Key, 1);
-  Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Swipe_Freely>(this), Swipe_Seconds);
+  Call_Later(Engine::Bind<&Tutorial_Elements::Hide_Swipe_Freely>(this), Swipe_Seconds);
 }
 
 void Tutorial_Elements::Hide_Swipe_Freely() {
@@ -105,7 +105,7 @@ void Tutorial_Elements::Show_Hold_To_Auto_Tap(Engine::Vector3 position, Engine::
   Place_Hold_Label(button, clear_of);
   ++Hold_To_Auto_Tap_Shown;
   World().Store().Set_Int(Hold_Key, Hold_To_Auto_Tap_Shown);
-  Call_Delay(Engine::Bind<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>(this), Hold_Seconds);
+  Call_Later(Engine::Bind<&Tutorial_Elements::Hide_Hold_To_Auto_Tap>(this), Hold_Seconds);
 }
 
 void Tutorial_Elements::Place_Hold_Label(Engine::Vector2 button, Engine::Rect clear_of) {
@@ -132,7 +132,7 @@ void Tutorial_Elements::Disable_Input_Temporary(int duration) {
   if (!input) return;
   input->Disable_Input();
   uint64_t lock = input->Input_Switches();
-  Call_Delay(Engine::Callback<>::From_Function([lock] { End_Input_Lock(lock); }), static_cast<float>(duration));
+  Call_Later(Engine::Callback<>::From_Function([lock] { End_Input_Lock(lock); }), static_cast<float>(duration));
 }
 
 void Tutorial_Elements::End_Input_Lock(uint64_t lock) {

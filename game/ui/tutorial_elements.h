@@ -20,6 +20,13 @@
 #include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
 
+// What the hints ask of the screen they show over (the game screen, game/shell): whether
+// a card that waits for the player's tap covers the game.
+class Card_Cover : public Engine::Component {
+ public:
+  virtual bool Card_Over_Game() const = 0;
+};
+
 class Tutorial_Elements : public Engine::Component {
  public:
   Engine::Ref<Engine::Scene_Object> Swipe_Freely;            // the swipe hint

@@ -1,11 +1,6 @@
 #include "game/ui/ui_classes.h"
 
 #include "engine/core/class_registry.h"
-#include "game/player/player_control.h"
-#include "game/quests/game_action_kinds.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/screens.h"
-#include "game/tools/attack_tool.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/ui/box_popups.h"
 #include "game/ui/craft_station_popups.h"
@@ -48,36 +43,4 @@ void Register_Ui_Classes(Engine::Class_Registry& r) {
   r.Add<Powerup_Box_Popup>("Powerup_Box_Popup");
   r.Add<Found_Item_Popup>("Found_Item_Popup");
   r.Add<Talk_Bubble>("Talk_Bubble");
-}
-
-namespace {
-
-::Found_Item_Popup* Found_Item_Popup_Of_Game_Screen() {
-  ::UI_Control* ui = Kelvar::UI_Control.Get();
-  ::Game_Screen* screen = ui ? ui->Game_Screen.Get() : nullptr;
-  return screen ? screen->Found_Item_Popup.Get() : nullptr;
-}
-
-void Show_Found_Item(const Game_Action& action) {
-  if (::Found_Item_Popup* popup = Found_Item_Popup_Of_Game_Screen())
-    popup->Show(nullptr, action.Item_Image, action.Found_Item_Text);
-}
-
-// The character unlocks the tool; with a text, the popup shows the tool's picture.
-void Unlock_Tool(const Game_Action& action) {
-  if (::Player_Control* player = Kelvar::Player_Control.Get()) player->Unlock_Tool(action.Tool);
-  if (!action.Unlock_Tool_Text.empty())
-    if (::Found_Item_Popup* popup = Found_Item_Popup_Of_Game_Screen())
-      popup->Show(nullptr, Attack_Tool::Get_Attack_Tool_Image(action.Tool), action.Unlock_Tool_Text);
-}
-
-void Check_Unlock_Text(const Game_Action& action, Game_Action_Check& check) {
-  if (action.Unlock_Tool_Text.empty()) check.Warning("Action Unlock_Tool_Text is empty!");
-}
-
-}  // namespace
-
-void Register_Ui_Action_Kinds(Game_Action_Kinds& kinds) {
-  kinds.Add({e_Game_Action_Type::Found_Item_Popup}, {.Perform = Show_Found_Item});
-  kinds.Add({e_Game_Action_Type::Unlock_Tool}, {.Perform = Unlock_Tool, .Check = Check_Unlock_Text});
 }

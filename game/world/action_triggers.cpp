@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "game/player/input_control.h"
 #include "game/player/player_control.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/game_cycle.h"
+#include "game/services/kelvar.h"
 #include "game/util/world_channel.h"
 
 namespace {
@@ -59,13 +59,13 @@ void Event_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const 
 void Event_Action_Trigger::On_Create() {
   Log_Authoring(*this, World().Log());
   if (Trigger_On == e_Event_Type::Level_Play)
-    if (::Game_Control* game = Kelvar::Game_Control.Get())
+    if (Game_Cycle* game = Game_Cycle::Of(World()))
       game->Add_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
 }
 
 void Event_Action_Trigger::On_Destroy() {
   if (Trigger_On == e_Event_Type::Level_Play)
-    if (::Game_Control* game = Kelvar::Game_Control.Get())
+    if (Game_Cycle* game = Game_Cycle::Of(World()))
       game->Remove_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
 }
 

@@ -7,9 +7,9 @@
 #include "game/player/player_control.h"
 #include "game/services/analytics_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/main_game_control.h"
+#include "game/services/game_cycle.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 #include "game/util/world_channel.h"
 
 namespace {
@@ -27,7 +27,7 @@ void Play(const std::string& sound) {
 }
 
 void After_Opening(const Engine::Component& box, bool rewarded) {
-  if (::Game_Control* game = Kelvar::Game_Control.Get()) game->Delay_Save_Game(Save_Delay_Seconds, true);
+  if (Game_Cycle* game = Game_Cycle::Of(box.World())) game->Delay_Save_Game(Save_Delay_Seconds, true);
   if (!rewarded) return;
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
 }
@@ -101,10 +101,9 @@ void Item_Box::Open_Box_Animation() {
     burst->Play();
   }
   Play(Open_SFX);
-  if (::Main_Game_Control* mgc = Kelvar::MGC.Get()) {
-    mgc->Call_Delay(Engine::Bind<&Item_Box::Play_Collect_SFX>(this), Collect_SFX_Delay_Seconds);
-    mgc->Call_Delay(Engine::Bind<&Item_Box::Hide_Box>(this), Hide_Delay_Seconds);
-  }
+  Kelvar::Start_Lasting_Routine(
+      Kelvar_Utils::Call_After(Collect_SFX_Delay_Seconds, Engine::Bind<&Item_Box::Play_Collect_SFX>(this)));
+  Kelvar::Start_Lasting_Routine(Kelvar_Utils::Call_After(Hide_Delay_Seconds, Engine::Bind<&Item_Box::Hide_Box>(this)));
 }
 
 void Item_Box::Play_Collect_SFX() { Play(Collect_SFX); }

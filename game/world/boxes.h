@@ -14,10 +14,10 @@
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "game/items/collect_set.h"
-#include "game/player/powerup_config.h"
 #include "game/quests/authoring_check.h"
 #include "game/quests/game_action.h"
 #include "game/save/saveable.h"
+#include "game/tools/powerup_config.h"
 
 namespace Engine {
 class Animator;

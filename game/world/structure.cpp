@@ -7,8 +7,8 @@
 #include "engine/tween/tween_manager.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
-#include "game/shell/kelvar_utils.h"
+#include "game/services/kelvar.h"
+#include "game/util/kelvar_utils.h"
 
 namespace {
 constexpr float Part_Rise_Stagger = 0.1f;  // seconds between two parts' rise

@@ -11,8 +11,9 @@
 #include "engine/core/callback.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/fields.h"
+#include "game/items/action_info.h"
 #include "game/items/collect_set.h"
-#include "game/player/action_info.h"
+#include "game/player/character_control.h"
 #include "game/quests/structure_link.h"
 #include "game/save/saveable.h"
 
@@ -63,12 +64,12 @@ struct Engine::Enum_Names<Structure::e_Structure_State> {
 };
 
 // The character's trigger volume that builds the structures it touches.
-class Build_Tool : public Engine::Component {
+class Build_Tool : public Build_Tool_Link {
  public:
   Engine::Callback<Action_Info> Structure_Built_Callback;  // the character's action handling
 
   // Stores the callback and switches the volume on (once, when the level plays).
-  void Init_Build_Tool(Engine::Callback<Action_Info> structure_built_callback);
+  void Init_Build_Tool(Engine::Callback<Action_Info> structure_built_callback) override;
 
   void On_Trigger_Enter(Engine::Collider& other) override;
 

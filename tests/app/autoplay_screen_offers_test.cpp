@@ -5,7 +5,7 @@
 #include "engine/ui/pointer_dispatch.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/quest_popup.h"
 #include "support/game_world.h"

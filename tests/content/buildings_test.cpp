@@ -18,7 +18,7 @@
 #include "engine/render/see_through_fader.h"
 #include "game/crafting/craft_station.h"
 #include "game/crafting/craft_station_inlet.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 #include "game/ui/hud_world.h"
 #include "game/world/merchant.h"
 #include "game/world/structure.h"

@@ -23,7 +23,7 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/ui/target_arrow.h"
 #include "game/world/boxes.h"
 #include "game/world/trigger_item.h"

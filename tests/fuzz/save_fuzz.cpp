@@ -14,8 +14,8 @@
 #include "fuzz_world.h"
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
+#include "game/tools/game_elements.h"
 
 namespace {
 

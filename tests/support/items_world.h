@@ -15,10 +15,10 @@
 #include "game/items/item_collector.h"
 #include "game/items/item_puller.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/main_game_control.h"
+#include "game/tools/game_elements.h"
 #include "support/game_world.h"
 
 namespace Kelvar_Test {

@@ -199,6 +199,24 @@ INSTANTIATE_TEST_SUITE_P(Entity_Save, Oversize_Lying_Drops,
                                                              R"({"Health":2.0,"State":2,"Grow_Countdown_Left":0.0)"}),
                          [](const auto& info) { return std::string(info.param.Template); });
 
+// A drop's ghost time runs out even while its part of the world is hidden (a game action
+// hides it just after a hit): shown again, the drop can be picked up.
+TEST(Entity_Hits, A_Drop_Hidden_In_Its_Ghost_Time_Can_Be_Picked_Up_When_Shown_Again) {
+  Items_World w;
+  auto& area = w.World->Create_Object("Area", w.Elements);
+  auto& tree = Entity_At<Entity>(w, "Tree_Entity", {}, &area);
+  tree.Drop_Item();
+  std::vector<Item*> drops;
+  area.Get_Components_In_Children(drops, true);
+  ASSERT_EQ(drops.size(), 1u);
+  Kelvar_Test::Run(*w.World, 0.2);
+  EXPECT_EQ(drops[0]->Object().Layer(), w.Layer("Item_Ghost"));
+  area.Set_Active(false);
+  Kelvar_Test::Run(*w.World, 1);
+  area.Set_Active(true);
+  EXPECT_EQ(drops[0]->Object().Layer(), w.Layer("Item"));
+}
+
 TEST(Entity_Save, Drops_Still_Lying_At_A_Save_Come_Back_At_The_Next_Launch) {
   Kelvar_Test::Temp_Content content;
   const std::filesystem::path dir = content.Root();

@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "game/items/item.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/quest_popup.h"
 #include "support/game_world.h"

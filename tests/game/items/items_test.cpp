@@ -5,7 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/items/collect_set.h"
 #include "game/items/item.h"
-#include "game/shell/settings.h"
+#include "game/items/settings.h"
 #include "support/items_world.h"
 
 namespace {

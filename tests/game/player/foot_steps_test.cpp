@@ -11,7 +11,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/render/particle_system.h"
 #include "game/services/audio_control.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
 #include "support/game_world.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/store/key_value_store.h"
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "support/game_world.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
 #include "game/services/ad_service.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "support/game_world.h"
 #include "support/temp_content.h"
 

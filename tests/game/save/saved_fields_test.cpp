@@ -10,8 +10,8 @@
 
 #include "game/save/save_envelope.h"
 #include "game/save/saveable.h"
-#include "game/shell/game_elements.h"
-#include "game/shell/kelvar.h"
+#include "game/services/kelvar.h"
+#include "game/tools/game_elements.h"
 #include "game/world/structure.h"
 #include "support/game_world.h"
 

@@ -13,9 +13,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "game/services/haptics.h"
+#include "game/services/kelvar.h"
 #include "game/services/settings_panel.h"
 #include "game/services/user_settings.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/small_components.h"
 #include "services_test_world.h"
 

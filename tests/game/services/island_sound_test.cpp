@@ -7,8 +7,8 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "game/services/audio_control.h"
+#include "game/services/kelvar.h"
 #include "game/services/user_settings.h"
-#include "game/shell/kelvar.h"
 #include "support/game_world.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/store/key_value_store.h"
 #include "engine/ui/translations.h"
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 #include "support/game_world.h"
 
 namespace {

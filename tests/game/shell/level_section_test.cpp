@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/class_registry.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 #include "game/ui/hud_world.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "game/player/player_control.h"
 #include "game/quests/quest.h"
 #include "game/services/desktop_ad_service.h"
+#include "game/services/kelvar.h"
 #include "game/services/sponsor_card.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/level_control.h"
 #include "game/shell/main_game_control.h"
 #include "game/shell/screens.h"
@@ -40,13 +40,10 @@ class Shell_Flow : public ::testing::Test {
   std::unique_ptr<Engine::Runtime> World;
 };
 
-// Counts calls of its operations, for callbacks and listeners.
+// Hears the slow tick.
 class Counter : public Engine::Component {
  public:
-  std::vector<int> Order;
   std::vector<float> Slow_Values;
-  void First() { Order.push_back(1); }
-  void Second() { Order.push_back(2); }
   void Slow(float interval) { Slow_Values.push_back(interval); }
 };
 
@@ -302,21 +299,6 @@ TEST(Shell_Flow_On_The_Island, Two_Minutes_Of_Play_Bring_No_Interstitial_Card_Un
     if (*mode) EXPECT_GT(first_card, 0) << "the demo shows the autosaves' interstitials";
     else EXPECT_LT(first_card, 0) << "a card came at " << first_card << " s";
   }
-}
-
-TEST_F(Shell_Flow, Delayed_Calls_Run_In_Time_Order_And_Never_At_Once) {
-  auto& counter = World->Create_Object("Counter").Add_Component<Counter>();
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&counter), 2);
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 1);
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&counter), 0);
-  EXPECT_TRUE(counter.Order.empty());
-  World->Destroy(counter.Object());  // a delayed call outlives its caller's wish, not its receiver
-  World->Step_Frame(Frame);
-  auto& survivor = World->Create_Object("Survivor").Add_Component<Counter>();
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::First>(&survivor), 2);
-  Kelvar::MGC->Call_Delay(Engine::Bind<&Counter::Second>(&survivor), 1);
-  Kelvar_Test::Run(*World, 3);
-  EXPECT_EQ(survivor.Order, (std::vector<int>{2, 1}));
 }
 
 TEST_F(Shell_Flow, A_Slow_Tick_Listener_Added_While_Playing_Hears_The_Interval) {

@@ -13,9 +13,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/image.h"
+#include "game/items/settings.h"
 #include "game/player/character_control.h"
+#include "game/services/kelvar.h"
 #include "game/shell/screens.h"
-#include "game/shell/settings.h"
 #include "game/tools/attack_tool_control.h"
 #include "game/tools/spear_tool.h"
 #include "game/ui/powerup_hud.h"
@@ -118,7 +119,9 @@ TEST(Tool_Content, The_Golden_Axe_Gauge_Follows_The_Axe_Upgrade) {
   for (Attack_Tool* tool : tools)
     if (tool->Powerup_Type == e_Powerup_Type::Golden_Axe) axe = tool;
   ASSERT_NE(axe, nullptr) << "a tool's upgrade is the golden axe";
-  Powerup_Indicator* gauge = Golden_Axe_Indicator();
+  ASSERT_TRUE(Kelvar::UI_Control && Kelvar::UI_Control->Game_Screen &&
+              Kelvar::UI_Control->Game_Screen->Powerup_Info_Popup);
+  Powerup_Indicator* gauge = Kelvar::UI_Control->Game_Screen->Powerup_Info_Popup->Golden_Axe_Indicator.Get();
   ASSERT_NE(gauge, nullptr);
   EXPECT_FALSE(gauge->Object().Active_Self());
 

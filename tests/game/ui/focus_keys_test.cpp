@@ -12,7 +12,7 @@
 #include "game/crafting/craft_station_inlet.h"
 #include "game/services/service_host.h"
 #include "game/services/settings_panel.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 #include "game/ui/auto_repeat_button.h"
 #include "game/ui/craft_station_popups.h"
 #include "game/ui/found_item_popup.h"

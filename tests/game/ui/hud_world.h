@@ -14,8 +14,8 @@
 #include "game/player/input_control.h"
 #include "game/player/player_control.h"
 #include "game/services/ad_service.h"
+#include "game/services/kelvar.h"
 #include "game/shell/game_control.h"
-#include "game/shell/kelvar.h"
 #include "game/shell/screens.h"
 #include "game/ui/item_indicators.h"
 #include "game/ui/powerup_hud.h"
@@ -71,8 +71,8 @@ class Hud_World {
   }
 
   Game_Screen& Screen() { return *Kelvar::UI_Control->Game_Screen; }
-  Powerup_Button& Boots() { return *Running_Boots_Button(); }
-  Powerup_Indicator& Axe_Gauge() { return *Golden_Axe_Indicator(); }
+  Powerup_Button& Boots() { return *Screen().Powerup_Info_Popup->Running_Boots_Button; }
+  Powerup_Indicator& Axe_Gauge() { return *Screen().Powerup_Info_Popup->Golden_Axe_Indicator; }
   Player_Control& Player() { return *Kelvar::Player_Control; }
   Input_Control& Input() { return *Kelvar::Input_Control; }
   Tutorial_Elements& Hints() { return *Kelvar::UI_Control->Tutorial_Elements; }

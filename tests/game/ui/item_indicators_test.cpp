@@ -6,7 +6,7 @@
 
 #include "engine/core/class_registry.h"
 #include "game/items/item.h"
-#include "game/shell/game_elements.h"
+#include "game/tools/game_elements.h"
 #include "game/ui/hud_world.h"
 #include "game/world/merchant.h"
 

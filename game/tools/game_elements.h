@@ -1,5 +1,7 @@
 // Marks the root of the world: every saveable, quest, entity, station and merchant lies
-// below it, and the game finds them by searching its subtree.
+// below it, and the game finds them by searching its subtree. It sits with the tools,
+// the lowest floor that needs it (the spear places its thrown copies under
+// Level_Elements); quests, the target arrow and the save cycle above read it too.
 #pragma once
 
 #include "engine/core/class_registry.h"

@@ -1,5 +1,12 @@
 // Shared helpers of the game: tag search, 2D turns, child lists, rich-text colour tags,
-// layers, and the listener-list rules every listener list of the game follows.
+// layers, the listener-list rules every listener list of the game follows, and the
+// routine that calls back after a wait.
+//
+// Waits are the engine's routines. A component whose wait ends with it starts its own
+// (Start_Routine(Call_After(...))); a wait that must go on while its requester is
+// inactive (a popup shown under a hidden screen, a button whose popup has closed) runs
+// on the entry component, which stays active for the whole run
+// (Kelvar::Start_Lasting_Routine, game/services/kelvar.h).
 #pragma once
 
 #include <string>
@@ -8,6 +15,7 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 
 class Kelvar_Utils {
@@ -33,6 +41,10 @@ class Kelvar_Utils {
   static std::vector<std::string> Markup_Tags(std::string_view str);
   // Sets `layer` on `node` and its whole subtree.
   static void Set_Layer_Recursive(Engine::Scene_Object& node, int layer);
+
+  // Waits `seconds` of game time, then calls `call`. It resumes in a later frame, even
+  // for 0, and calls nothing once the callback's receiver is destroyed.
+  static Engine::Routine Call_After(float seconds, Engine::Callback<> call);
 
   // Appends `callback` unless an equal one (same receiver and operation) is present.
   template <class... Args>

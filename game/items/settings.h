@@ -1,4 +1,6 @@
 // Authored presentation data: tool images, item icons and templates, popup animation.
+// It sits with the items, the lowest floor that reads it (icons and templates by kind);
+// the tools, the popups and the shell above read it too.
 #pragma once
 
 #include <string>

@@ -1,14 +1,22 @@
 // The service registry: one weak reference to each long-lived singleton component.
 //
 // The entry component fills it in its creation hook, which runs before any other
-// (Main_Game_Control); the game control sets Player_Control, and Level_Control follows
-// the linked level scene. Components read it from their creation hooks on. Entries read
-// empty once their component is destroyed (a test's world, for example).
+// (Main_Game_Control, game/shell); the game control sets Player_Control, and
+// Level_Control follows the linked level scene. Components read it from their creation
+// hooks on. Entries read empty once their component is destroyed (a test's world, for
+// example).
+//
+// It sits on the ground floor of game/ and names its components by forward declaration
+// only: a reader includes the header of the component it uses, which must be on its own
+// floor or below (game/CMakeLists.txt).
 #pragma once
 
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
-class Main_Game_Control;
+namespace Engine {
+class Component;
+}
 class UI_Control;
 class Input_Control;
 class Section_Control;
@@ -28,12 +36,14 @@ class Kelvar {
  public:
   Kelvar() = delete;
 
-  static inline Engine::Ref<::Main_Game_Control> MGC;                // the entry component
-  static inline Engine::Ref<::Main_Game_Control> Main_Game_Control;  // the same, a second name
+  // The entry component (game/shell/main_game_control.h). It stays active for the whole
+  // run, so the waits that must go on while their requester is inactive run on it
+  // (Start_Lasting_Routine); nothing else is asked of it.
+  static inline Engine::Ref<Engine::Component> Main_Game_Control;
   static inline Engine::Ref<::UI_Control> UI_Control;
   static inline Engine::Ref<::Input_Control> Input_Control;
   static inline Engine::Ref<::Section_Control> Section_Control;
-  static inline Engine::Ref<::Game_Control> Game_Control;
+  static inline Engine::Ref<::Game_Control> Game_Control;    // below the shell: Game_Cycle::Of
   static inline Engine::Ref<::Level_Control> Level_Control;  // of the linked level scene
   static inline Engine::Ref<::Player_Control> Player_Control;
   static inline Engine::Ref<::Camera_Control> Camera_Control;
@@ -44,4 +54,9 @@ class Kelvar {
   static inline Engine::Ref<::Game_Elements> Game_Elements;
   static inline Engine::Ref<::Quest_Control> Quest_Control;
   static inline Engine::Ref<::Craft_Station_Control> Craft_Station_Control;
+
+  // Starts `routine` on the entry component; nothing starts without one. The routine
+  // must guard what it calls (Kelvar_Utils::Call_After calls through a callback, which
+  // does nothing once its receiver is gone).
+  static void Start_Lasting_Routine(Engine::Routine routine);
 };

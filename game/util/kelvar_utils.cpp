@@ -1,4 +1,4 @@
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 
 #include <cmath>
 
@@ -95,4 +95,9 @@ std::vector<std::string> Kelvar_Utils::Markup_Tags(std::string_view str) {
 void Kelvar_Utils::Set_Layer_Recursive(Engine::Scene_Object& node, int layer) {
   node.Set_Layer(layer);
   for (size_t i = 0; i < node.Child_Count(); ++i) Set_Layer_Recursive(*node.Child(i), layer);
+}
+
+Engine::Routine Kelvar_Utils::Call_After(float seconds, Engine::Callback<> call) {
+  co_await Engine::Wait_Seconds(seconds);
+  if (call) call();
 }

@@ -1,5 +1,5 @@
 // The shared helpers: turns, colour tags, tag search and layers.
-#include "game/shell/kelvar_utils.h"
+#include "game/util/kelvar_utils.h"
 
 #include <gtest/gtest.h>
 
