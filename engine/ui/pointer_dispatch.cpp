@@ -37,10 +37,10 @@ void Deliver(Scene_Object* object, Call call) {
 
 }  // namespace
 
-Scene_Object* Pointer_Dispatch::Hit(Vector2 point, int& order) const {
+Scene_Object* Pointer_Dispatch::Hit(Vector2 point, int& order, int above) const {
   Scene_Object* best = nullptr;
   int best_order = 0;
-  For_Each_Ui_Element(World_, [&](const Ui_Element& e) {
+  For_Each_Ui_Element_Above(World_, above, [&](const Ui_Element& e) {
     if (!e.Graphic->Is_Raycast_Target() || !e.Groups.Blocks_Raycasts) return;
     if (best && e.Canvas->Sort_Order < best_order) return;
     if (!e.Frame.Screen_Rect().Contains(point)) return;
@@ -104,14 +104,16 @@ void Pointer_Dispatch::Press(Scene_Object* hit, int order, const Pointer_Event& 
 void Pointer_Dispatch::Update() {
   if (!Held_ && !Covered_) return;
   int order = 0;
-  Scene_Object* hit = Hit(Position_, order);
   if (Held_) {
-    if (!hit || order <= Pressed_Order_) return;
+    // Only a cover above the element that took the down counts: the trees without a
+    // higher canvas (most of the screen's, while the joystick is held) are not walked.
+    if (!Hit(Position_, order, Pressed_Order_) || order <= Pressed_Order_) return;
     Covered_Element_.Reset(Pressed_.Get());
     Release({e_Pointer_Phase::Up, Position_, {}}, false);
     Covered_ = true;
     return;
   }
+  Scene_Object* hit = Hit(Position_, order);
   if (hit && hit == Covered_Element_.Get()) {
     Covered_ = false;
     Press(hit, order, {e_Pointer_Phase::Down, Position_, {}});

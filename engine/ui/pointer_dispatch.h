@@ -21,6 +21,7 @@
 // meanwhile just ends the held pointer.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -66,8 +67,10 @@ class Pointer_Dispatch {
  private:
   void Release(const Pointer_Event& event, bool may_click);
   void Press(Scene_Object* hit, int order, const Pointer_Event& event);
-  // The element at `point` and the sort order of its canvas.
-  Scene_Object* Hit(Vector2 point, int& order) const;
+  // The element at `point` and the sort order of its canvas; the element found among
+  // the trees that hold a canvas of an order above `above` only (see ui_walk.h), which
+  // is the one at `point` whenever that lies above `above`.
+  Scene_Object* Hit(Vector2 point, int& order, int above = std::numeric_limits<int>::min()) const;
 
   World& World_;
   Vector2 Screen_Size_{1080, 1920};

@@ -8,6 +8,8 @@
 // itself and what it holds.
 #pragma once
 
+#include <limits>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -59,10 +61,11 @@ void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
   for (size_t i = 0; i < object.Child_Count(); ++i) Walk(*object.Child(i), state, screen, visit);
 }
 
-// Whether a canvas of the world lies in the tree of `root`; a tree without one holds
-// no drawn element.
-inline bool Holds_A_Canvas(const Scene_Object& root, const std::vector<const Canvas*>& canvases) {
+// Whether a canvas of the world of a Sort_Order above `above` lies in the tree of
+// `root`; a tree without one holds no drawn element of such an order.
+inline bool Holds_A_Canvas(const Scene_Object& root, const std::vector<const Canvas*>& canvases, int above) {
   for (const Canvas* canvas : canvases) {
+    if (canvas->Sort_Order <= above) continue;
     const Scene_Object* top = &canvas->Object();
     while (top->Parent()) top = top->Parent();
     if (top == &root) return true;
@@ -72,18 +75,26 @@ inline bool Holds_A_Canvas(const Scene_Object& root, const std::vector<const Can
 
 }  // namespace Ui_Walk_Detail
 
-// Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
+// Calls `visit(const Ui_Element&)` for every drawn element of the trees that hold a
+// canvas of a Sort_Order above `above` (the lower canvases' elements in such a tree
+// too), in hierarchy order: all a test for what lies above that order needs.
 template <class F>
-void For_Each_Ui_Element(World& world, F&& visit) {
+void For_Each_Ui_Element_Above(World& world, int above, F&& visit) {
   const Pointer_Dispatch& pointers = Pointer_Dispatch::Of(world);
   const Vector2 screen = pointers.Screen_Size();
   for (size_t s = 0; s < world.Scene_Count(); ++s) {
     Scene* scene = world.Scene_At(s);
     if (scene->Unloading()) continue;
     for (size_t r = 0; r < scene->Root_Count(); ++r)
-      if (Ui_Walk_Detail::Holds_A_Canvas(*scene->Root(r), pointers.Canvases()))
+      if (Ui_Walk_Detail::Holds_A_Canvas(*scene->Root(r), pointers.Canvases(), above))
         Ui_Walk_Detail::Walk(*scene->Root(r), {}, screen, visit);
   }
+}
+
+// Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
+template <class F>
+void For_Each_Ui_Element(World& world, F&& visit) {
+  For_Each_Ui_Element_Above(world, std::numeric_limits<int>::min(), visit);
 }
 
 }  // namespace Engine
