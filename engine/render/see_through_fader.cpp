@@ -36,24 +36,29 @@ bool Local_Segment_Meets_Box(Vector3 a, Vector3 b, const Mesh_Bounds& bounds) {
   return true;
 }
 
-bool Local_Segment_Meets_Mesh(Vector3 origin, Vector3 delta, const Mesh_Data& mesh) {
+// Whether one of the segments from `origin` along `deltas` crosses a triangle: one pass
+// over the triangles, each segment tested as Segment_Meets_Mesh tests it alone.
+bool Local_Segments_Meet_Mesh(Vector3 origin, const Vector3* deltas, size_t count, const Mesh_Data& mesh) {
   const std::vector<Mesh_Vertex>& v = mesh.Vertices;
   for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
     // Moller and Trumbore's test, both faces, along the segment only.
     Vector3 p0 = v[mesh.Indices[i]].Position, e1 = v[mesh.Indices[i + 1]].Position - p0,
             e2 = v[mesh.Indices[i + 2]].Position - p0;
-    Vector3 h = Cross(delta, e2);
-    float det = Dot(e1, h);
-    if (std::fabs(det) < 1e-12f) continue;
-    float inv = 1 / det;
     Vector3 s = origin - p0;
-    float u = Dot(s, h) * inv;
-    if (u < 0 || u > 1) continue;
     Vector3 q = Cross(s, e1);
-    float w = Dot(delta, q) * inv;
-    if (w < 0 || u + w > 1) continue;
-    float t = Dot(e2, q) * inv;
-    if (t >= 0 && t <= 1) return true;
+    for (size_t k = 0; k < count; ++k) {
+      const Vector3 delta = deltas[k];
+      Vector3 h = Cross(delta, e2);
+      float det = Dot(e1, h);
+      if (std::fabs(det) < 1e-12f) continue;
+      float inv = 1 / det;
+      float u = Dot(s, h) * inv;
+      if (u < 0 || u > 1) continue;
+      float w = Dot(delta, q) * inv;
+      if (w < 0 || u + w > 1) continue;
+      float t = Dot(e2, q) * inv;
+      if (t >= 0 && t <= 1) return true;
+    }
   }
   return false;
 }
@@ -67,8 +72,8 @@ bool Segment_Meets_Box(Vector3 from, Vector3 to, const Mesh_Bounds& bounds, cons
 
 bool Segment_Meets_Mesh(Vector3 from, Vector3 to, const Mesh_Data& mesh, const Matrix4& local_to_world) {
   Matrix4 to_local = local_to_world.Inverse();
-  Vector3 origin = to_local.Transform_Point(from);
-  return Local_Segment_Meets_Mesh(origin, to_local.Transform_Point(to) - origin, mesh);
+  Vector3 origin = to_local.Transform_Point(from), delta = to_local.Transform_Point(to) - origin;
+  return Local_Segments_Meet_Mesh(origin, &delta, 1, mesh);
 }
 
 namespace {
@@ -112,9 +117,12 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye, uint3
   Vector3 side = Cross(Vector3::Up(), self.Position() - eye);
   side.y = 0;
   side = side.Sqr_Magnitude() > 0 ? side.Normalized() * Clearance : Vector3{};
-  // The sight lines in the prop's own space, its matrix inverted once for all of them.
+  // The sight lines in the prop's own space, its matrix inverted once for all of them;
+  // those that cross its box are tested against its triangles together.
   const Matrix4 to_local = model.Inverse();
   const Vector3 local_eye = to_local.Transform_Point(eye);
+  Vector3 crossing_box[9];
+  size_t crossing = 0;
   for (float share : {0.15f, 0.5f, 0.95f})
     for (float across : {0.0f, -1.0f, 1.0f}) {
       Vector3 point = self.Position() + self.Up() * (Height * share) + side * across;
@@ -124,11 +132,9 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye, uint3
       if (length <= Clearance) continue;
       Vector3 end = eye + towards * ((length - Clearance) / length);
       const Vector3 local_end = to_local.Transform_Point(end);
-      if (Local_Segment_Meets_Box(local_eye, local_end, mesh.Bounds) &&
-          Local_Segment_Meets_Mesh(local_eye, local_end - local_eye, mesh))
-        return true;
+      if (Local_Segment_Meets_Box(local_eye, local_end, mesh.Bounds)) crossing_box[crossing++] = local_end - local_eye;
     }
-  return false;
+  return crossing > 0 && Local_Segments_Meet_Mesh(local_eye, crossing_box, crossing, mesh);
 }
 
 const Mesh_Data& See_Through_Fader::Shape_Of(const Mesh_Renderer& renderer) const {
