@@ -258,20 +258,26 @@ bool Autoplay_Bot::Use_Screen() {
   }
   const Offer_Policy policy{Options_.Rewarded_Ads, Options_.Keep_Playing, Frame_Target()};
   std::vector<Screen_Offer> offers = Screen_Offers(Face_, policy);
+  // Where a press lands on an offer, or none: then it is not on offer.
+  auto point_of = [this](const Screen_Offer& offer) { return Face_.Press_Point(offer.Element); };
   if (Pointer_ == e_Pointer::Pressing) {
     // A hold goes on while its button is offered and nothing to tap comes first.
     for (const Screen_Offer& offer : offers) {
+      if (offer.Hold && offer.Element != Pressed_) continue;  // another hold: on offer or not, the same
+      if (!point_of(offer)) continue;
       if (!offer.Hold) break;
-      if (offer.Element == Pressed_ && World_.Time() - Press_Since_ < Longest_Hold) return true;
+      if (World_.Time() - Press_Since_ < Longest_Hold) return true;
     }
     Let_Go();
     return true;
   }
   for (const Screen_Offer& offer : offers) {
     if (offer.Element == Last_Pressed_ && World_.Time() - Press_Since_ < Repress_After) continue;
+    const std::optional<Vector2> point = point_of(offer);
+    if (!point) continue;
     Let_Go();
-    Queue(Phase::Down, offer.Point);
-    Finger_ = offer.Point;
+    Queue(Phase::Down, *point);
+    Finger_ = *point;
     Pointer_ = e_Pointer::Pressing;
     Holding_ = offer.Hold;
     Pressed_ = offer.Element;

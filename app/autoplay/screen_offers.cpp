@@ -12,9 +12,7 @@ class Offers {
 
   // `what` and `detail` name the offer in the log.
   void Press(const Button_Seen& button, std::string_view what, std::string_view detail = {}) {
-    if (!button.Takes_Press) return;
-    if (const std::optional<Engine::Vector2> point = Face_.Press_Point(button.Id))
-      Found.push_back({button.Id, *point, button.Hold, std::string(what).append(detail)});
+    if (button.Takes_Press) Found.push_back({button.Id, button.Hold, std::string(what).append(detail)});
   }
 
   std::vector<Screen_Offer> Found;

@@ -1,20 +1,20 @@
-// What the screen offers a finger now: the buttons the bot would press, each with a point
-// where a press lands on it (nothing covers it there), in the order a player deals with
-// them: the level's end, announcements, the quest popup, tools, rewarded offers, boxes
-// that open for free, then the buttons held to feed a station or sell to a merchant.
+// What the screen offers a finger now: the buttons the bot would press, in the order a
+// player deals with them: the level's end, announcements, the quest popup, tools,
+// rewarded offers, boxes that open for free, then the buttons held to feed a station or
+// sell to a merchant. A button is on offer only where a press lands on it (nothing
+// covers it there): Game_Face::Press_Point, asked only of the offers the bot gets to,
+// since each answer is a hit test of the screen.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "game/face/game_face.h"
 
 struct Screen_Offer {
-  Seen_Id Element;        // what the press goes down on
-  Engine::Vector2 Point;  // screen pixels, x right, y up
-  bool Hold = false;      // an auto-repeat button, held while it is offered
-  std::string What;       // for the log
+  Seen_Id Element;    // what the press goes down on
+  bool Hold = false;  // an auto-repeat button, held while it is offered
+  std::string What;   // for the log
 };
 
 struct Offer_Policy {
@@ -25,5 +25,6 @@ struct Offer_Policy {
   Seen_Thing Target;
 };
 
-// The buttons on offer now, the first the most urgent.
+// The buttons that take a press now, the first the most urgent; those without a press
+// point are not on offer.
 std::vector<Screen_Offer> Screen_Offers(Game_Face& face, const Offer_Policy& policy);

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+struct Mesh_Data;
+
 class Mesh_Renderer : public Render_Component<Mesh_Renderer, &Render_Registry::Meshes> {
  public:
   static void Describe(Class_Builder<Mesh_Renderer>& c) {
@@ -32,6 +34,13 @@ class Mesh_Renderer : public Render_Component<Mesh_Renderer, &Render_Registry::M
 
   // The alpha it is drawn with.
   float Drawn_Alpha() const { return Color.a * Fade; }
+
+ private:
+  friend class See_Through_Fader;
+  // The shape the see-through fader read for Mesh, and the name it was read for: looked
+  // up again only when Mesh changes.
+  mutable std::string Shape_Name_;
+  mutable const Mesh_Data* Shape_ = nullptr;
 };
 
 }  // namespace Engine

@@ -13,10 +13,12 @@
 
 namespace Engine {
 
-bool Segment_Meets_Box(Vector3 from, Vector3 to, const Mesh_Bounds& bounds, const Matrix4& local_to_world) {
+namespace {
+
+// The two tests below in the shape's own space, where `a` and `b` (or `origin` and
+// `delta`) are the segment placed by the inverse of the shape's matrix.
+bool Local_Segment_Meets_Box(Vector3 a, Vector3 b, const Mesh_Bounds& bounds) {
   // In the box's own space this is a slab test on an axis-aligned box.
-  Matrix4 to_local = local_to_world.Inverse();
-  Vector3 a = to_local.Transform_Point(from), b = to_local.Transform_Point(to);
   float start[3] = {a.x, a.y, a.z}, delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
   float low[3] = {bounds.Min.x, bounds.Min.y, bounds.Min.z}, high[3] = {bounds.Max.x, bounds.Max.y, bounds.Max.z};
   float enter = 0, leave = 1;
@@ -34,28 +36,44 @@ bool Segment_Meets_Box(Vector3 from, Vector3 to, const Mesh_Bounds& bounds, cons
   return true;
 }
 
-bool Segment_Meets_Mesh(Vector3 from, Vector3 to, const Mesh_Data& mesh, const Matrix4& local_to_world) {
-  Matrix4 to_local = local_to_world.Inverse();
-  Vector3 origin = to_local.Transform_Point(from), delta = to_local.Transform_Point(to) - origin;
+// Whether one of the segments from `origin` along `deltas` crosses a triangle: one pass
+// over the triangles, each segment tested as Segment_Meets_Mesh tests it alone.
+bool Local_Segments_Meet_Mesh(Vector3 origin, const Vector3* deltas, size_t count, const Mesh_Data& mesh) {
   const std::vector<Mesh_Vertex>& v = mesh.Vertices;
   for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
     // Moller and Trumbore's test, both faces, along the segment only.
     Vector3 p0 = v[mesh.Indices[i]].Position, e1 = v[mesh.Indices[i + 1]].Position - p0,
             e2 = v[mesh.Indices[i + 2]].Position - p0;
-    Vector3 h = Cross(delta, e2);
-    float det = Dot(e1, h);
-    if (std::fabs(det) < 1e-12f) continue;
-    float inv = 1 / det;
     Vector3 s = origin - p0;
-    float u = Dot(s, h) * inv;
-    if (u < 0 || u > 1) continue;
     Vector3 q = Cross(s, e1);
-    float w = Dot(delta, q) * inv;
-    if (w < 0 || u + w > 1) continue;
-    float t = Dot(e2, q) * inv;
-    if (t >= 0 && t <= 1) return true;
+    for (size_t k = 0; k < count; ++k) {
+      const Vector3 delta = deltas[k];
+      Vector3 h = Cross(delta, e2);
+      float det = Dot(e1, h);
+      if (std::fabs(det) < 1e-12f) continue;
+      float inv = 1 / det;
+      float u = Dot(s, h) * inv;
+      if (u < 0 || u > 1) continue;
+      float w = Dot(delta, q) * inv;
+      if (w < 0 || u + w > 1) continue;
+      float t = Dot(e2, q) * inv;
+      if (t >= 0 && t <= 1) return true;
+    }
   }
   return false;
+}
+
+}  // namespace
+
+bool Segment_Meets_Box(Vector3 from, Vector3 to, const Mesh_Bounds& bounds, const Matrix4& local_to_world) {
+  Matrix4 to_local = local_to_world.Inverse();
+  return Local_Segment_Meets_Box(to_local.Transform_Point(from), to_local.Transform_Point(to), bounds);
+}
+
+bool Segment_Meets_Mesh(Vector3 from, Vector3 to, const Mesh_Data& mesh, const Matrix4& local_to_world) {
+  Matrix4 to_local = local_to_world.Inverse();
+  Vector3 origin = to_local.Transform_Point(from), delta = to_local.Transform_Point(to) - origin;
+  return Local_Segments_Meet_Mesh(origin, &delta, 1, mesh);
 }
 
 namespace {
@@ -85,7 +103,7 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye, uint3
   if (renderer.Mesh.empty() || !fading) return false;
   const Scene_Object& prop = renderer.Object();
   if (prop.Is_Under(Object())) return false;
-  const Mesh_Data& mesh = Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log());
+  const Mesh_Data& mesh = Shape_Of(renderer);
   Matrix4 model = prop.Transform().Local_To_World();
   const Engine::Transform& self = Transform();
   // Most props are nowhere near the sight lines: their ball rules them out at once.
@@ -99,6 +117,12 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye, uint3
   Vector3 side = Cross(Vector3::Up(), self.Position() - eye);
   side.y = 0;
   side = side.Sqr_Magnitude() > 0 ? side.Normalized() * Clearance : Vector3{};
+  // The sight lines in the prop's own space, its matrix inverted once for all of them;
+  // those that cross its box are tested against its triangles together.
+  const Matrix4 to_local = model.Inverse();
+  const Vector3 local_eye = to_local.Transform_Point(eye);
+  Vector3 crossing_box[9];
+  size_t crossing = 0;
   for (float share : {0.15f, 0.5f, 0.95f})
     for (float across : {0.0f, -1.0f, 1.0f}) {
       Vector3 point = self.Position() + self.Up() * (Height * share) + side * across;
@@ -107,9 +131,18 @@ bool See_Through_Fader::Covers(const Mesh_Renderer& renderer, Vector3 eye, uint3
       float length = towards.Magnitude();
       if (length <= Clearance) continue;
       Vector3 end = eye + towards * ((length - Clearance) / length);
-      if (Segment_Meets_Box(eye, end, mesh.Bounds, model) && Segment_Meets_Mesh(eye, end, mesh, model)) return true;
+      const Vector3 local_end = to_local.Transform_Point(end);
+      if (Local_Segment_Meets_Box(local_eye, local_end, mesh.Bounds)) crossing_box[crossing++] = local_end - local_eye;
     }
-  return false;
+  return crossing > 0 && Local_Segments_Meet_Mesh(local_eye, crossing_box, crossing, mesh);
+}
+
+const Mesh_Data& See_Through_Fader::Shape_Of(const Mesh_Renderer& renderer) const {
+  if (!renderer.Shape_ || renderer.Shape_Name_ != renderer.Mesh) {
+    renderer.Shape_ = &Mesh_Library::Of(World()).Get(renderer.Mesh, World().Log());
+    renderer.Shape_Name_ = renderer.Mesh;
+  }
+  return *renderer.Shape_;
 }
 
 void See_Through_Fader::On_Create() { Mesh_Library::Of(World()).Prepare_All(); }

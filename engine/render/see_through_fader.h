@@ -61,6 +61,9 @@ class See_Through_Fader : public Component {
   // so the test of each renderer compares no names.
   uint32_t Fading_Layer_Mask() const;
   bool Covers(const Mesh_Renderer& renderer, Vector3 eye, uint32_t fading_layers) const;
+  // The renderer's mesh, looked up in the library only when its name has changed (the
+  // library keeps every mesh it built for the world's life).
+  const Mesh_Data& Shape_Of(const Mesh_Renderer& renderer) const;
 
   std::vector<Ref<Mesh_Renderer>> Faded_;  // renderers whose Fade is below 1
   std::vector<Mesh_Renderer*> Covering_;   // this frame's, kept to spare allocations

@@ -1,5 +1,8 @@
 #include "engine/ui/pointer_dispatch.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_walk.h"
 
@@ -19,23 +22,41 @@ void Deliver(Scene_Object* object, Call call) {
 
 }  // namespace
 
-Scene_Object* Pointer_Dispatch::Hit(Vector2 point, int& order) const {
-  Scene_Object* best = nullptr;
-  int best_order = 0;
-  For_Each_Ui_Element(World_, [&](const Ui_Element& e) {
+// The element that catches the pointer at a point, among those offered in the walk's
+// order: the top-most (the highest canvas order, then the latest).
+struct Pointer_Dispatch::Best_Hit {
+  Vector2 Point;
+  Scene_Object* Object = nullptr;
+  int Order = 0;
+  void Offer(const Ui_Element& e) {
     if (!e.Catches_Pointer()) return;
-    if (best && e.Canvas->Sort_Order < best_order) return;
-    if (!e.Frame.Screen_Rect().Contains(point)) return;
-    best = e.Object;  // later in the walk: drawn later, so on top within one order
-    best_order = e.Canvas->Sort_Order;
-  });
-  order = best_order;
-  return best;
+    if (Object && e.Canvas->Sort_Order < Order) return;
+    if (!e.Frame.Screen_Rect().Contains(Point)) return;
+    Object = e.Object;  // later in the walk: drawn later, so on top within one order
+    Order = e.Canvas->Sort_Order;
+  }
+};
+
+Scene_Object* Pointer_Dispatch::Hit(Vector2 point, int& order, int above) const {
+  Best_Hit best{point};
+  For_Each_Ui_Element_Above(World_, above, [&](const Ui_Element& e) { best.Offer(e); });
+  order = best.Order;
+  return best.Object;
 }
 
 Scene_Object* Pointer_Dispatch::Hit_Test(Vector2 point) const {
   int order = 0;
   return Hit(point, order);
+}
+
+void Pointer_Dispatch::Hit_Test(std::span<const Vector2> points, std::span<Scene_Object*> hits) const {
+  std::array<Best_Hit, Max_Hit_Test_Points> best;
+  const size_t count = std::min({points.size(), hits.size(), best.size()});
+  for (size_t i = 0; i < count; ++i) best[i].Point = points[i];
+  For_Each_Ui_Element(World_, [&](const Ui_Element& e) {
+    for (size_t i = 0; i < count; ++i) best[i].Offer(e);
+  });
+  for (size_t i = 0; i < count; ++i) hits[i] = best[i].Object;
 }
 
 Scene_Object* Pointer_Dispatch::Pressed_Element() const { return Held_ ? Pressed_.Get() : nullptr; }
@@ -86,14 +107,16 @@ void Pointer_Dispatch::Press(Scene_Object* hit, int order, const Pointer_Event& 
 void Pointer_Dispatch::Update() {
   if (!Held_ && !Covered_) return;
   int order = 0;
-  Scene_Object* hit = Hit(Position_, order);
   if (Held_) {
-    if (!hit || order <= Pressed_Order_) return;
+    // Only a cover above the element that took the down counts: the subtrees without a
+    // higher canvas (most of the game screen, while the joystick is held) are passed by.
+    if (!Hit(Position_, order, Pressed_Order_) || order <= Pressed_Order_) return;
     Covered_Element_.Reset(Pressed_.Get());
     Release({e_Pointer_Phase::Up, Position_, {}}, false);
     Covered_ = true;
     return;
   }
+  Scene_Object* hit = Hit(Position_, order);
   if (hit && hit == Covered_Element_.Get()) {
     Covered_ = false;
     Press(hit, order, {e_Pointer_Phase::Down, Position_, {}});

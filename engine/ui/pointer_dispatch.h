@@ -21,6 +21,9 @@
 // meanwhile just ends the held pointer.
 #pragma once
 
+#include <cstddef>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -47,6 +50,10 @@ class Pointer_Dispatch {
   void Dispatch(const Pointer_Event& event);
   // The element that catches the pointer at `screen_position` (pixels), or null.
   Scene_Object* Hit_Test(Vector2 screen_position) const;
+  // The same for each of up to Max_Hit_Test_Points points, from one walk of the UI:
+  // `hits[i]` for `points[i]` (as many as both hold).
+  static constexpr size_t Max_Hit_Test_Points = 16;
+  void Hit_Test(std::span<const Vector2> points, std::span<Scene_Object*> hits) const;
   // The element that took the held pointer, or null when none is held.
   Scene_Object* Pressed_Element() const;
   // Once a frame, after the frame's events: hands a covered pointer over, or back.
@@ -64,10 +71,14 @@ class Pointer_Dispatch {
   const std::vector<const Canvas*>& Canvases() const { return Canvases_; }
 
  private:
+  struct Best_Hit;
+
   void Release(const Pointer_Event& event, bool may_click);
   void Press(Scene_Object* hit, int order, const Pointer_Event& event);
-  // The element at `point` and the sort order of its canvas.
-  Scene_Object* Hit(Vector2 point, int& order) const;
+  // The element at `point` and the sort order of its canvas, found among the elements
+  // of the canvases above `above` (For_Each_Ui_Element_Above): whenever the one at
+  // `point` lies above `above`, it is that one.
+  Scene_Object* Hit(Vector2 point, int& order, int above = std::numeric_limits<int>::min()) const;
 
   World& World_;
   Vector2 Screen_Size_{1080, 1920};

@@ -8,6 +8,8 @@
 // itself and what it holds.
 #pragma once
 
+#include <limits>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -43,9 +45,26 @@ struct State {
   float Shade = 1;
 };
 
+// The elements a walk wants: those of a canvas of a Sort_Order above `Above`.
+struct Wanted {
+  int Above = std::numeric_limits<int>::min();
+  const std::vector<const Canvas*>& Canvases;  // the world's (Pointer_Dispatch::Canvases)
+};
+
+// Whether a canvas of an order above `above` is on `object` or below it.
+inline bool Holds_A_Canvas(const Scene_Object& object, const std::vector<const Canvas*>& canvases, int above) {
+  for (const Canvas* canvas : canvases)
+    if (canvas->Sort_Order > above && canvas->Object().Is_Under(object)) return true;
+  return false;
+}
+
 template <class F>
-void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
+void Walk(Scene_Object& object, State state, Vector2 screen, const Wanted& wanted, F& visit) {
   if (!object.Active_In_Hierarchy()) return;
+  // A subtree whose every element would lie on a canvas not wanted (or on none) is passed by.
+  if ((!state.Canvas || state.Canvas->Sort_Order <= wanted.Above) &&
+      !Holds_A_Canvas(object, wanted.Canvases, wanted.Above))
+    return;
   if (const Canvas* canvas = object.Get_Component<Engine::Canvas>()) {
     if (!canvas->Enabled()) return;
     state.Canvas = canvas;
@@ -60,34 +79,30 @@ void Walk(Scene_Object& object, State state, Vector2 screen, F& visit) {
     for (size_t i = 0; i < object.Component_Count(); ++i)
       if (auto* graphic = dynamic_cast<Graphic*>(object.Component_At(i)); graphic && graphic->Is_Live())
         visit(Ui_Element{&object, graphic, state.Canvas, state.Frame, state.Groups, state.Shade});
-  for (size_t i = 0; i < object.Child_Count(); ++i) Walk(*object.Child(i), state, screen, visit);
-}
-
-// Whether a canvas of the world lies in the tree of `root`; a tree without one holds
-// no drawn element.
-inline bool Holds_A_Canvas(const Scene_Object& root, const std::vector<const Canvas*>& canvases) {
-  for (const Canvas* canvas : canvases) {
-    const Scene_Object* top = &canvas->Object();
-    while (top->Parent()) top = top->Parent();
-    if (top == &root) return true;
-  }
-  return false;
+  for (size_t i = 0; i < object.Child_Count(); ++i) Walk(*object.Child(i), state, screen, wanted, visit);
 }
 
 }  // namespace Ui_Walk_Detail
 
-// Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
+// Calls `visit(const Ui_Element&)` for every drawn element of a canvas of a Sort_Order
+// above `above`, in hierarchy order, passing by the subtrees that hold none (some of
+// lower canvases may come too): all a test for what lies above that order needs.
 template <class F>
-void For_Each_Ui_Element(World& world, F&& visit) {
+void For_Each_Ui_Element_Above(World& world, int above, F&& visit) {
   const Pointer_Dispatch& pointers = Pointer_Dispatch::Of(world);
   const Vector2 screen = pointers.Screen_Size();
+  const Ui_Walk_Detail::Wanted wanted{above, pointers.Canvases()};
   for (size_t s = 0; s < world.Scene_Count(); ++s) {
     Scene* scene = world.Scene_At(s);
     if (scene->Unloading()) continue;
-    for (size_t r = 0; r < scene->Root_Count(); ++r)
-      if (Ui_Walk_Detail::Holds_A_Canvas(*scene->Root(r), pointers.Canvases()))
-        Ui_Walk_Detail::Walk(*scene->Root(r), {}, screen, visit);
+    for (size_t r = 0; r < scene->Root_Count(); ++r) Ui_Walk_Detail::Walk(*scene->Root(r), {}, screen, wanted, visit);
   }
+}
+
+// Calls `visit(const Ui_Element&)` for every drawn element, in hierarchy order.
+template <class F>
+void For_Each_Ui_Element(World& world, F&& visit) {
+  For_Each_Ui_Element_Above(world, std::numeric_limits<int>::min(), visit);
 }
 
 }  // namespace Engine

@@ -1,11 +1,13 @@
 // The components of one class below an object, as `Get_Components_In_Children` finds them
 // (shown objects only, depth first), without walking the tree each time they are asked
-// for: the walk is made over every object, hidden ones too, and held while the world's
-// tree stands (`World::Tree_Serial`) and the object is the same; each ask then keeps the
-// ones shown now, in the walk's order. The face answers the bot every frame with what a
-// tree walk finds, and the tree changes only when something comes, goes or moves in it.
+// for: every one below the object, hidden ones too, is taken from the world's list of the
+// class (`World::All<T>`) and put in the walk's order, and held while the world's tree
+// stands (`World::Tree_Serial`) and the object is the same; each ask then keeps the ones
+// shown now, in that order. The face answers the bot every frame with what a tree walk
+// finds, and the tree changes only when something comes, goes or moves in it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,11 +47,37 @@ class Found_Below {
     if (Root_.Get() == &root && Serial_ == serial) return;
     Root_ = &root;
     Serial_ = serial;
+    Placed_.clear();
+    for (T* found : root.World().All<T>())
+      if (found->Object().Is_Under(root)) Placed_.push_back({Walk_Position(*found, root), found});
+    std::sort(Placed_.begin(), Placed_.end(), [](const Placed& a, const Placed& b) { return a.Position < b.Position; });
     All_.clear();
-    root.Get_Components_In_Children(All_, true);
+    for (const Placed& placed : Placed_) All_.push_back(placed.Found);
   }
+
+  // Where a depth-first walk from `root` meets `found`, as a key that sorts in the walk's
+  // order: from the root down, each object's place among its siblings (plus one), then a
+  // zero and the component's place on its object, so that an object's components come
+  // before its children's.
+  static std::vector<size_t> Walk_Position(const T& found, const Engine::Scene_Object& root) {
+    std::vector<size_t> position;
+    for (const Engine::Scene_Object* o = &found.Object(); o != &root; o = o->Parent())
+      position.push_back(o->Sibling_Index() + 1);
+    std::reverse(position.begin(), position.end());
+    position.push_back(0);
+    const Engine::Scene_Object& object = found.Object();
+    for (size_t i = 0; i < object.Component_Count(); ++i)
+      if (object.Component_At(i) == &found) position.push_back(i);
+    return position;
+  }
+
+  struct Placed {
+    std::vector<size_t> Position;
+    T* Found;
+  };
 
   Engine::Ref<const Engine::Scene_Object> Root_;
   uint64_t Serial_ = 0;
-  std::vector<T*> All_;  // every T below the root, hidden or shown, in the walk's order
+  std::vector<T*> All_;         // every T below the root, hidden or shown, in the walk's order
+  std::vector<Placed> Placed_;  // kept to spare allocations
 };

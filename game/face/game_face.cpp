@@ -153,6 +153,7 @@ struct Game_Face::Walks {
   Found_Below<Engine::Button> Completed_Buttons, Failed_Buttons, Found_Item_Buttons;
   Found_Below<Tool_Button> Tools;
   Found_Below<Powerup_Button> Powerups;
+  Found_Below<Attack_Tool> Tools_Held;  // the player's
 
   // The collector the player carries (whose counts the item indicators show), or none.
   const Item_Collector* Player_Collector() {
@@ -377,11 +378,9 @@ bool Game_Face::Another_Tool_At_Work(const Seen_Id& tool) const {
   ::Player_Control* player = Kelvar::Player_Control.Get();
   if (!player) return false;
   const Attack_Tool* this_tool = Seen_Access::Get<Attack_Tool>(tool);
-  std::vector<Attack_Tool*> tools;
-  player->Object().Get_Components_In_Children(tools);
-  return std::any_of(tools.begin(), tools.end(), [this_tool](const Attack_Tool* other) {
-    return other != this_tool && other->Tool_Active() && other->Auto_Attack_Running && other->Has_Targets();
-  });
+  return Walks_->Tools_Held.Find(player->Object(), [this_tool](const Attack_Tool& other) {
+    return &other != this_tool && other.Tool_Active() && other.Auto_Attack_Running && other.Has_Targets();
+  }) != nullptr;
 }
 
 bool Game_Face::Level_Completed_Showing() const {

@@ -1,5 +1,8 @@
 #include "game/face/press_point.h"
 
+#include <array>
+#include <iterator>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/pointer_dispatch.h"
 #include "engine/ui/rect_transform.h"
@@ -18,17 +21,15 @@ std::optional<Engine::Vector2> Press_Point(const Engine::Scene_Object& object) {
   const Engine::Rect rect = Engine::Ui_Frame::Of(object, pointers.Screen_Size()).Screen_Rect();
   // The middle first, then towards the corners and the edges: a badge or a count may lie
   // over a part.
-  for (Engine::Vector2 share : {Engine::Vector2{0.5f, 0.5f},
-                                {0.3f, 0.3f},
-                                {0.7f, 0.3f},
-                                {0.3f, 0.7f},
-                                {0.7f, 0.7f},
-                                {0.12f, 0.5f},
-                                {0.88f, 0.5f},
-                                {0.5f, 0.12f},
-                                {0.5f, 0.88f}}) {
-    const Engine::Vector2 at{rect.Min.x + rect.Size().x * share.x, rect.Min.y + rect.Size().y * share.y};
-    if (Inside(pointers.Hit_Test(at), object)) return at;
-  }
+  constexpr Engine::Vector2 Shares[] = {{0.5f, 0.5f},  {0.3f, 0.3f},  {0.7f, 0.3f},  {0.3f, 0.7f}, {0.7f, 0.7f},
+                                        {0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.12f}, {0.5f, 0.88f}};
+  constexpr size_t Count = std::size(Shares);
+  std::array<Engine::Vector2, Count> points;
+  for (size_t i = 0; i < Count; ++i)
+    points[i] = {rect.Min.x + rect.Size().x * Shares[i].x, rect.Min.y + rect.Size().y * Shares[i].y};
+  std::array<Engine::Scene_Object*, Count> hits{};
+  pointers.Hit_Test(points, hits);  // one walk of the UI for all of them
+  for (size_t i = 0; i < Count; ++i)
+    if (Inside(hits[i], object)) return points[i];
   return std::nullopt;
 }

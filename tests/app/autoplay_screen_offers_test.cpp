@@ -36,14 +36,15 @@ TEST_P(Screen_Offers_On_The_Island, The_First_Quest_Start_Is_Offered_Where_It_Sh
   ASSERT_FALSE(offers.empty());
   EXPECT_EQ(offers.front().What, "start quest");
   EXPECT_FALSE(offers.front().Hold);
-  EXPECT_TRUE(Inside(world->Pointers().Hit_Test(offers.front().Point), popup->Start_Button.Get()))
-      << offers.front().Point.x << ", " << offers.front().Point.y;
+  const std::optional<Engine::Vector2> point = face.Press_Point(offers.front().Element);
+  ASSERT_TRUE(point) << "a press lands on it";
+  EXPECT_TRUE(Inside(world->Pointers().Hit_Test(*point), popup->Start_Button.Get())) << point->x << ", " << point->y;
   EXPECT_FALSE(face.Level_Completed_Showing());
 
   // Pressed there through the pointer, the button starts the quest and the popup closes.
-  world->Pointers().Queue({Engine::e_Pointer_Phase::Down, offers.front().Point, {}});
+  world->Pointers().Queue({Engine::e_Pointer_Phase::Down, *point, {}});
   world->Step_Frame(Kelvar_Test::Frame);
-  world->Pointers().Queue({Engine::e_Pointer_Phase::Up, offers.front().Point, {}});
+  world->Pointers().Queue({Engine::e_Pointer_Phase::Up, *point, {}});
   Kelvar_Test::Run(*world, 1);
   EXPECT_FALSE(popup->Object().Active_In_Hierarchy());
   EXPECT_NE(Kelvar::Quest_Control->Current_Quest.Get(), nullptr) << "the quest started";

@@ -58,6 +58,19 @@ TEST_F(Hit_Test_Scene, Picks_The_Element_Drawn_Last_Under_The_Point) {
   EXPECT_EQ(Hit({-1, 10}), nullptr);
 }
 
+// Several points from one walk: each gets what a hit test of its own finds, a cover of
+// a higher order among them.
+TEST_F(Hit_Test_Scene, Answers_Several_Points_As_One_At_A_Time) {
+  Scene_Object& overlay = World.Create_Object("Overlay");
+  Add<Engine::Canvas>(overlay).Sort_Order = 5;
+  Image_Box("Badge", overlay, 140, 140, 20, 20);
+  const std::vector<Vector2> points{{350, 350}, {150, 150}, {120, 120}, {500, 500}, {900, 1800}, {-1, 10}};
+  std::vector<Scene_Object*> hits(points.size(), &Back);
+  World.Pointers().Hit_Test(points, hits);
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(hits[i], Hit(points[i])) << i;
+  EXPECT_EQ(hits[1], overlay.Find("Badge"));
+}
+
 TEST_F(Hit_Test_Scene, Skips_What_Does_Not_Catch_The_Pointer) {
   auto& label = Add<Engine::Text>(Box("Label", Canvas_Object, 0, 0, 1080, 1920));
   EXPECT_EQ(Hit({350, 350}), &B) << "texts let the pointer through by default";
@@ -180,8 +193,9 @@ TEST_F(Delivery_Scene, Handler_Destroyed_While_Held_Receives_Nothing_More) {
 // A card over the game on a canvas of a higher order, as the services' cards are.
 class Interruption_Scene : public Delivery_Scene {
  protected:
-  void Show_Card() {
-    Card_Canvas = &World.Create_Object("Card_Canvas");
+  // On a root of its own, or below `parent`.
+  void Show_Card(Scene_Object* parent = nullptr) {
+    Card_Canvas = &World.Create_Object("Card_Canvas", parent);
     Add<Engine::Canvas>(*Card_Canvas).Sort_Order = 10;
     Image_Box("Card", *Card_Canvas, 0, 0, 1080, 1920).Add_Component<Probe>(Journal);
     World.Step_Frame(1.0f / 60);
@@ -227,6 +241,17 @@ TEST_F(Interruption_Scene, Taps_During_A_Card_Belong_To_The_Card_And_A_Release_U
   Journal.clear();
   Close_Card();
   EXPECT_TRUE(Journal.empty()) << "released under the card: nothing resumes";
+}
+
+// The game's popups come up inside the screen's own tree, on a canvas of their own.
+TEST_F(Interruption_Scene, A_Card_Deep_In_The_Held_Element_s_Tree_Takes_The_Drag_Too) {
+  Pointer(e_Pointer_Phase::Down, {900, 1500});
+  Show_Card(&World.Create_Object("Popups", &World.Create_Object("Screen", &Canvas_Object)));
+  EXPECT_EQ(Journal, (Journal_Lines{"Back down", "Back up"}));
+  Journal.clear();
+  Close_Card();
+  Pointer(e_Pointer_Phase::Drag, {905, 1500}, {5, 0});
+  EXPECT_EQ(Journal, (Journal_Lines{"Back down", "Back drag 5"}));
 }
 
 TEST_F(Interruption_Scene, Popups_On_The_Same_Canvas_Do_Not_Take_The_Drag) {
