@@ -62,6 +62,8 @@ Options:
                         real ones would: WASD and the arrows walk, F11 toggles
                         fullscreen in a window)
   --screen WxH          headless screen size in pixels (default 1080x1920)
+  --window WxH          windowed: the window's starting size (default 540x960); wider
+                        than tall, the HUD and the popups take their landscape layout
   --seed N              random seed, so that a run can be repeated (default 1)
   --data-dir D          where the save lives (default $XDG_DATA_HOME/kelvar,
                         else ~/.local/share/kelvar)
@@ -307,6 +309,10 @@ Parsed_Command_Line Parse_Command_Line(int argc, const char* const* argv) {
       if (!value(v) || !Parse_Unsigned(v, p.Seed)) return error("--seed takes a whole number");
     } else if (a == "--screen") {
       if (!value(v) || !Parse_Screen(v, p.Screen)) return error("--screen takes WxH, e.g. 1080x1920");
+    } else if (a == "--window") {
+      Engine::Vector2 size;
+      if (!value(v) || !Parse_Screen(v, size)) return error("--window takes WxH, e.g. 1280x720");
+      p.Window = size;
     } else if (a == "--ads") {
       if (!value(p.Ads) || (p.Ads != "demo" && p.Ads != "success" && p.Ads != "fail" && p.Ads != "unavailable"))
         return error("--ads takes demo, success, fail or unavailable");
@@ -399,6 +405,10 @@ int Run_Command_Line(const Command_Line& p) {
 
   Window_Options window;
   window.Fullscreen = p.Fullscreen;
+  if (p.Window) {
+    window.Width = static_cast<int>(p.Window->x);
+    window.Height = static_cast<int>(p.Window->y);
+  }
   window.Stats = p.Stats;
   window.Screenshot_Path = p.Screenshot;
   window.Seconds = p.Seconds.value_or(p.Screenshot.empty() ? 0.0 : 3.0);

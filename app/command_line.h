@@ -19,6 +19,7 @@ struct Command_Line {
   std::string Input_File, Screenshot, Ads, Sample, Data_Dir, Content_Dir, Frame_Times_File, Analytics_File;
   std::string Report_File, Report_Svg_File;  // autoplay's JSON and SVG reports
   Engine::Vector2 Screen{1080, 1920};
+  std::optional<Engine::Vector2> Window;  // windowed: the window's size; unset: the window's default
   uint64_t Seed = 1;
 };
 

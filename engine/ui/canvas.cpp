@@ -8,8 +8,13 @@
 
 namespace Engine {
 
+Vector2 Canvas::Reference_For(Vector2 screen) const {
+  bool landscape_design = Landscape_Reference.x > 0 && Landscape_Reference.y > 0;
+  return Is_Landscape(screen) && landscape_design ? Landscape_Reference : Reference_Resolution;
+}
+
 float Canvas::Scale_Factor(Vector2 screen) const {
-  Vector2 reference = Reference_Resolution;
+  Vector2 reference = Reference_For(screen);
   if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
   if (Fit_Reference) return std::min(screen.x / reference.x, screen.y / reference.y);
   float log_width = std::log(screen.x / reference.x), log_height = std::log(screen.y / reference.y);

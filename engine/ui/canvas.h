@@ -6,6 +6,10 @@
 // With Fit_Reference on, they scale by the smaller of the two ratios instead, so the whole
 // designed screen fits on any screen, from a narrow phone to a landscape desktop window:
 // nothing laid out for the reference is cut off.
+// On a screen wider than tall (Is_Landscape) a canvas with a Landscape_Reference is
+// designed at that instead, by the same rule: a portrait design fitted to a landscape
+// height would shrink to a third, so the landscape screen gets a design of its own, and
+// Landscape_Placement (landscape_placement.h) moves the elements to match.
 // A canvas inside another canvas fills the screen on its own.
 #pragma once
 
@@ -15,13 +19,19 @@
 
 namespace Engine {
 
+// Whether a screen of `screen_pixels` is wider than tall: the one orientation rule.
+constexpr bool Is_Landscape(Vector2 screen_pixels) { return screen_pixels.x > screen_pixels.y; }
+
 class Canvas : public Component {
  public:
   Vector2 Reference_Resolution{1080, 1920};  // canvas units of the designed screen (portrait)
+  Vector2 Landscape_Reference;               // the design on landscape screens; none when zero
   float Match_Width_Or_Height = 0.5f;        // 0..1
   bool Fit_Reference = false;                // the whole reference always fits (see above)
   int Sort_Order = 0;                        // canvases of higher order are drawn later, on top
 
+  // The designed screen for a screen of `screen_pixels`.
+  Vector2 Reference_For(Vector2 screen_pixels) const;
   // Pixels per canvas unit on a screen of `screen_pixels`.
   float Scale_Factor(Vector2 screen_pixels) const;
   // Pixels per canvas unit on the world's screen.
@@ -33,6 +43,7 @@ class Canvas : public Component {
 
   static void Describe(Class_Builder<Canvas>& c) {
     c.Field("Reference_Resolution", &Canvas::Reference_Resolution)
+        .Field("Landscape_Reference", &Canvas::Landscape_Reference)
         .Field("Match_Width_Or_Height", &Canvas::Match_Width_Or_Height)
         .Field("Fit_Reference", &Canvas::Fit_Reference)
         .Field("Sort_Order", &Canvas::Sort_Order);

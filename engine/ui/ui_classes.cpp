@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -20,6 +21,7 @@ void Register_Ui_Classes(Class_Registry& registry) {
   registry.Add<Horizontal_Layout_Group>("Horizontal_Layout_Group");
   registry.Add<Vertical_Layout_Group>("Vertical_Layout_Group");
   registry.Add<Canvas_Group>("Canvas_Group");
+  registry.Add<Landscape_Placement>("Landscape_Placement");
 }
 
 }  // namespace Engine

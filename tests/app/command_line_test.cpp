@@ -37,6 +37,13 @@ TEST(Command_Line, Options_Set_What_They_Name) {
   EXPECT_EQ(defaults.Action, e_Action::Run);
   EXPECT_FALSE(defaults.Options.Headless) << "the window is the default";
   EXPECT_FALSE(defaults.Options.Seconds.has_value()) << "each mode has its own default";
+  EXPECT_FALSE(defaults.Options.Window.has_value()) << "the window keeps its own size";
+
+  Parsed_Command_Line landscape = Parse({"--window", "1280x720"});
+  ASSERT_EQ(landscape.Action, e_Action::Run) << landscape.Error;
+  ASSERT_TRUE(landscape.Options.Window.has_value());
+  EXPECT_EQ(landscape.Options.Window->x, 1280);
+  EXPECT_EQ(landscape.Options.Window->y, 720);
 }
 
 TEST(Command_Line, Autoplay_Options_Set_What_They_Name) {
@@ -68,6 +75,7 @@ TEST(Command_Line, Usage_Errors_Name_The_Option) {
       {{"--seconds", "1e9"}, "--seconds takes seconds"},
       {{"--screen", "0x100"}, "--screen takes WxH"},
       {{"--screen", "720"}, "--screen takes WxH"},
+      {{"--window", "1280x"}, "--window takes WxH"},
       {{"--seed", "-3"}, "--seed takes a whole number"},
       {{"--ads", "sucess"}, "--ads takes demo, success, fail or unavailable"},
       {{"--data-dir", ""}, "--data-dir needs a value"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/landscape_placement.h"
 #include "ui_scene.h"
 
 namespace {
@@ -60,6 +61,50 @@ TEST(Canvas_Scale, Fitting_The_Reference_Keeps_The_Whole_Design_On_Any_Screen) {
       EXPECT_LE(1920 * scale, c.Screen.y + 0.01f) << "the design's height fits";
     }
   }
+}
+
+// A landscape design of 1920×1080 fits a screen wider than tall by the shorter side
+// (the width only when the screen is narrower than 16:9); portrait screens, and the
+// exact square, keep the portrait design.
+TEST(Canvas_Scale, A_Landscape_Design_Fits_Screens_Wider_Than_Tall) {
+  struct Case {
+    Vector2 Screen;
+    float Expected;
+  };
+  const Case cases[] = {
+      {{1280, 720}, 0.66667f},   // 16:9: the height decides
+      {{2560, 1080}, 1},         // 21:9: the same
+      {{1024, 768}, 0.53333f},   // 4:3: the width decides
+      {{1080, 1920}, 1},         // portrait: the portrait design
+      {{1000, 1000}, 0.52083f},  // square: not landscape
+  };
+  Engine::Canvas canvas;
+  canvas.Fit_Reference = true;
+  canvas.Landscape_Reference = {1920, 1080};
+  for (const Case& c : cases)
+    EXPECT_NEAR(canvas.Scale_Factor(c.Screen), c.Expected, 1e-4f) << c.Screen.x << "x" << c.Screen.y;
+}
+
+// The placement follows the screen's shape in the frame the screen changes, both ways,
+// and gives the element back its own placement.
+TEST_F(Ui_Scene, A_Landscape_Placement_Follows_The_Screen_Shape_In_The_Same_Frame) {
+  Engine::Scene_Object& bar = Box("Bar", Canvas_Object, 40, 100, 600, 200);
+  auto& landscape = Add<Engine::Landscape_Placement>(bar);
+  landscape.Anchor_Min = landscape.Anchor_Max = landscape.Pivot = {1, 0};
+  landscape.Anchored_Position = {-40, 40};
+  landscape.Size_Delta = {300, 100};
+  const Rect portrait{{40, 100}, {640, 300}};  // 1080×1920: one pixel per unit
+  World.Step_Frame(1.0f / 60);
+  Expect_Rect_Near(bar.Get_Component<Engine::Rect_Transform>()->Screen_Rect(), portrait, "portrait");
+
+  World.Pointers().Set_Screen_Size({1920, 1080});  // the reference: one pixel per unit again
+  Canvas->Landscape_Reference = {1920, 1080};
+  World.Step_Frame(1.0f / 60);
+  Expect_Rect_Near(bar.Get_Component<Engine::Rect_Transform>()->Screen_Rect(), {{1580, 40}, {1880, 140}}, "landscape");
+
+  World.Pointers().Set_Screen_Size({1080, 1920});
+  World.Step_Frame(1.0f / 60);
+  Expect_Rect_Near(bar.Get_Component<Engine::Rect_Transform>()->Screen_Rect(), portrait, "portrait again");
 }
 
 TEST_F(Ui_Scene, Rects_Follow_Anchors_Pivot_Size_And_Scale_At_Two_Screen_Sizes) {
