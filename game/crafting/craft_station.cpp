@@ -41,7 +41,7 @@ void Craft_Station::Find_Units() {
 
 void Craft_Station::On_Create() {
   Find_Units();
-  if (Game_Cycle* game = Game_Cycle::Of(World()))
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
     game->Add_Level_Play_Listener(Engine::Bind<&Craft_Station::Level_Play>(this));
   auto check = Engine::Bind<&Craft_Station::Check_Start_Process>(this);
   if (Craft_Station_Inlet* inlet = Inlet()) inlet->Add_Action_Listener(check);
@@ -64,7 +64,7 @@ void Craft_Station::On_Start() {
 }
 
 void Craft_Station::On_Destroy() {
-  if (Game_Cycle* game = Game_Cycle::Of(World()))
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
     game->Remove_Level_Play_Listener(Engine::Bind<&Craft_Station::Level_Play>(this));
   auto check = Engine::Bind<&Craft_Station::Check_Start_Process>(this);
   if (Craft_Station_Inlet* inlet = Inlet()) inlet->Remove_Action_Listener(check);

@@ -74,7 +74,7 @@ void Entity::Entity_Death() {
 
 void Entity::Die() {
   Group_Visibility_Update();
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Death_Save_Delay_Seconds, true);
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get()) game->Delay_Save_Game(Death_Save_Delay_Seconds, true);
 }
 
 void Entity::Drop_Item(int count) {

@@ -38,7 +38,7 @@ void Player_Control::Find_Own_Parts() {
 
 void Player_Control::On_Create() {
   Find_Own_Parts();
-  if (Game_Cycle* game = Game_Cycle::Of(World())) {
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get()) {
     // Only the game's own player is driven by it; the link goes quiet when we are destroyed.
     if (game->Player_Control == this)
       game->Link_Player({Engine::Bind<&Player_Control::Init_Player>(this),
@@ -52,7 +52,7 @@ void Player_Control::On_Create() {
 void Player_Control::On_Start() { Update_Indicators(); }
 
 void Player_Control::On_Destroy() {
-  if (Game_Cycle* game = Game_Cycle::Of(World()))
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
     game->Remove_Slow_Update_Listener(Engine::Bind<&Player_Control::Powerup_Slow_Update>(this));
 }
 
@@ -179,7 +179,7 @@ void Player_Control::Activate_Running_Boots_Powerup(bool keep_countdown) {
   if (p.Move_Speed_Multiplier != 1 && Movement_Control)
     Movement_Control->Activate_Speed_Powerup(p.Move_Speed_Multiplier);
   if (!p.Skin_Element.empty() && Character_Control) Character_Control->Activate_Skin_Element(p.Skin_Element);
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(3, true);
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get()) game->Delay_Save_Game(3, true);
   Show_Running_Boots_Button();
 }
 

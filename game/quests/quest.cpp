@@ -104,7 +104,8 @@ void Quest::On_Create() {
     Complete_Actions.push_back(cheer);
   }
   Align_Quest_Sign();
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Add_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
+    game->Add_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
   Created_ = true;
 }
 
@@ -127,7 +128,7 @@ void Quest::Check_Authoring(Engine::Read_Context& context) const {
 }
 
 void Quest::On_Destroy() {
-  if (Game_Cycle* game = Game_Cycle::Of(World()))
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
     game->Remove_Level_Play_Listener(Engine::Bind<&Quest::Init_Quest>(this));
   Remove_Listeners();
 }
@@ -255,7 +256,7 @@ void Quest::Complete_Quest(bool ui_button) {
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get())
     analytics->Send_Quest_Complete(Completed_Quest_Count() - 1, Object().Name());
   Run_Actions(Complete_Actions);
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(2, true);
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get()) game->Delay_Save_Game(2, true);
   bool collect_only = !Requirements.empty();
   for (const Requirement& req : Requirements) collect_only = collect_only && req.Type == e_Action_Perform_Type::Collect;
   if (ui_button || !collect_only) Play_Sounds(Quest_Complete_SFX);

@@ -1,12 +1,5 @@
 #include "game/services/game_cycle.h"
 
-#include "engine/core/world.h"
-
-Game_Cycle* Game_Cycle::Of(Engine::World& world) {
-  const std::vector<Game_Cycle*>& all = world.All<Game_Cycle>();
-  return all.empty() ? nullptr : all.front();
-}
-
 void Game_Cycle::Add_Level_Play_Listener(const Engine::Callback<>& callback) {
   Engine::Add_Listener(Level_Play_Listeners, callback);
 }

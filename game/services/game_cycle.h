@@ -1,17 +1,14 @@
 // The game control as the floors below the shell meet it: whether a level plays, the
 // level-play and slow-tick listeners, the link through which it drives the player, and
 // the saves that gameplay asks for. The game control (game/shell/game_control.h) is the
-// one kind of it; the floors below the shell cannot name that class, and reach the
-// world's one through Of.
+// one kind of it; the floors below the shell cannot name that class, and reach it
+// through the registry's Kelvar::Game_Cycle.
 #pragma once
 
 #include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
-namespace Engine {
-class World;
-}
 class Player_Control;
 
 // How the game control drives the player: the player controller hands these over in its
@@ -30,9 +27,6 @@ class Game_Cycle : public Engine::Component {
   bool Playing = false;                                // a level is being played
   Engine::Listener_List<> Level_Play_Listeners;        // run when playing begins
   Engine::Listener_List<float> Slow_Update_Listeners;  // run on each slow tick
-
-  // The world's game control, or null when it has none.
-  static Game_Cycle* Of(Engine::World& world);
 
   void Add_Level_Play_Listener(const Engine::Callback<>& callback);
   void Remove_Level_Play_Listener(const Engine::Callback<>& callback);

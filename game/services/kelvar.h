@@ -21,6 +21,7 @@ class UI_Control;
 class Input_Control;
 class Section_Control;
 class Game_Control;
+class Game_Cycle;
 class Level_Control;
 class Player_Control;
 class Camera_Control;
@@ -43,7 +44,8 @@ class Kelvar {
   static inline Engine::Ref<::UI_Control> UI_Control;
   static inline Engine::Ref<::Input_Control> Input_Control;
   static inline Engine::Ref<::Section_Control> Section_Control;
-  static inline Engine::Ref<::Game_Control> Game_Control;    // below the shell: Game_Cycle::Of
+  static inline Engine::Ref<::Game_Control> Game_Control;
+  static inline Engine::Ref<::Game_Cycle> Game_Cycle;        // the same, as the floors below the shell see it
   static inline Engine::Ref<::Level_Control> Level_Control;  // of the linked level scene
   static inline Engine::Ref<::Player_Control> Player_Control;
   static inline Engine::Ref<::Camera_Control> Camera_Control;

@@ -37,6 +37,7 @@ void Main_Game_Control::On_Create() {
   Kelvar::Audio_Control = Audio_Control;
   Kelvar::Section_Control = Section_Control;
   Kelvar::Game_Control = Game_Control;
+  Kelvar::Game_Cycle = Game_Control.Get();
   Kelvar::Camera_Control = Camera_Control;
   Kelvar::Game_Elements = Game_Elements;
   Kelvar::Settings = Settings;

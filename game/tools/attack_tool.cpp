@@ -259,7 +259,7 @@ void Attack_Tool::Activate_RV_Upgrade(float timeout) {
   Start_Upgrade_Counter();
   // Only the tool in the hand shows a model; the upgraded one from the first second.
   if (Tool_Active_) Show_Model();
-  if (Game_Cycle* game = Game_Cycle::Of(World())) game->Delay_Save_Game(Upgrade_Save_Delay_Seconds, true);
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get()) game->Delay_Save_Game(Upgrade_Save_Delay_Seconds, true);
 }
 
 void Attack_Tool::Start_Upgrade_Counter() {

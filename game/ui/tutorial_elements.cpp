@@ -50,7 +50,7 @@ void Tutorial_Elements::On_Create() {
 }
 
 bool Tutorial_Elements::Show_Hint(Engine::Scene_Object* hint) {
-  Game_Cycle* game = Game_Cycle::Of(World());
+  Game_Cycle* game = Kelvar::Game_Cycle.Get();
   if (!hint || !game || !game->Playing) return false;
   hint->Set_Active(true);
   if (hint->Active_In_Hierarchy()) return true;

@@ -59,13 +59,13 @@ void Event_Action_Trigger::Check_Authoring(Engine::Read_Context& context) const 
 void Event_Action_Trigger::On_Create() {
   Log_Authoring(*this, World().Log());
   if (Trigger_On == e_Event_Type::Level_Play)
-    if (Game_Cycle* game = Game_Cycle::Of(World()))
+    if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
       game->Add_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
 }
 
 void Event_Action_Trigger::On_Destroy() {
   if (Trigger_On == e_Event_Type::Level_Play)
-    if (Game_Cycle* game = Game_Cycle::Of(World()))
+    if (Game_Cycle* game = Kelvar::Game_Cycle.Get())
       game->Remove_Level_Play_Listener(Engine::Bind<&Event_Action_Trigger::Run>(this));
 }
 

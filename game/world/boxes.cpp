@@ -27,7 +27,7 @@ void Play(const std::string& sound) {
 }
 
 void After_Opening(const Engine::Component& box, bool rewarded) {
-  if (Game_Cycle* game = Game_Cycle::Of(box.World())) game->Delay_Save_Game(Save_Delay_Seconds, true);
+  if (Game_Cycle* game = Kelvar::Game_Cycle.Get()) game->Delay_Save_Game(Save_Delay_Seconds, true);
   if (!rewarded) return;
   if (::Analytics_Control* analytics = Kelvar::Analytics_Control.Get()) analytics->Send_Rewarded_Ad_Watched(box.Name());
 }
